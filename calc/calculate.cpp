@@ -1,0 +1,55 @@
+#include "calculate.h"
+
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+// The input checks, in order; the first one that fails stops the calculation.
+// Written as !(condition) so that a NaN fails too.
+void Validate(const TInput& in)
+{
+    if (!(in.B > 0 && in.L > 0 && in.hs > 0 && in.nFloors >= 1 && in.nFloors <= kMaxFloors))
+        throw TKvError("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
+    if (in.RoofType != rtFlat && !(in.RoofAngle >= 0 && in.RoofAngle < 75))
+        throw TKvError("Nagib krova mora biti između 0° i 75°.");
+    if (!(in.qBeh >= 1.0))
+        throw TKvError("Faktor ponašanja q mora biti >= 1,0.");
+    if (in.HasBasement && !(in.Hb > 0.5 && in.phi >= 10 && in.phi <= 50))
+        throw TKvError("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
+    if (!(in.Spacing > 0))
+        throw TKvError("Razmak okvira / utjecajna širina mora biti > 0.");
+}
+
+void Run(const TInput& in, TResults& r, TReportLines* lines)
+{
+    Validate(in);
+    ComputeGeometry(in, r);
+    r.Valid = true;
+
+    TReport w(lines);
+    WriteGeneralData(in, r, w);
+}
+
+}  // namespace
+
+double EffectiveRoofAngle(const TInput& Input)
+{
+    return Input.RoofType == rtFlat ? 0.0 : Input.RoofAngle;
+}
+
+void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines)
+{
+    Results = TResults{};
+    if (Lines) Lines->clear();
+    try {
+        Run(Input, Results, Lines);
+    } catch (...) {
+        // Nothing half-computed or half-written survives a failure.
+        Results = TResults{};
+        if (Lines) Lines->clear();
+        throw;
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,215 @@
+#include "cli/cli.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <ostream>
+#include <unistd.h>
+
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "cli/json.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* kVersion = "korvanta-cli 0.1.0";
+
+constexpr const char* kUsage =
+    "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
+    "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998.\n"
+    "\n"
+    "  --type N                polazi od tipičnih vrijednosti vrste građevine N\n"
+    "                          (0 obiteljska kuća, 1 višekatna zgrada, 2 hala); zadano 0\n"
+    "  --decimal-separator C   ',' ili '.'; zadano: separator sustava (LC_NUMERIC)\n"
+    "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
+    "  --report DATOTEKA       izvještaj kao običan tekst\n"
+    "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --help                  ova pomoć\n"
+    "  --version               inačica programa\n"
+    "\n"
+    "DATOTEKA \"-\" je standardni izlaz. Bez izlazne opcije ispisuje se izvještaj.\n"
+    "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke.\n";
+
+struct TOptions {
+    int Type = btFamilyHouse;
+    std::optional<char> Separator;
+    std::string LinesPath, ReportPath, JsonPath, ProjectPath;
+    bool Help = false, Version = false;
+};
+
+struct TUsageError {
+    std::string Message;
+};
+
+TOptions ParseArgs(const std::vector<std::string>& args)
+{
+    TOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw TUsageError{"Opcija " + a + " traži vrijednost."};
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
+        } else if (a == "--type") {
+            const std::string& v = value();
+            int type = -1;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), type);
+            if (res.ec != std::errc{} || res.ptr != v.data() + v.size() || type < 0 || type > 2)
+                throw TUsageError{"Vrsta građevine mora biti 0, 1 ili 2, a ne \"" + v + "\"."};
+            o.Type = type;
+        } else if (a == "--decimal-separator") {
+            const std::string& v = value();
+            if (v != "," && v != ".")
+                throw TUsageError{"Decimalni separator mora biti ',' ili '.', a ne \"" + v + "\"."};
+            o.Separator = v[0];
+        } else if (a == "--lines") {
+            o.LinesPath = value();
+        } else if (a == "--report") {
+            o.ReportPath = value();
+        } else if (a == "--json") {
+            o.JsonPath = value();
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw TUsageError{"Nepoznata opcija: " + a};
+        } else if (o.ProjectPath.empty()) {
+            o.ProjectPath = a;
+        } else {
+            throw TUsageError{"Zadano je više projektnih datoteka: " + a};
+        }
+    }
+    return o;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines) text.append(l).append("\n");
+    return text;
+}
+
+}  // namespace
+
+char LocaleDecimalSeparator()
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    char separator = '.';
+    if (std::setlocale(LC_NUMERIC, "")) {
+        const char* point = std::localeconv()->decimal_point;
+        if (point && (point[0] == ',' || point[0] == '.') && point[1] == '\0') separator = point[0];
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    return separator;
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& content)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0)
+        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(errno));
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
+    };
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const mode_t mask = ::umask(0);  // mkstemp makes 0600; give the file the usual mode
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tmpl.c_str());
+        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
+    }
+    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tmpl.c_str());
+        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
+    }
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    TOptions o;
+    try {
+        o = ParseArgs(args);
+    } catch (const TUsageError& e) {
+        err << "korvanta-cli: " << e.Message << "\n" << "Pokrenite 'korvanta-cli --help' za upute.\n";
+        return exUsage;
+    }
+    if (o.Help) {
+        out << kUsage;
+        return exDone;
+    }
+    if (o.Version) {
+        out << kVersion << "\n";
+        return exDone;
+    }
+    SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
+    if (!o.ProjectPath.empty()) {
+        err << "korvanta-cli: Projektne datoteke još se ne mogu učitati: " << o.ProjectPath << "\n";
+        return exUsage;
+    }
+
+    // A new project of the chosen type, as the desktop program starts one.
+    TInput input;
+    input.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(input, o.Type);
+
+    TResults results;
+    TReportLines lines;
+    try {
+        Calculate(input, results, &lines);
+    } catch (const TKvError& e) {
+        err << e.what() << "\n";
+        return exRejected;
+    }
+
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty()) o.ReportPath = "-";
+    struct TOutput {
+        const std::string& Path;
+        std::string Content;
+    };
+    std::vector<TOutput> outputs;
+    if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
+    if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
+    if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results)});
+    try {
+        for (const TOutput& output : outputs) {
+            if (output.Path == "-")
+                out << output.Content;
+            else
+                WriteFileAtomic(output.Path, output.Content);
+        }
+    } catch (const TKvError& e) {
+        err << "korvanta-cli: " << e.what() << "\n";
+        return exUsage;
+    }
+    out.flush();
+    return exDone;
+}
+
+}  // namespace kv

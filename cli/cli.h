@@ -1,0 +1,31 @@
+// korvanta-cli: the headless batch mode over the calculation libraries.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "calc/input.h"
+
+namespace kv {
+
+// Exit statuses of the command line.
+enum TExitStatus : int {
+    exDone = 0,      // all outputs written
+    exRejected = 1,  // the calculation rejected the input; its message on stderr
+    exUsage = 2,     // a usage or file error
+};
+
+// Runs the command line with its arguments (without the program name);
+// standard output goes to `out`, messages to `err`.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The decimal separator of the system locale (LC_NUMERIC): ',' or '.'.
+char LocaleDecimalSeparator();
+
+// Writes `content` to `path` through a temporary file in the same folder and
+// a rename, so that a failure never leaves a half-written file. Throws
+// TKvError with a message naming the file.
+void WriteFileAtomic(const std::string& path, const std::string& content);
+
+}  // namespace kv

@@ -1,0 +1,13 @@
+// The results record as JSON: every field under its own name, in storage
+// order; numbers in their shortest form that reads back as the same double.
+#pragma once
+
+#include <string>
+
+#include "calc/results.h"
+
+namespace kv {
+
+std::string ResultsToJson(const TResults& results);
+
+}  // namespace kv

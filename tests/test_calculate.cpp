@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "calc/calculate.h"
+#include "calc/chapters.h"
+#include "calc/defaults.h"
+
+using namespace kv;
+
+namespace {
+
+TInput Typical(int type)
+{
+    TInput in;
+    in.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(in, type);
+    return in;
+}
+
+class Calc : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+const char* const kGeometryMessage = "Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).";
+const char* const kRoofMessage = "Nagib krova mora biti između 0° i 75°.";
+const char* const kQMessage = "Faktor ponašanja q mora biti >= 1,0.";
+const char* const kBasementMessage = "Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).";
+const char* const kSpacingMessage = "Razmak okvira / utjecajna širina mora biti > 0.";
+
+}  // namespace
+
+TEST_F(Calc, ValidationRulesInOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TInput&)> change;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"40 storeys", [](TInput& in) { in.nFloors = 40; }, nullptr},
+        {"41 storeys", [](TInput& in) { in.nFloors = 41; }, kGeometryMessage},
+        {"0 storeys", [](TInput& in) { in.nFloors = 0; }, kGeometryMessage},
+        {"B = 0", [](TInput& in) { in.B = 0; }, kGeometryMessage},
+        {"L < 0", [](TInput& in) { in.L = -1; }, kGeometryMessage},
+        {"hs NaN", [](TInput& in) { in.hs = NAN; }, kGeometryMessage},
+        {"flat roof at 80", [](TInput& in) { in.RoofType = rtFlat; in.RoofAngle = 80; }, nullptr},
+        {"monopitch at 75", [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 75; }, kRoofMessage},
+        {"duopitch at -1", [](TInput& in) { in.RoofAngle = -1; }, kRoofMessage},
+        {"duopitch at 74.9", [](TInput& in) { in.RoofAngle = 74.9; }, nullptr},
+        {"q = 0.99 before basement and spacing",
+         [](TInput& in) { in.qBeh = 0.99; in.Hb = 0; in.Spacing = 0; }, kQMessage},
+        {"no basement, Hb and phi zero",
+         [](TInput& in) { in.HasBasement = false; in.Hb = 0; in.phi = 0; }, nullptr},
+        {"basement wall 0.5 m", [](TInput& in) { in.Hb = 0.5; }, kBasementMessage},
+        {"phi 10", [](TInput& in) { in.phi = 10; }, nullptr},
+        {"phi 50", [](TInput& in) { in.phi = 50; }, nullptr},
+        {"phi 50.1", [](TInput& in) { in.phi = 50.1; }, kBasementMessage},
+        {"spacing 0", [](TInput& in) { in.Spacing = 0; }, kSpacingMessage},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btFamilyHouse);
+        c.change(in);
+        TResults r;
+        TReportLines lines;
+        if (c.message) {
+            try {
+                Calculate(in, r, &lines);
+                ADD_FAILURE() << c.what << ": accepted";
+            } catch (const TKvError& e) {
+                EXPECT_STREQ(e.what(), c.message) << c.what;
+            }
+            EXPECT_FALSE(r.Valid) << c.what;
+            EXPECT_TRUE(lines.empty()) << c.what;
+        } else {
+            EXPECT_NO_THROW(Calculate(in, r, &lines)) << c.what;
+            EXPECT_TRUE(r.Valid) << c.what;
+        }
+    }
+}
+
+TEST_F(Calc, FailureAfterSuccessLeavesAllZeroAndSuccessFillsAgain)
+{
+    TInput good = Typical(btFamilyHouse);
+    TInput bad = good;
+    bad.B = 0;
+    TResults r;
+    TReportLines lines;
+    Calculate(good, r, &lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THROW(Calculate(bad, r, &lines), TKvError);
+    EXPECT_FALSE(r.Valid);
+    EXPECT_EQ(r.he, 0.0);
+    EXPECT_EQ(r.Ak, 0.0);
+    EXPECT_TRUE(lines.empty());
+    Calculate(good, r, &lines);
+    EXPECT_TRUE(r.Valid);
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(Calc, DerivedGeometryWorkedCases)
+{
+    struct Case {
+        int roof;
+        double angle, hTop, cosAlpha;
+    } cases[] = {
+        {rtDuopitch, 30, 6 + 5 * std::tan(kPi / 6), std::cos(kPi / 6)},
+        {rtMonopitch, 30, 6 + 10 * std::tan(kPi / 6), std::cos(kPi / 6)},
+        {rtFlat, 30, 6, 1},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btFamilyHouse);
+        in.B = 10;
+        in.L = 12;
+        in.hs = 3;
+        in.nFloors = 2;
+        in.RoofType = c.roof;
+        in.RoofAngle = c.angle;
+        TResults r;
+        Calculate(in, r);
+        EXPECT_TRUE(r.Valid);
+        EXPECT_DOUBLE_EQ(r.he, 6);
+        EXPECT_DOUBLE_EQ(r.hTop, c.hTop) << c.roof;
+        EXPECT_DOUBLE_EQ(r.h, r.hTop);
+        EXPECT_DOUBLE_EQ(r.cosAlpha, c.cosAlpha);
+        EXPECT_DOUBLE_EQ(r.A, 120);
+        EXPECT_DOUBLE_EQ(r.Perim, 44);
+        EXPECT_DOUBLE_EQ(r.Ak, 143 / c.cosAlpha);
+        EXPECT_DOUBLE_EQ(r.Az, 44 * 6);
+    }
+    EXPECT_EQ(FormatNum(2, 6 + 5 * std::tan(kPi / 6)), "8,89");
+    EXPECT_EQ(FormatNum(2, 6 + 10 * std::tan(kPi / 6)), "11,77");
+}
+
+TEST_F(Calc, WithoutLinesTheRecordIsTheSame)
+{
+    const TInput in = Typical(btMultiStorey);
+    TResults withLines, without;
+    TReportLines lines;
+    Calculate(in, withLines, &lines);
+    Calculate(in, without);
+    EXPECT_TRUE(without.Valid);
+    EXPECT_EQ(without.Ak, withLines.Ak);
+    EXPECT_EQ(without.h, withLines.h);
+}
+
+TEST_F(Calc, TwoRunsGiveTheSameLines)
+{
+    const TInput in = Typical(btHall);
+    TResults r;
+    TReportLines first, second;
+    Calculate(in, r, &first);
+    Calculate(in, r, &second);
+    EXPECT_EQ(first, second);
+}
+
+struct ChapterOneCase {
+    int type;
+    std::vector<std::string> lines;
+};
+
+class ChapterOne : public Calc, public ::testing::WithParamInterface<ChapterOneCase> {};
+
+TEST_P(ChapterOne, TypicalBuildingsPrintTheGeneralData)
+{
+    const ChapterOneCase& c = GetParam();
+    TResults r;
+    TReportLines lines;
+    Calculate(Typical(c.type), r, &lines);
+    ASSERT_GE(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i], c.lines[i]) << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typical, ChapterOne,
+    ::testing::Values(
+        ChapterOneCase{btFamilyHouse,
+                       {"#1 1. Opći podaci o građevini",
+                        "|Podatak;Oznaka;Vrijednost;Jedinica",
+                        "|Vrsta građevine;-;Obiteljska kuća;-",
+                        "|Lokacija;-;;-",
+                        "|Širina (raspon);B;10,00;m",
+                        "|Duljina;L;12,00;m",
+                        "|Broj nadzemnih etaža;n;2;-",
+                        "|Visina etaže;hs;2,90;m",
+                        "|Oblik krova;-;Dvostrešni krov;-",
+                        "|Nagib krova;{alpha};30,0;{deg}",
+                        "|Visina sljemena (ukupna);h;8,69;m",
+                        "|Prepust krova;-;0,50;m",
+                        "|Nadmorska visina;A;50;m n.m.",
+                        "|Razmak okvira / utjecajna širina;e0;1,00;m",
+                        "|Podrum - visina zida;Hb;2,60;m",
+                        "|Tlocrtna površina;A = B{dot}L;120,00;m{2}",
+                        "|Površina krova (s prepustima);Ak;165,12;m{2}",
+                        "|Površina pročelja;Az;255,20;m{2}",
+                        "",
+                        "@img:building|Slika 1. Shema građevine - poprečni presjek"}},
+        ChapterOneCase{btMultiStorey,
+                       {"#1 1. Opći podaci o građevini",
+                        "|Podatak;Oznaka;Vrijednost;Jedinica",
+                        "|Vrsta građevine;-;Višekatna zgrada;-",
+                        "|Lokacija;-;;-",
+                        "|Širina (raspon);B;14,00;m",
+                        "|Duljina;L;24,00;m",
+                        "|Broj nadzemnih etaža;n;5;-",
+                        "|Visina etaže;hs;3,00;m",
+                        "|Oblik krova;-;Ravni krov;-",
+                        "|Nagib krova;{alpha};0,0;{deg}",
+                        "|Visina sljemena (ukupna);h;15,00;m",
+                        "|Prepust krova;-;0,50;m",
+                        "|Nadmorska visina;A;50;m n.m.",
+                        "|Razmak okvira / utjecajna širina;e0;1,00;m",
+                        "|Podrum - visina zida;Hb;3,00;m",
+                        "|Tlocrtna površina;A = B{dot}L;336,00;m{2}",
+                        "|Površina krova (s prepustima);Ak;375,00;m{2}",
+                        "|Površina pročelja;Az;1140,00;m{2}",
+                        "",
+                        "@img:building|Slika 1. Shema građevine - poprečni presjek"}},
+        ChapterOneCase{btHall,
+                       {"#1 1. Opći podaci o građevini",
+                        "|Podatak;Oznaka;Vrijednost;Jedinica",
+                        "|Vrsta građevine;-;Hala (okvirna konstrukcija);-",
+                        "|Lokacija;-;;-",
+                        "|Širina (raspon);B;20,00;m",
+                        "|Duljina;L;48,00;m",
+                        "|Visina strehe;he;6,00;m",
+                        "|Oblik krova;-;Dvostrešni krov;-",
+                        "|Nagib krova;{alpha};8,0;{deg}",
+                        "|Visina sljemena (ukupna);h;7,41;m",
+                        "|Prepust krova;-;0,00;m",
+                        "|Nadmorska visina;A;50;m n.m.",
+                        "|Razmak okvira / utjecajna širina;e0;6,00;m",
+                        "|Podrum;-;nema;-",
+                        "|Tlocrtna površina;A = B{dot}L;960,00;m{2}",
+                        "|Površina krova (s prepustima);Ak;969,43;m{2}",
+                        "|Površina pročelja;Az;816,00;m{2}",
+                        "",
+                        "@img:building|Slika 1. Shema građevine - poprečni presjek"}}));
+
+TEST_F(Calc, FlatRoofPrintsZeroAngleAndSemicolonsInTheLocationBecomeCommas)
+{
+    TInput in = Typical(btFamilyHouse);
+    in.RoofType = rtFlat;
+    in.RoofAngle = 80;
+    in.Location = "Split; Riva 1";
+    TResults r;
+    TReportLines lines;
+    Calculate(in, r, &lines);
+    EXPECT_EQ(lines[3], "|Lokacija;-;Split, Riva 1;-");
+    EXPECT_EQ(lines[9], "|Nagib krova;{alpha};0,0;{deg}");
+    EXPECT_DOUBLE_EQ(r.cosAlpha, 1.0);
+}
+
+TEST_F(Calc, UnknownBuildTypeIsNotAHall)
+{
+    TInput in = Typical(7);
+    TResults r;
+    TReportLines lines;
+    Calculate(in, r, &lines);
+    EXPECT_EQ(lines[2], "|Vrsta građevine;-;Hala (okvirna konstrukcija);-");
+    EXPECT_EQ(lines[6], "|Broj nadzemnih etaža;n;1;-");
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "calc/report.h"
+
+using namespace kv;
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(Report, FormatNumWorkedCases)
+{
+    struct Case {
+        int decimals;
+        double x;
+        const char* text;
+    } cases[] = {
+        {2, -0.004, "0,00"},  {2, -0.006, "-0,01"}, {2, 1234.5, "1234,50"}, {0, 0.4, "0"},
+        {3, 12.5, "12,500"},  {0, -0.4, "0"},       {1, -0.04, "0,0"},       {2, 1e-300, "0,00"},
+        {0, 1234567.0, "1234567"}, {4, -2.71828, "-2,7183"}, {2, 0.126, "0,13"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatNum(c.decimals, c.x), c.text) << c.x;
+}
+
+TEST_F(Report, FormatNumFollowsTheDecimalSetting)
+{
+    SetDecimalSeparator('.');
+    EXPECT_EQ(FormatNum(3, 1.5), "1.500");
+    EXPECT_EQ(FormatNum(2, -0.001), "0.00");
+}
+
+TEST_F(Report, FormatNumOfHugeValuesIsScientific)
+{
+    const std::string text = FormatNum(2, 1.5e20);
+    EXPECT_NE(text.find('e'), std::string::npos) << text;
+    EXPECT_EQ(FormatNum(0, 999999999999999.0), "999999999999999");
+}
+
+TEST(PlainText, ReplacesTheTokensInTableOrder)
+{
+    EXPECT_EQ(PlainText("0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"),
+              "0 st. <= alfa <= 30 st.  ->  mi1 = 0,8");
+    EXPECT_EQ(PlainText("{Sigma}F = {sum}F {gamma}{3} {x} {half} {approx}{pm}{dot}{sqrt}{ge}"),
+              "SumaF = SumaF gama^3 x 1/2 ~+/-*sqrt>=");
+    EXPECT_EQ(PlainText("{foo} {Alpha} {alpha"), "{foo} {Alpha} {alpha");
+    EXPECT_EQ(PlainText("no tokens here"), "no tokens here");
+}
+
+TEST(PlainText, EveryTokenHasItsReplacement)
+{
+    ASSERT_EQ(kSymbolTokens.size(), 26u);
+    for (const TSymbolToken& t : kSymbolTokens) {
+        EXPECT_EQ(PlainText(t.Token), t.Plain);
+        EXPECT_EQ(t.Token.front(), '{');
+        EXPECT_EQ(t.Token.back(), '}');
+    }
+}
+
+TEST(ReportWriter, WritesTheLinePrefixes)
+{
+    TReportLines lines;
+    TReport w(&lines);
+    w.AddHeading1("1. A");
+    w.AddHeading2("1.1 B");
+    w.AddText("t");
+    w.AddFormula("x = 1");
+    w.AddTableRow("a;b");
+    w.AddBlank();
+    w.AddFigure("snow", "Slika 2. S");
+    const TReportLines expected = {"#1 1. A", "#2 1.1 B", "t", "= x = 1", "|a;b", "", "@img:snow|Slika 2. S"};
+    EXPECT_EQ(lines, expected);
+
+    TReport none;
+    none.AddText("nowhere");  // a writer without a list accepts and drops
+}
+
+TEST(ReportWriter, UserTextInACellCannotOpenAColumn)
+{
+    EXPECT_EQ(CellText("Split; Riva 1;"), "Split, Riva 1,");
+}
+
+TEST(RenderReport, RendersEachLineKind)
+{
+    const TReportLines lines = {
+        "#1 Stalno opterećenje",
+        "#2 5.1 Tlak",
+        "= qp = 1,0",
+        "|a;b;c",
+        "|;;",
+        "@img:snow|Slika 2. Snijeg",
+        "@img:earth",
+        "",
+        "#1",
+        "obični tekst {alpha}",
+    };
+    const std::vector<std::string> expected = {
+        "ANALIZA OPTEREĆENJA - Kuća",
+        std::string(70, '='),
+        "",
+        "STALNO OPTEREĆENJE",
+        std::string(18, '-'),
+        "",
+        "5.1 Tlak",
+        "    qp = 1,0",
+        "  a | b | c",
+        "   |  | ",
+        "  [Slika 2. Snijeg]",
+        "  [@img:earth]",
+        "",
+        "#1",
+        "obični tekst alfa",
+    };
+    EXPECT_EQ(RenderReport(lines, "  Kuća \t"), expected);
+}
+
+TEST(RenderReport, TitleWithEmptyProjectName)
+{
+    const auto text = RenderReport({}, "");
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_EQ(text[0], "ANALIZA OPTEREĆENJA - ");
+    EXPECT_EQ(text[1], std::string(70, '='));
+}
+
+TEST(RenderReport, UpperCaseKeepsCroatianLetters)
+{
+    EXPECT_EQ(ToUpperUtf8("čćđšž opći građevina ľŕőű"), "ČĆĐŠŽ OPĆI GRAĐEVINA ĽŔŐŰ");
+    EXPECT_EQ(Utf8Length("ČĆĐŠŽ"), 5u);
+    EXPECT_EQ(ToUpperUtf8("a\xff" "b"), "A\xff" "B");  // a stray byte survives
+}
