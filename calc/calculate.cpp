@@ -25,10 +25,20 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
 {
     Validate(in);
     ComputeGeometry(in, r);
+    ComputePermanentLoads(in, r);
+    ComputeImposedLoads(in, r);
+    ComputeSnow(in, r);
+    // wind (chapter 5)
+    ComputeThermal(in, r);
     r.Valid = true;
 
     TReport w(lines);
     WriteGeneralData(in, r, w);
+    WritePermanentLoads(in, r, w);
+    WriteImposedLoads(in, r, w);
+    WriteSnow(in, r, w);
+    // wind (chapter 5)
+    WriteThermal(in, r, w);
 }
 
 }  // namespace
