@@ -20,16 +20,16 @@ void ComputeImposedLoads(const TInput& in, TResults& r)
 
     // alpha_n = [2 + (n - 2) psi0] / n for n > 2 storeys of categories A to D
     const int n = in.nFloors;
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
-    const bool storage = OptionIndex(kFloorCategories, in.FloorCat) > fcD;
-    r.alphaN = (hall || n < 3 || storage) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
+    // Any value that is not A to D stands for category E, as its factors do.
+    const bool categoryE = !(in.FloorCat >= fcA && in.FloorCat <= fcD);
+    r.alphaN = (in.BuildType == btHall || n < 3 || categoryE) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
 }
 
 void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
 {
     w.AddHeading1("3. Uporabno opterećenje (Q), HRN EN 1991-1-1");
 
-    if (OptionIndex(kBuildingTypes, in.BuildType) == btHall) {
+    if (in.BuildType == btHall) {
         w.AddText("Hala bez međukatnih konstrukcija - uporabno opterećenje poda prenosi se izravno na tlo.");
     } else {
         const double qkTotal = in.qkFloor + in.qPart;  // qk,uk: floor load with the partition allowance
@@ -47,7 +47,7 @@ void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
     }
 
     w.AddText("Krov: " + std::string(OptionText(TRoofCategory(in.RoofCat))) + ".");
-    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH) {
+    if (in.RoofCat == rcH) {
         w.AddFormula("qk,krov = " + FormatNum(2, in.qkRoof) + " kN/m{2};   Qk = " + FormatNum(2, in.QRoofPt) +
                      " kN (tablica 6.10)");
         w.AddText("Uporabno opterećenje krova kategorije H ne kombinira se istodobno sa snijegom ni vjetrom "

@@ -19,7 +19,7 @@ void ComputePermanentLoads(const TInput& in, TResults& r)
 
 void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w)
 {
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool hall = in.BuildType == btHall;
     const double alpha = EffectiveRoofAngle(in);
 
     w.AddHeading1("2. Stalno opterećenje (G), HRN EN 1991-1-1");

@@ -38,7 +38,6 @@ void ComputeThermal(const TInput& in, TResults& r)
 
 void WriteThermal(const TInput& in, const TResults& r, TReport& w)
 {
-    const std::int32_t material = OptionIndex(kMaterials, in.Material);
 
     w.AddHeading1("6. Temperaturna djelovanja (T), HRN EN 1991-1-5");
     w.AddText("Materijal: " + std::string(OptionText(TMaterial(in.Material))) + ", {alpha}T = " +
@@ -66,7 +65,7 @@ void WriteThermal(const TInput& in, const TResults& r, TReport& w)
         w.AddFormula("Gradijent kroz krovnu/vanjsku konstrukciju: {Delta}TM,ljeto = " + FormatNum(1, r.dTMS) +
                      " K;   {Delta}TM,zima = " + FormatNum(1, r.dTMW) + " K");
     // Long concrete and steel buildings need expansion joints or a check of the restraint forces.
-    if ((material == mtConcrete && in.L > 50) || (material == mtSteel && in.L > 80))
+    if ((in.Material == mtConcrete && in.L > 50) || (in.Material == mtSteel && in.L > 80))
         w.AddText("Preporuka: duljina građevine je velika - predvidjeti dilatacijske razdjelnice ili obuhvatiti "
                   "prisilne sile proračunom.");
     w.AddText("Faktori kombinacije: {psi}0 = 0,6;  {psi}1 = 0,5;  {psi}2 = 0.");
