@@ -4,6 +4,7 @@
 // for movable partitions of 6.3.1.2(8); combination factors psi of
 // HRN EN 1990 table A1.1; reduction alpha_n for columns and walls carrying
 // several storeys, 6.3.1.2(11). Roofs: category H or I of table 6.9.
+#include <cmath>
 #include <string>
 
 #include "calculate.h"
@@ -23,6 +24,12 @@ void ComputeImposedLoads(const TInput& in, TResults& r)
     // Any value that is not A to D stands for category E, as its factors do.
     const bool categoryE = !(in.FloorCat >= fcA && in.FloorCat <= fcD);
     r.alphaN = (in.BuildType == btHall || n < 3 || categoryE) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
+
+    // Loads of absurd magnitude overflow the total or the line load.
+    const double qkTotal = in.qkFloor + in.qPart;
+    if (!std::isfinite(qkTotal) || !std::isfinite(qkTotal * in.Spacing))
+        throw TKvError("Uporabno opterećenje nije izračunljivo: ulazni podaci (qk, pregradni zidovi, razmak okvira) "
+                       "izvan su brojčanog opsega.");
 }
 
 void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)

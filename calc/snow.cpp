@@ -16,11 +16,12 @@ namespace {
 
 constexpr double kGammaSnow = 3.0;  // unit weight of snow for 6.3 and 6.4 [kN/m3]
 
+// A roof index past the options stands for the last option, the duopitch
+// roof, as its option text does.
+bool IsDuopitch(const TInput& in) { return in.RoofType != rtFlat && in.RoofType != rtMonopitch; }
+
 // Width of the slope in plan that a snow guard holds back [m].
-double SlopeWidth(const TInput& in)
-{
-    return in.RoofType == rtDuopitch ? in.B / 2 : in.B;
-}
+double SlopeWidth(const TInput& in) { return IsDuopitch(in) ? in.B / 2 : in.B; }
 
 bool IsRegion(std::int32_t mode)
 {
@@ -66,6 +67,14 @@ void ComputeSnow(const TInput& in, TResults& r)
 
     // Force on snow guards, 6.4: Fs = s b sin alpha.
     r.Fs = r.s * SlopeWidth(in) * std::sin(Radians(alpha));
+
+    // Input of absurd magnitude (a zone number of 1e200, Ct of 1e300)
+    // overflows the arithmetic: the run stops with a message rather than
+    // print "inf" or "nan".
+    for (double x : {r.sk, r.s, r.sHalf, r.sFrame, r.kEdge, r.se, r.Fs})
+        if (!std::isfinite(x))
+            throw TKvError("Opterećenje snijegom nije izračunljivo: ulazni podaci (sk, Z, nadmorska visina, Ct, "
+                           "širina, razmak okvira) izvan su brojčanog opsega.");
 }
 
 void WriteSnow(const TInput& in, const TResults& r, TReport& w)
@@ -104,7 +113,7 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
     w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = " + FormatNum(3, r.mu1) + " {dot} " + FormatNum(2, r.Ce) +
                  " {dot} " + FormatNum(2, in.Ct) + " {dot} " + FormatNum(3, r.sk) + " = " + s + " kN/m{2}");
 
-    if (in.RoofType == rtDuopitch) {
+    if (IsDuopitch(in)) {
         const std::string half = FormatNum(3, r.sHalf);
         w.AddText("Dvostrešni krov - promatraju se tri rasporeda (slika 5.3):");
         w.AddTableRow("Slučaj;Lijeva ploha [kN/m{2}];Desna ploha [kN/m{2}]");

@@ -6,6 +6,7 @@
 // of a heated or unheated building (table 5.1), uniform temperature changes
 // against the initial temperature T0 (6.1.3) with the lengthening and
 // shortening of the building, and the difference through the envelope.
+#include <cmath>
 #include <string>
 
 #include "calculate.h"
@@ -34,6 +35,12 @@ void ComputeThermal(const TInput& in, TResults& r)
     r.dTNcon = r.TW - in.T0;
     r.dLexp = r.alphaT * r.dTNexp * in.L * 1000;  // [mm]
     r.dLcon = r.alphaT * r.dTNcon * in.L * 1000;  // negative: a shortening
+
+    // Temperatures or a length of absurd magnitude overflow the arithmetic.
+    for (double x : {r.ToutS, r.ToutW, r.TS, r.TW, r.dTNexp, r.dTNcon, r.dLexp, r.dLcon, r.dTMS, r.dTMW})
+        if (!std::isfinite(x))
+            throw TKvError("Temperaturna djelovanja nisu izračunljiva: ulazni podaci (temperature, duljina) izvan su "
+                           "brojčanog opsega.");
 }
 
 void WriteThermal(const TInput& in, const TResults& r, TReport& w)

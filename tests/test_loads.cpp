@@ -335,6 +335,7 @@ TEST_F(Loads, SnowGuardsAndRoofShapes)
         {rtMonopitch, 30, 2.0, "= Fs = s {dot} b {dot} sin {alpha} = 0,400 {dot} 10,00 {dot} sin 30,0{deg} = 2,000 kN/m", false},
         {rtFlat, 30, 0.0, nullptr, false},
         {rtDuopitch, 0, 0.0, nullptr, true},
+        {9, 30, 1.0, "= Fs = s {dot} b {dot} sin {alpha} = 0,400 {dot} 5,00 {dot} sin 30,0{deg} = 1,000 kN/m", true},
     };
     for (const Case& c : cases) {
         TInput in = Typical(btFamilyHouse);
@@ -503,6 +504,49 @@ TEST_F(Loads, ExtremeAcceptedInputStaysFinite)
                 for (const std::string& l : Chapter(lines, chapter))
                     EXPECT_FALSE(std::regex_search(l, kNotANumber)) << l;
         }
+    }
+}
+
+TEST_F(Loads, AbsurdMagnitudesStopWithAMessage)
+{
+    const char* const permanent =
+        "Stalno opterećenje nije izračunljivo: ulazni podaci (slojevi, razmak okvira, visina etaže) izvan su "
+        "brojčanog opsega.";
+    const char* const imposed =
+        "Uporabno opterećenje nije izračunljivo: ulazni podaci (qk, pregradni zidovi, razmak okvira) izvan su "
+        "brojčanog opsega.";
+    const char* const snow =
+        "Opterećenje snijegom nije izračunljivo: ulazni podaci (sk, Z, nadmorska visina, Ct, širina, razmak "
+        "okvira) izvan su brojčanog opsega.";
+    const char* const thermal =
+        "Temperaturna djelovanja nisu izračunljiva: ulazni podaci (temperature, duljina) izvan su brojčanog opsega.";
+    struct Case {
+        const char* what;
+        std::function<void(TInput&)> change;
+        const char* message;
+    } cases[] = {
+        {"layer 1e200 x 1e200", [](TInput& in) { in.Layers[lsRoof].Items[4].d = 1e200; in.Layers[lsRoof].Items[4].gamma = 1e200; }, permanent},
+        {"layers +max and +max", [](TInput& in) { in.Layers[lsWall].Items[0].d = 1; in.Layers[lsWall].Items[0].gamma = 1.7e308;
+                                                  in.Layers[lsWall].Items[1].d = 1; in.Layers[lsWall].Items[1].gamma = 1.7e308; }, permanent},
+        {"spacing 1e308 on 5.7 kN/m2", [](TInput& in) { in.Spacing = 1e308; }, permanent},
+        {"qk 1e308 + 1e308", [](TInput& in) { in.qkFloor = 1e308; in.qPart = 1e308; }, imposed},
+        {"altitude 1e200", [](TInput& in) { in.SnowMode = smAlpine; in.Altitude = 1e200; }, snow},
+        {"Ct 1e300 on sk 1e300", [](TInput& in) { in.Ct = 1e300; in.skManual = 1e300; }, snow},
+        {"Tmax 1e308 + T3", [](TInput& in) { in.Tmax = 1.79e308; in.TinS = 1.79e308; }, thermal},
+        {"Tmax 1e303 over L 1e10", [](TInput& in) { in.Tmax = 1e303; in.L = 1e10; }, thermal},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btFamilyHouse);
+        c.change(in);
+        TReportLines lines;
+        try {
+            Calculate(in, r, &lines);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TKvError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+        EXPECT_FALSE(r.Valid) << c.what;
+        EXPECT_TRUE(lines.empty()) << c.what;
     }
 }
 
