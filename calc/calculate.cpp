@@ -35,6 +35,10 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     ComputeWindDirections(in, r);
     ComputeWindFrame(in, r);
     ComputeThermal(in, r);
+    // The chapters stop on their own overflows with a message of their own;
+    // this last net keeps any other "inf" or "nan" out of the record and the report.
+    if (!AllFinite(r))
+        throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
     r.Valid = true;
 
     TReport w(lines);
