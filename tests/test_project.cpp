@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cmath>
 #include <filesystem>
@@ -383,4 +385,266 @@ TEST(LayerGrids, ANumberTooLargeForADoubleStopsTheCalculation)
         EXPECT_STREQ(e.what(), "Prevelik broj u tablici slojeva \"Vanjski zid (pročelje)\", redak 2: 1e400");
     }
     EXPECT_EQ(ReadLayerGrid(pages.Grids[lsWall]).Items[1].d, 0);  // totals and file read it as 0
+}
+
+// --- Project file --------------------------------------------------------
+
+namespace {
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir = fs::temp_directory_path() / ("kvproject-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(Dir);
+        SetDecimalSeparator('.');
+    }
+    QString Path(const char* name) const { return QString::fromStdString((Dir / name).string()); }
+    QString Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+        return Path(name);
+    }
+    std::string Read(const char* name) const
+    {
+        std::ifstream f(Dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+    // Loads a file of these lines (joined with CR LF) over the start pages.
+    TPageValues LoadLines(const std::string& lines, TPageValues pages = StartPages()) const
+    {
+        LoadProjectFile(Write("t.kvr", lines), pages);
+        return pages;
+    }
+    fs::path Dir;
+};
+
+std::string Utf8ToCp1250(const QString& text)
+{
+    QStringEncoder enc("windows-1250");
+    const QByteArray b = enc.encode(text);
+    return b.toStdString();
+}
+
+}  // namespace
+
+TEST_F(ProjectFile, LayoutSectionBySection)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    SetText(pages, "Location", Q("Zagreb"));
+    SetText(pages, "B", Q("12,5"));
+    pages.Grids[lsRoof] = {{Q("Beton|C25"), Q("0,2"), Q("25"), Q("5,000")},
+                           {Q(""), Q(""), Q("7"), Q("")},
+                           {Q("  Lim "), Q(""), Q(""), Q("0,35")}};
+    pages.Grids[lsWall] = {};
+    SetChoice(pages, "FloorCat", 9);
+    SaveProjectFile(Path("p.kvr"), pages);
+    const std::string file = Read("p.kvr");
+
+    // Windows-1250 without a byte-order mark, every line ending in CR LF
+    EXPECT_EQ(file.rfind("[Korvanta]\r\n", 0), 0u);
+    EXPECT_NE(file.find("Kerami\xe8ke plo\xe8ice"), std::string::npos);
+    const QString text = QStringDecoder("windows-1250").decode(QByteArray::fromStdString(file));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(Q("\r\n")));
+
+    const std::string head = "[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n"
+                             "Location=Zagreb\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
+    EXPECT_EQ(S(text).substr(0, head.size()), head);
+    for (const char* entry :
+         {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=-1\r\n",
+          "\r\nqSurch=5\r\n\r\n[Layers0]\r\nCount=2\r\nL0=Beton/C25|0.2|25|5\r\nL1=Lim|0|0|0.35\r\n\r\n"
+          "[Layers1]\r\nCount=5\r\nL0=Keramičke pločice u ljepilu|0.015|23|0.345\r\n",
+          "\r\n\r\n[Layers2]\r\nCount=0\r\n\r\n"})
+        EXPECT_NE(S(text).find(entry), std::string::npos) << entry;
+    EXPECT_TRUE(text.endsWith(Q("[Layers2]\r\nCount=0\r\n\r\n")));
+    const qsizetype input = text.indexOf(Q("[Input]\r\n")), layers = text.indexOf(Q("\r\n\r\n[Layers0]"));
+    EXPECT_EQ(text.mid(input, layers - input).count(Q("\r\n")), kFieldCount);
+}
+
+TEST_F(ProjectFile, SavedAndLoadedAgainGivesTheSamePageValues)
+{
+    for (char separator : {',', '.'}) {
+        SetDecimalSeparator(separator);
+        for (int type = 0; type < 3; ++type) {
+            TPageValues pages = StartPages(type);
+            SetText(pages, "ProjectName", Q("Dvorana Čakovec ≤ Šđž"));  // "≤" is not in Windows-1250
+            SetText(pages, "Location", Q("Đakovo, Ćićarija"));
+            SetSwitch(pages, "SnowGuard", true);
+            SetChoice(pages, "Surface", -1);
+            SetText(pages, "qBeh", Q("abc"));  // stored as typed, reported by the calculation
+            SaveProjectFile(Path("p.kvr"), pages);
+            TPageValues back = StartPages(2 - type);
+            LoadProjectFile(Path("p.kvr"), back);
+            EXPECT_EQ(back, pages) << type << separator;
+        }
+    }
+    // a name outside Windows-1250 is written as UTF-8 with a byte-order mark
+    EXPECT_EQ(Read("p.kvr").rfind("\xEF\xBB\xBF[Korvanta]\r\n", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporaries
+}
+
+TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    LoadProjectFile(QStringLiteral(KV_TEST_DATA "/windows1250.kvr"), pages);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Stambena zgrada Čačić-Ćorić, Đurđevac ŠŽ čćđšž");
+    EXPECT_EQ(S(pages["Location"].Text), "Šibenik, Žirje - ČĆĐŠŽ");
+    EXPECT_EQ(S(pages["B"].Text), "14,5");
+    EXPECT_EQ(pages["Terrain"].Choice, 3);
+    EXPECT_TRUE(pages["HasBasement"].Switch);
+    EXPECT_EQ(S(pages.Grids[lsRoof][0][0]), "Šljunak čćđšž");
+    EXPECT_EQ(S(pages.Grids[lsRoof][1][0]), "Hidroizolacija ČĆĐŠŽ");
+    EXPECT_EQ(S(pages.Grids[lsFloor][1][0]), "Đuro's Spušteni strop");
+    EXPECT_EQ(pages.Grids[lsWall].size(), 1u);
+    EXPECT_EQ(S(pages.Grids[lsWall][0][3]), "2,250");
+
+    TInput in;
+    ReadInput(pages, in);
+    TResults r;
+    EXPECT_NO_THROW(Calculate(in, r));
+    EXPECT_EQ(in.nFloors, 4);
+    EXPECT_EQ(in.cpiNeg, -0.3);
+
+    // written back in the same code page, byte for byte what the Windows version wrote
+    SaveProjectFile(Path("back.kvr"), pages);
+    std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
+    EXPECT_EQ(Read("back.kvr"), std::string(std::istreambuf_iterator<char>(f), {}));
+}
+
+TEST_F(ProjectFile, Utf8FilesWithAndWithoutByteOrderMark)
+{
+    const std::string body = "[Input]\nProjectName=Kuća Žužić\r\nLocation=Čađavica\n";
+    for (const std::string& bytes : {body, "\xEF\xBB\xBF" + body}) {
+        const TPageValues pages = LoadLines(bytes);
+        EXPECT_EQ(S(pages["ProjectName"].Text), "Kuća Žužić");
+        EXPECT_EQ(S(pages["Location"].Text), "Čađavica");
+    }
+    // invalid UTF-8 is read as Windows-1250
+    EXPECT_EQ(S(LoadLines("[Input]\nProjectName=Ku\xe6\x61 \x8e\x75\x9e\x69\xe6\n")["ProjectName"].Text), "Kuća Žužić");
+    EXPECT_EQ(Utf8ToCp1250(Q("čćđšžČĆĐŠŽ")), "\xe8\xe6\xf0\x9a\x9e\xc8\xc6\xd0\x8a\x8e");
+}
+
+TEST_F(ProjectFile, NumbersAreStoredWithAPointAndShownWithTheProgramSeparator)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    SetText(pages, "B", Q("12,5"));
+    SaveProjectFile(Path("p.kvr"), pages);
+    EXPECT_NE(Read("p.kvr").find("\r\nB=12.5\r\n"), std::string::npos);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(S(back["B"].Text), "12,5");
+    SetDecimalSeparator('.');
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(S(back["B"].Text), "12.5");
+}
+
+TEST_F(ProjectFile, ReadingRules)
+{
+    SetDecimalSeparator(',');
+    const TPageValues start = StartPages();
+    // case-insensitive sections and keys, comments, blanks, hex integers, the first entry wins
+    TPageValues p = LoadLines("junk before any section\n[ input ]\n; B=99\n  b = 7.5  \nB=8\nbuildtype=0x2\n"
+                              "RoofType=$1\nFloorCat=5\nTerrain=-1\nCeIdx=abc\nHeated=0x10\nSnowEdge=zz\n"
+                              "SoilClass=0x100000002\nImpClass=2147483648\nnoequals\n");
+    EXPECT_EQ(S(p["B"].Text), "7,5");
+    EXPECT_EQ(p["BuildType"].Choice, 2);
+    EXPECT_EQ(p["RoofType"].Choice, 1);
+    EXPECT_FALSE(p["FloorCat"].Choice);  // out of the list: no selection, reads as 0
+    EXPECT_FALSE(p["Terrain"].Choice);
+    EXPECT_EQ(p["CeIdx"].Choice, 0);     // not an integer: the default 0
+    EXPECT_EQ(p["SoilClass"].Choice, 0); // hex beyond 32 bits does not wrap into a valid index
+    EXPECT_EQ(p["ImpClass"].Choice, 0);
+    EXPECT_TRUE(p["Heated"].Switch);
+    EXPECT_FALSE(p["SnowEdge"].Switch);
+    EXPECT_EQ(p["L"], start["L"]);       // missing entries leave fields unchanged
+    EXPECT_EQ(p["ProjectName"], start["ProjectName"]);
+    EXPECT_EQ(p.Grids[lsRoof], TGridRows(1));  // no layer sections: empty grids
+    TInput in;
+    SetText(p, "Location", Q(""));
+    ReadInput(p, in);
+    EXPECT_EQ(in.FloorCat, 0);
+    EXPECT_EQ(in.BuildType, 2);
+}
+
+TEST_F(ProjectFile, LayerSections)
+{
+    SetDecimalSeparator(',');
+    std::string many = "[Layers0]\r\nCount=45\r\n";
+    for (int j = 0; j < 45; ++j) many += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
+    std::string parts = "L0=Dugi|0.2|25";
+    for (int j = 0; j < 37; ++j) parts += "|9";
+    const std::string longName(1'000'000, 'x');
+    TPageValues p = LoadLines(many + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL3=" + longName +
+                              "|0,1|1e400|2\n[layers2]\nCount=2147483647\nL0=a|b|c|d\n");
+    ASSERT_EQ(p.Grids[lsRoof].size(), 30u);
+    EXPECT_EQ(S(p.Grids[lsRoof][29][0]), "s29");
+    ASSERT_EQ(p.Grids[lsFloor].size(), 4u);
+    EXPECT_EQ(p.Grids[lsFloor][0], (TGridRow{Q("Dugi"), Q("0,2"), Q("25"), Q("5,000")}));
+    EXPECT_EQ(p.Grids[lsFloor][1], (TGridRow{Q("Samo ime"), Q(""), Q(""), Q("0")}));
+    EXPECT_EQ(p.Grids[lsFloor][2], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));  // missing entry
+    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), 1'000'000);
+    EXPECT_EQ(S(p.Grids[lsFloor][3][3]), "2");  // 1e400 does not fit: 0, so d alone gives g
+    ASSERT_EQ(p.Grids[lsWall].size(), 30u);
+    EXPECT_EQ(p.Grids[lsWall][0], (TGridRow{Q("a"), Q(""), Q(""), Q("0")}));
+    EXPECT_EQ(p.Grids[lsWall][1], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));
+
+    for (const char* count : {"-2", "-5", "x", "0x"}) {
+        p = LoadLines(std::string("[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
+        EXPECT_EQ(p.Grids[lsRoof], TGridRows(1)) << count;
+    }
+}
+
+TEST_F(ProjectFile, BadFilesChangeNothing)
+{
+    const TPageValues start = StartPages();
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {Path("missing.kvr"), "\" ne postoji."},
+        {Path(""), "je mapa"},
+        {Write("nul.kvr", std::string("[Input]\nB=1\n\0\n", 14)), "nije projektna datoteka (sadrži binarne podatke)."},
+        {Write("garbage.kvr", garbage), "nije projektna datoteka"},
+        {Write("text.kvr", "Ovo nije projekt.\nB=5\n"), "nije projektna datoteka (nema odjeljaka"},
+        {Write("big.kvr", "[Input]\r\n" + std::string(kMaxProjectFileSize, ';')), "je prevelika"},
+    };
+    for (const auto& c : cases) {
+        TPageValues pages = start;
+        try {
+            LoadProjectFile(c.path, pages);
+            ADD_FAILURE() << S(c.path);
+        } catch (const TKvError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_NE(message.find(Dir.string()), std::string::npos) << message;  // names the file
+        }
+        EXPECT_EQ(pages, start) << S(c.path);
+    }
+    EXPECT_FALSE(fs::exists(Dir / "missing.kvr"));
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
+{
+    const std::string name(250, 'p');  // no room for a temporary name beside it
+    const QString path = Write(name.c_str(), "old content");
+    try {
+        SaveProjectFile(path, StartPages());
+        FAIL();
+    } catch (const TKvError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Projekt se ne može spremiti u datoteku \"", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(Read(name.c_str()), "old content");
+    EXPECT_THROW(SaveProjectFile(Path("no/such/folder.kvr"), StartPages()), TKvError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
