@@ -202,16 +202,20 @@ QString ProjectFileText(const TPageValues& pages)
     return out;
 }
 
-void SaveProjectFile(const QString& path, const TPageValues& pages)
+QByteArray ProjectFileBytes(const TPageValues& pages)
 {
     const QString text = ProjectFileText(pages);
-    QByteArray bytes;
     QStringEncoder cp1250(kCodePage);
     if (cp1250.isValid()) {
-        bytes = cp1250.encode(text);
-        if (cp1250.hasError()) bytes.clear();
+        QByteArray bytes = cp1250.encode(text);
+        if (!cp1250.hasError()) return bytes;
     }
-    if (bytes.isEmpty()) bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void SaveProjectFile(const QString& path, const TPageValues& pages)
+{
+    const QByteArray bytes = ProjectFileBytes(pages);
 
     // QSaveFile writes a temporary file beside the target and renames it
     // over the old file only when everything was written.

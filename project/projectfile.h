@@ -38,6 +38,9 @@ void SaveProjectFile(const QString& path, const TPageValues& pages);
 
 // The file text SaveProjectFile writes, before encoding (lines end in CR LF).
 QString ProjectFileText(const TPageValues& pages);
+// The bytes SaveProjectFile writes: ProjectFileText in Windows-1250 when every
+// character fits, otherwise in UTF-8 after a byte-order mark.
+QByteArray ProjectFileBytes(const TPageValues& pages);
 
 // Lays the project file at `path` over the pages: "Input" entries present in
 // the file replace their fields, missing ones leave them unchanged; the three
