@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "calc/calculate.h"
-#include "calc/defaults.h"
 #include "cli/json.h"
 #include "project/binding.h"
 #include "project/pagevalues.h"
@@ -179,13 +178,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     // The pages as the desktop program fills them: the typical values of the
     // building type at start-up, then the project file laid over them (Open).
-    TPageValues pages;
-    {
-        TInput start;
-        start.ProjectName = "Novi projekt";
-        ApplyBuildingDefaults(start, o.Type);
-        WriteInput(start, pages);
-    }
+    TPageValues pages = NewProjectPages(o.Type);
     if (!o.ProjectPath.empty()) {
         try {
             LoadProjectFile(QString::fromStdString(o.ProjectPath), pages);

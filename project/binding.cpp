@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/defaults.h"
 #include "calc/report.h"
 #include "project/text.h"
 
@@ -185,6 +186,37 @@ QString LayerTotalText(const TGridRows& rows)
 {
     return QStringLiteral("g = ") + QString::fromStdString(FormatNum(3, LayerSetTotal(ReadLayerGrid(rows)))) +
            QStringLiteral(" kN/m2");
+}
+
+TPageValues NewProjectPages(int type)
+{
+    TInput input;
+    input.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(input, type);
+    TPageValues pages;
+    WriteInput(input, pages);
+    return pages;
+}
+
+QString BuildingTypeQuestion(int type)
+{
+    return QStringLiteral("Učitati tipične zadane vrijednosti za \"") +
+           FromUtf8(OptionText(static_cast<TBuildingType>(type))) +
+           QStringLiteral("\"?\r\n(Postojeći unos slojeva i dimenzija bit će zamijenjen.)");
+}
+
+void ApplyBuildingTypeDefaults(TPageValues& pages, int type)
+{
+    TInput input;
+    input.ProjectName = ToUtf8(GetText(pages, "ProjectName"));
+    input.Location = ToUtf8(GetText(pages, "Location"));
+    ApplyBuildingDefaults(input, type);
+    WriteInput(input, pages);
+}
+
+void ApplyFloorCategoryLoad(TPageValues& pages)
+{
+    SetNumber(pages, "qkFloor", DefaultFloorLoad(GetChoice(pages, "FloorCat")));
 }
 
 }  // namespace kv

@@ -84,4 +84,25 @@ std::optional<QString> ComputedWeightCell(const QString& d, const QString& gamma
 // rows read into.
 QString LayerTotalText(const TGridRows& rows);
 
+// --- What the page commands do to the pages ----------------------------------
+
+// The pages of a new project (start-up, New): a fresh record with the name
+// "Novi projekt" and the typical values of building type `type`, shown with
+// WriteInput. The location is empty.
+TPageValues NewProjectPages(int type);
+
+// The question asked when the user picks building type `type` in BuildType:
+// "Učitati tipične zadane vrijednosti za "<option text>"?" CR LF
+// "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)"
+QString BuildingTypeQuestion(int type);
+
+// The answer Yes to that question: the typical values and layers of `type`
+// replace every field and grid; the project name and the location (both
+// trimmed) survive, an empty name becoming "Novi projekt".
+void ApplyBuildingTypeDefaults(TPageValues& pages, int type);
+
+// The floor-category handler: qkFloor shows the default imposed load of the
+// selected FloorCat (2, 3, 4, 5 or 7,5 kN/m2), overwriting what was typed.
+void ApplyFloorCategoryLoad(TPageValues& pages);
+
 }  // namespace kv

@@ -648,3 +648,37 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
     EXPECT_THROW(SaveProjectFile(Path("no/such/folder.kvr"), StartPages()), TKvError);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
+
+// --- Page commands -------------------------------------------------------
+
+TEST(PageCommands, NewProjectAndBuildingTypeDefaults)
+{
+    Separator comma(',');
+    EXPECT_EQ(NewProjectPages(1), StartPages(1));
+    EXPECT_EQ(S(NewProjectPages(0)["ProjectName"].Text), "Novi projekt");
+    EXPECT_EQ(S(NewProjectPages(0)["Location"].Text), "");
+
+    EXPECT_EQ(S(BuildingTypeQuestion(2)),
+              "Učitati tipične zadane vrijednosti za \"Hala (okvirna konstrukcija)\"?\r\n"
+              "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)");
+    TPageValues pages = StartPages();
+    SetText(pages, "ProjectName", Q(" Skladište Đurić "));
+    SetText(pages, "Location", Q("Osijek"));
+    SetText(pages, "B", Q("99"));
+    ApplyBuildingTypeDefaults(pages, 2);
+    TPageValues hall = StartPages(2);
+    SetText(hall, "ProjectName", Q("Skladište Đurić"));
+    SetText(hall, "Location", Q("Osijek"));
+    EXPECT_EQ(pages, hall);
+    SetText(pages, "ProjectName", Q("  "));
+    ApplyBuildingTypeDefaults(pages, 0);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Novi projekt");
+
+    SetText(pages, "qkFloor", Q("3,3"));
+    SetChoice(pages, "FloorCat", fcE);
+    ApplyFloorCategoryLoad(pages);
+    EXPECT_EQ(S(pages["qkFloor"].Text), "7,5");
+    SetChoice(pages, "FloorCat", -1);  // no selection reads as A
+    ApplyFloorCategoryLoad(pages);
+    EXPECT_EQ(S(pages["qkFloor"].Text), "2");
+}
