@@ -20,11 +20,13 @@ namespace {
 constexpr const char* kCodePage = "windows-1250";
 constexpr int kLayerSets = 3;
 
-// A value placed on one line of the file: line breaks would start new entries.
+// A value placed on one line of the file: a line break would start a new
+// entry and a NUL would make the file unreadable, so control characters
+// other than the tab become blanks.
 QString OneLine(QString value)
 {
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t')) c = QLatin1Char(' ');
     return value;
 }
 
@@ -84,14 +86,14 @@ int ReadInteger(const QString& value, int fallback)
     }
     if (i >= value.size()) return fallback;
     long long magnitude = 0;
-    constexpr long long limit = 1LL << 31;
+    constexpr long long limit = 1LL << 31;  // -2147483648 is the largest magnitude
     for (; i < value.size(); ++i) {
-        const int digit = QChar(value[i]).digitValue() >= 0 && value[i].unicode() < 0x80
-                              ? value[i].digitValue()
-                              : (base == 16 && value[i].unicode() < 0x80 && QChar(value[i]).isLetter()
-                                     ? (value[i].toLower().unicode() - 'a' + 10)
-                                     : -1);
-        if (digit < 0 || digit >= base) return fallback;
+        const char16_t c = value[i].unicode();
+        int digit = 99;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        if (digit >= base) return fallback;
         magnitude = magnitude * base + digit;
         if (magnitude > limit) return fallback;
     }
@@ -119,6 +121,8 @@ QByteArray ReadWholeFile(const QString& path)
     const QFileInfo info(path);
     if (!info.exists()) throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
     if (info.isDir()) throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
+    // A device or a pipe could block or never end: only ordinary files are read.
+    if (!info.isFile()) throw TKvError(Quoted(path) + " nije obična datoteka pa se ne može otvoriti kao projekt.");
     const std::string tooLarge = "Datoteka " + Quoted(path) + " je prevelika za projektnu datoteku (više od 16 MiB).";
     if (info.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
     QFile file(path);
@@ -143,7 +147,7 @@ QString DecodeProjectText(const QByteArray& bytes, const QString& path)
     QStringDecoder cp1250(kCodePage);
     if (!cp1250.isValid())
         throw TKvError("Datoteka " + Quoted(path) + " nije u UTF-8, a kodna stranica Windows-1250 nije dostupna.");
-    text = cp1250.decode(bytes);
+    text = cp1250.decode(body);
     if (cp1250.hasError()) throw TKvError("Datoteka " + Quoted(path) + " nije tekstualna projektna datoteka.");
     return text;
 }

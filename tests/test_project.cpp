@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/calculate.h"
@@ -411,6 +412,11 @@ protected:
         std::ofstream(Dir / name, std::ios::binary) << bytes;
         return Path(name);
     }
+    QString Fifo(const char* name) const
+    {
+        EXPECT_EQ(::mkfifo((Dir / name).c_str(), 0600), 0);
+        return Path(name);
+    }
     std::string Read(const char* name) const
     {
         std::ifstream f(Dir / name, std::ios::binary);
@@ -466,6 +472,14 @@ TEST_F(ProjectFile, LayoutSectionBySection)
     EXPECT_TRUE(text.endsWith(Q("[Layers2]\r\nCount=0\r\n\r\n")));
     const qsizetype input = text.indexOf(Q("[Input]\r\n")), layers = text.indexOf(Q("\r\n\r\n[Layers0]"));
     EXPECT_EQ(text.mid(input, layers - input).count(Q("\r\n")), kFieldCount);
+
+    // a line break or NUL inside a text cannot start an entry of its own or make the file unreadable
+    SetText(pages, "ProjectName", QStringLiteral("a\r\n[Layers0]\nCount=0") + QChar(0) + QStringLiteral("\tb"));
+    SaveProjectFile(Path("p.kvr"), pages);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(back["ProjectName"].Text, QStringLiteral("a  [Layers0] Count=0 \tb"));
+    EXPECT_EQ(back.Grids[lsRoof].size(), 2u);
 }
 
 TEST_F(ProjectFile, SavedAndLoadedAgainGivesTheSamePageValues)
@@ -618,6 +632,8 @@ TEST_F(ProjectFile, BadFilesChangeNothing)
         {Write("garbage.kvr", garbage), "nije projektna datoteka"},
         {Write("text.kvr", "Ovo nije projekt.\nB=5\n"), "nije projektna datoteka (nema odjeljaka"},
         {Write("big.kvr", "[Input]\r\n" + std::string(kMaxProjectFileSize, ';')), "je prevelika"},
+        {Fifo("pipe.kvr"), "nije obična datoteka"},  // opening it would wait for a writer
+        {Q("/dev/zero"), "nije obična datoteka"},
     };
     for (const auto& c : cases) {
         TPageValues pages = start;
@@ -627,7 +643,7 @@ TEST_F(ProjectFile, BadFilesChangeNothing)
         } catch (const TKvError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
-            EXPECT_NE(message.find(Dir.string()), std::string::npos) << message;  // names the file
+            EXPECT_NE(message.find(S(c.path)), std::string::npos) << message;  // names the file
         }
         EXPECT_EQ(pages, start) << S(c.path);
     }
