@@ -19,6 +19,10 @@
 //       }
 //   }
 //
+// The values the pages hold are TPageValues (pagevalues.h); binding.h reads
+// and writes them (ReadInput, WriteInput, the layer-grid rules, the page
+// commands) and projectfile.h stores them.
+//
 // All texts are UTF-8 (std::string_view into static storage; QString::fromUtf8
 // turns them into Qt text). Choice option texts are stored as the calculation
 // holds them, with symbol tokens such as "{gamma}": a drop-down list shows
