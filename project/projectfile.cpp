@@ -62,7 +62,9 @@ TIniDocument ParseIni(const QString& text)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
         const QString key = TrimBlanks(line.left(eq)).toLower();
-        if (!section->contains(key)) section->insert(key, TrimBlanks(line.mid(eq + 1)));
+        // A control character inside a value becomes a blank, as saving
+        // writes it: what a file shows is what saving it again keeps.
+        if (!section->contains(key)) section->insert(key, TrimBlanks(OneLine(line.mid(eq + 1))));
     }
     return doc;
 }
