@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "calc/calculate.h"
 #include "calc/chapters.h"
@@ -274,4 +276,38 @@ TEST_F(Calc, OverflowingGeometryIsRejectedNotPrinted)
     EXPECT_FALSE(r.Valid);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(AllFinite(r));
+}
+
+// Fields the five rules do not check are printed as entered: a NaN or an
+// infinity there (possible only from code, the pages read no such number)
+// is rejected instead of printed as "nan" or "inf". Found by fuzz_calculate.
+TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
+{
+    const char* const message = "Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).";
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const std::vector<std::function<void(TInput&)>> changes{
+        [&](TInput& in) { in.QRoofPt = inf; },
+        [&](TInput& in) { in.Tmax = -inf; },
+        [&](TInput& in) { in.hw = nan; },
+        [&](TInput& in) { in.Overhang = nan; },
+        [&](TInput& in) { in.Layers[lsFloor].Items[0].gamma = inf; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        TInput in = Typical(btFamilyHouse);
+        changes[i](in);
+        TResults r;
+        TReportLines lines;
+        try {
+            Calculate(in, r, &lines);
+            ADD_FAILURE() << "case " << i << " was computed";
+        } catch (const TKvError& e) {
+            EXPECT_STREQ(e.what(), message) << "case " << i;
+        }
+        EXPECT_TRUE(lines.empty());
+    }
+    // a layer beyond the count is not used, so it does not matter
+    TInput in = Typical(btFamilyHouse);
+    in.Layers[lsRoof].Items[kMaxLayers - 1].g = nan;
+    TResults r;
+    EXPECT_NO_THROW(Calculate(in, r));
 }
