@@ -130,10 +130,18 @@ QByteArray ReadWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
-    const QByteArray bytes = file.read(kMaxProjectFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
-    if (bytes.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
+    // Read in pieces: one read of the largest allowed size would reserve
+    // 16 MiB for a file of a few kilobytes. The file may still grow while it
+    // is read, so the limit is checked again.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (file.error() != QFileDevice::NoError)
+            throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
+        if (piece.isEmpty()) break;
+        bytes += piece;
+        if (bytes.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
+    }
     return bytes;
 }
 

@@ -612,8 +612,8 @@ TEST_F(ProjectFile, LayerSections)
     EXPECT_EQ(p.Grids[lsWall][1], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));
 
     // a control character inside a name is a blank, as a save would write it
-    p = LoadLines("[Layers0]\nCount=1\nL0=Hidro\x16izolacija\x01|0|0|0.1\n");
-    EXPECT_EQ(S(p.Grids[lsRoof][0][0]), "Hidro izolacija");
+    p = LoadLines("[Layers0]\nCount=1\nL0=Hidro\x16izolacija\x01x|0|0|0.1\n");
+    EXPECT_EQ(S(p.Grids[lsRoof][0][0]), "Hidro izolacija x");
 
     for (const char* count : {"-2", "-5", "x", "0x"}) {
         p = LoadLines(std::string("[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
