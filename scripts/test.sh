@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the whole test suite.
+# Sets everything up, then runs the whole test suite twice and the fuzz
+# targets briefly:
+#   1. build/       the normal build (RelWithDebInfo, warnings as errors);
+#   2. build-asan/  the same suite built with AddressSanitizer and
+#                   UndefinedBehaviorSanitizer (-DKV_SANITIZE=ON): any error
+#                   fails the test that hit it;
+#   3. build-fuzz/  every libFuzzer target of fuzz/ for KV_FUZZ_SECONDS each
+#                   (default 30; 0 skips this step), built with clang.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
-cd "$root/build"
-ctest --output-on-failure -j"$(nproc)"
+jobs=$(nproc)
+
+"$root/scripts/setup.sh" "$root/build"
+(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+
+echo "== The test suite with AddressSanitizer and UBSan (build-asan)"
+KV_CMAKE_ARGS="-DKV_SANITIZE=ON" "$root/scripts/setup.sh" "$root/build-asan"
+# Leaks are reported; scripts/lsan.supp names the few that belong to the
+# system libraries under Qt, not to us (see the file).
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+seconds=${KV_FUZZ_SECONDS:-30}
+if [ "$seconds" != 0 ]; then
+  echo "== Fuzz targets, ${seconds} s each (build-fuzz)"
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+  "$root/scripts/fuzz.sh" "$seconds"
+fi
