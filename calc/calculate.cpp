@@ -25,10 +25,16 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
 {
     Validate(in);
     ComputeGeometry(in, r);
+    ComputeSeismic(in, r);
+    ComputeBasementWall(in, r);
+    ComputeCombinations(in, r);
     r.Valid = true;
 
     TReport w(lines);
     WriteGeneralData(in, r, w);
+    WriteSeismic(in, r, w);
+    WriteBasementWall(in, r, w);
+    WriteSummary(in, r, w);
 }
 
 }  // namespace
