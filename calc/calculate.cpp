@@ -25,6 +25,11 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
 {
     Validate(in);
     ComputeGeometry(in, r);
+    ComputePermanentLoads(in, r);
+    ComputeImposedLoads(in, r);
+    ComputeSnow(in, r);
+    // wind (chapter 5)
+    ComputeThermal(in, r);
     ComputeSeismic(in, r);
     ComputeBasementWall(in, r);
     ComputeCombinations(in, r);
@@ -32,6 +37,11 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
 
     TReport w(lines);
     WriteGeneralData(in, r, w);
+    WritePermanentLoads(in, r, w);
+    WriteImposedLoads(in, r, w);
+    WriteSnow(in, r, w);
+    // wind (chapter 5)
+    WriteThermal(in, r, w);
     WriteSeismic(in, r, w);
     WriteBasementWall(in, r, w);
     WriteSummary(in, r, w);

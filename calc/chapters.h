@@ -16,6 +16,22 @@ inline double Radians(double degrees) { return degrees * kPi / 180.0; }
 void ComputeGeometry(const TInput& in, TResults& r);
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w);
 
+// Chapter 2: permanent loads of the roof, floor and wall build-ups, EN 1991-1-1.
+void ComputePermanentLoads(const TInput& in, TResults& r);
+void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 3: imposed floor and roof loads, EN 1991-1-1, with their EN 1990 factors.
+void ComputeImposedLoads(const TInput& in, TResults& r);
+void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 4: snow on the roof, EN 1991-1-3.
+void ComputeSnow(const TInput& in, TResults& r);
+void WriteSnow(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 6: thermal actions on the whole building, EN 1991-1-5.
+void ComputeThermal(const TInput& in, TResults& r);
+void WriteThermal(const TInput& in, const TResults& r, TReport& w);
+
 // Chapter 7: seismic action, lateral force method.
 void ComputeSeismic(const TInput& in, TResults& r);
 void WriteSeismic(const TInput& in, const TResults& r, TReport& w);
