@@ -19,6 +19,9 @@ void Validate(const TInput& in)
         throw TKvError("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
     if (!(in.Spacing > 0))
         throw TKvError("Razmak okvira / utjecajna širina mora biti > 0.");
+    // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
+    if (!(in.c0 > 0))
+        throw TKvError("Faktor orografije c0 mora biti > 0.");
 }
 
 void Run(const TInput& in, TResults& r, TReportLines* lines)
@@ -28,7 +31,9 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     ComputePermanentLoads(in, r);
     ComputeImposedLoads(in, r);
     ComputeSnow(in, r);
-    // wind (chapter 5)
+    ComputePeakPressure(in, r);
+    ComputeWindDirections(in, r);
+    ComputeWindFrame(in, r);
     ComputeThermal(in, r);
     ComputeSeismic(in, r);
     ComputeBasementWall(in, r);
@@ -40,7 +45,9 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     WritePermanentLoads(in, r, w);
     WriteImposedLoads(in, r, w);
     WriteSnow(in, r, w);
-    // wind (chapter 5)
+    WritePeakPressure(in, r, w);
+    WriteWindDirections(in, r, w);
+    WriteWindFrame(in, r, w);
     WriteThermal(in, r, w);
     WriteSeismic(in, r, w);
     WriteBasementWall(in, r, w);
