@@ -23,11 +23,12 @@ constexpr std::array<const char*, 4> kSpectrumFormula{
 };
 
 // Combination coefficient phi of the storeys, EN 1998-1 4.2.4 (table 4.2 of
-// the national annex): 0.8 for categories A - C, 1.0 for D and E (any index
-// past C stands for E, as its option text does).
+// the national annex): 1.0 for categories D and E, 0.8 for A - C. An index
+// outside the table stands for E, as its option text does.
 double StoreyPhi(std::int32_t floorCategory)
 {
-    return (floorCategory >= fcA && floorCategory <= fcC) ? 0.8 : 1.0;
+    const std::int32_t category = OptionIndex(kFloorCategories, floorCategory);
+    return (category == fcD || category == fcE) ? 1.0 : 0.8;
 }
 
 }  // namespace
@@ -79,6 +80,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
     r.nLevels = in.nFloors;
     r.W = 0;
     const double psiE = r.phi * r.psi2;
+    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool accessibleRoof = OptionIndex(kRoofCategories, in.RoofCat) == rcI;
     const double wallOfStorey = r.gk[2] * r.Perim * in.hs;
     for (int j = 1; j <= r.nLevels; ++j) {
         TLevel& level = r.Levels[j - 1];
@@ -90,8 +93,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
         } else {
             level.Caption = "krov / zadnja razina";
             level.Wg = r.gkRoofPlan * r.A + wallOfStorey / 2;           // the roof, half a storey of wall
-            level.psiEQ = in.RoofCat != rcH ? r.phiRoof * r.psi2 * in.qkFloor * r.A : 0.0;
-            if (in.RoofType != rtFlat && in.BuildType != btHall) {      // attic floor under a pitched roof
+            level.psiEQ = accessibleRoof ? r.phiRoof * r.psi2 * in.qkFloor * r.A : 0.0;
+            if (in.RoofType != rtFlat && !hall) {                       // attic floor under a pitched roof
                 level.Wg += r.gk[1] * r.A;
                 level.psiEQ += r.phiRoof * r.psi2 * in.qPart * r.A;
             }
