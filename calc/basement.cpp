@@ -56,7 +56,7 @@ void ComputeBasementWall(const TInput& in, TResults& r)
     // active Ka = tan^2(45 - phi'/2) (Rankine).
     r.K0 = 1 - std::sin(Radians(in.phi));
     r.Ka = std::pow(std::tan(Radians(45 - in.phi / 2)), 2);
-    r.K = OptionIndex(kEarthPressureTypes, in.EarthType) == epAtRest ? r.K0 : r.Ka;
+    r.K = in.EarthType == epAtRest ? r.K0 : r.Ka;
     if (!in.HasBasement) return;
 
     r.Hb = in.Hb;

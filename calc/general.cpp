@@ -11,7 +11,7 @@ void ComputeGeometry(const TInput& in, TResults& r)
     const double alpha = Radians(EffectiveRoofAngle(in));
     r.cosAlpha = std::cos(alpha);
     r.he = in.nFloors * in.hs;                      // eaves height
-    switch (in.RoofType) {                          // height to the top of the roof
+    switch (RoofShape(in)) {                        // height to the top of the roof
     case rtMonopitch: r.hTop = r.he + in.B * std::tan(alpha); break;        // rises over B
     case rtDuopitch: r.hTop = r.he + in.B / 2 * std::tan(alpha); break;     // ridge in the middle
     default: r.hTop = r.he; break;

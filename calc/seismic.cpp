@@ -27,8 +27,7 @@ constexpr std::array<const char*, 4> kSpectrumFormula{
 // outside the table stands for E, as its option text does.
 double StoreyPhi(std::int32_t floorCategory)
 {
-    const std::int32_t category = OptionIndex(kFloorCategories, floorCategory);
-    return (category == fcD || category == fcE) ? 1.0 : 0.8;
+    return (floorCategory >= fcA && floorCategory <= fcC) ? 0.8 : 1.0;
 }
 
 }  // namespace
@@ -80,8 +79,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
     r.nLevels = in.nFloors;
     r.W = 0;
     const double psiE = r.phi * r.psi2;
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
-    const bool accessibleRoof = OptionIndex(kRoofCategories, in.RoofCat) == rcI;
+    const bool hall = in.BuildType == btHall;
+    const bool accessibleRoof = in.RoofCat != rcH;  // category I, as the option text reads any other index
     const double wallOfStorey = r.gk[2] * r.Perim * in.hs;
     for (int j = 1; j <= r.nLevels; ++j) {
         TLevel& level = r.Levels[j - 1];

@@ -19,7 +19,7 @@ TFoundationTotals FoundationTotals(const TInput& in, const TResults& r)
 {
     TFoundationTotals t;
     for (int j = 0; j < r.nLevels; ++j) t.Gk += r.Levels[j].Wg;
-    if (OptionIndex(kBuildingTypes, in.BuildType) != btHall)
+    if (in.BuildType != btHall)
         t.Qk = std::max(0, r.nLevels - 1) * (in.qkFloor + in.qPart) * r.A * r.alphaN;
     t.Sk = r.s * r.A;
     t.NEd = 1.35 * t.Gk + 1.5 * t.Qk + 0.75 * t.Sk;  // snow accompanying: 1,5 * psi0 = 1,5 * 0,5
@@ -45,7 +45,7 @@ void ComputeCombinations(const TInput& in, TResults& r)
 
 void WriteSummary(const TInput& in, const TResults& r, TReport& w)
 {
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool hall = in.BuildType == btHall;
     const TWindDir& wind0 = r.Wind[0];  // theta = 0
     // Zone D is the second-to-last wall zone in use, zone H the third roof zone.
     const int zoneD = wind0.nWall - 2;
@@ -61,7 +61,7 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
     if (!hall)
         w.AddTableRow("Uporabno - katovi;Q;" + FormatNum(2, in.qkFloor + in.qPart) + ";kN/m{2};" +
                       FormatNum(1, r.psi0) + " / " + FormatNum(1, r.psi1) + " / " + FormatNum(1, r.psi2));
-    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH)
+    if (in.RoofCat == rcH)
         w.AddTableRow("Uporabno - krov H;Q;" + FormatNum(2, in.qkRoof) + ";kN/m{2};0 / 0 / 0");
     w.AddTableRow("Snijeg na krovu;S;" + FormatNum(3, r.s) + ";kN/m{2};0,5 / 0,2 / 0");
     w.AddTableRow("Vjetar - vršni tlak;qp;" + FormatNum(3, r.qp) + ";kN/m{2};0,6 / 0,2 / 0");
