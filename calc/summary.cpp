@@ -1,8 +1,10 @@
 // Chapter 9: load summary and the governing combinations, EN 1990 6.4.3.2
 // (6.10) and annex A1, with the total vertical load on the foundations.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "calculate.h"
 #include "chapters.h"
 
 namespace kv {
@@ -41,6 +43,18 @@ void ComputeCombinations(const TInput& in, TResults& r)
     r.qRoofChar = r.gkRoofPlan + r.s;
     r.qFloorULS = 1.35 * r.gk[1] + 1.5 * (in.qkFloor + in.qPart);
     r.qFloorChar = r.gk[1] + in.qkFloor + in.qPart;
+
+    // Input of absurd magnitude overflows the sums: the run stops with a
+    // message rather than print "inf" or "nan". The foundation totals that
+    // chapter 9 prints are checked here too.
+    const TFoundationTotals t = FoundationTotals(in, r);
+    bool finite = true;
+    for (double x : {r.qRoofULS, r.qRoofUplift, r.qRoofChar, r.qFloorULS, r.qFloorChar, in.qkFloor + in.qPart,
+                     in.qkRoof, t.Gk, t.Qk, t.Sk, t.NEd})
+        finite = finite && std::isfinite(x);
+    if (!finite)
+        throw TKvError("Kombinacije opterećenja nisu izračunljive: ulazni podaci (opterećenja, dimenzije) izvan su "
+                       "brojčanog opsega.");
 }
 
 void WriteSummary(const TInput& in, const TResults& r, TReport& w)

@@ -188,3 +188,41 @@ TEST_F(Complete, TwoCalculationsGiveTheSameRecordAndLines)
         EXPECT_EQ(one.Texts, three.Texts);
     }
 }
+
+TEST_F(Complete, InputOfAbsurdMagnitudeStopsWithAMessage)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TInput&)> change;
+        const char* message;
+    } cases[] = {
+        {"agR 1e306", [](TInput& in) { in.agR = 1e306; },
+         "Potresno djelovanje nije izračunljivo: ulazni podaci (agR, dimenzije, opterećenja) izvan su brojčanog "
+         "opsega."},
+        {"soil 1e307 kN/m3", [](TInput& in) { in.gSoil = 1e307; },
+         "Tlak tla na podrumski zid nije izračunljiv: ulazni podaci (Hb, kut trenja, zapreminske težine tla, hw, q) "
+         "izvan su brojčanog opsega."},
+        {"surcharge 1e308", [](TInput& in) { in.qSurch = 1e308; },
+         "Tlak tla na podrumski zid nije izračunljiv: ulazni podaci (Hb, kut trenja, zapreminske težine tla, hw, q) "
+         "izvan su brojčanog opsega."},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btMultiStorey);
+        c.change(in);
+        TResults r;
+        TReportLines lines;
+        try {
+            Calculate(in, r, &lines);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TKvError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+        EXPECT_FALSE(r.Valid) << c.what;
+        EXPECT_TRUE(lines.empty()) << c.what;
+    }
+    // Large but representable values still calculate.
+    TInput in = Typical(btMultiStorey);
+    in.agR = 1e6;
+    in.gSoil = 1e100;
+    ExpectCompleteReport(in, "large values");
+}
