@@ -12,9 +12,14 @@
 #include <ostream>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "cli/json.h"
+#include "draw/draw.h"
 
 namespace kv {
 namespace {
@@ -31,6 +36,8 @@ constexpr const char* kUsage =
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
+    "                          mapa se stvara ako ne postoji\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -40,7 +47,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, FiguresDir, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -79,6 +86,9 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ReportPath = value();
         } else if (a == "--json") {
             o.JsonPath = value();
+        } else if (a == "--figures") {
+            o.FiguresDir = value();
+            if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -95,6 +105,37 @@ std::string JoinLines(const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& l : lines) text.append(l).append("\n");
     return text;
+}
+
+// Draws the seven figures into `dir` as <name>.png, creating the folder. The
+// graphics need a QGuiApplication; the command line starts one on the
+// offscreen platform only for this, unless the caller already runs one.
+void WriteFigures(const std::string& dir, const TInput& input, const TResults& results)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " + (ec ? ec.message() : "nije mapa"));
+
+    std::optional<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "korvanta-cli";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app.emplace(argc, argv);
+    }
+    QImage bitmap;
+    for (std::string_view figure : FigureNames) {
+        const std::string path = (std::filesystem::path(dir) / (std::string(figure) + ".png")).string();
+        DrawFigure(figure, bitmap, input, results);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!bitmap.save(&buffer, "PNG"))
+            throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
+        WriteFileAtomic(path, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    }
 }
 
 }  // namespace
@@ -188,7 +229,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty()) o.ReportPath = "-";
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.FiguresDir.empty())
+        o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
         std::string Content;
@@ -204,6 +246,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
+        if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;
