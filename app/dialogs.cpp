@@ -8,6 +8,12 @@
 namespace kv {
 namespace {
 
+// Texts may break lines the Windows way (CR LF); a label wants LF alone.
+QString Shown(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString Caption()
 {
     const QString name = QApplication::applicationDisplayName();
@@ -16,7 +22,7 @@ QString Caption()
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, Caption(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, Caption(), Shown(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -34,7 +40,7 @@ void TQtDialogs::ShowInfo(QWidget* parent, const QString& text)
 
 bool TQtDialogs::AskYesNo(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

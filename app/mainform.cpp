@@ -82,8 +82,10 @@ QLabel* GreyLabel(const QString& text)
     auto* label = new QLabel(text);
     QPalette pal = label->palette();
     QColor grey = pal.color(QPalette::Disabled, QPalette::WindowText);
-    if (grey == pal.color(QPalette::Active, QPalette::WindowText)) grey = QColor(109, 109, 109);
+    // Too light to read at this size, or no grey at all: the usual grey text.
+    if (grey == pal.color(QPalette::Active, QPalette::WindowText) || grey.lightness() > 150) grey = QColor(109, 109, 109);
     pal.setColor(QPalette::WindowText, grey);
+    pal.setColor(QPalette::Text, grey);  // what a selectable label draws with
     label->setPalette(pal);
     return label;
 }
@@ -647,22 +649,19 @@ void TMainForm::BuildingTypeChanged()
     MarkChanged();
     if (Loading) return;
     const int type = GetChoice("BuildType");
-    const QString question = QStringLiteral("Učitati tipične zadane vrijednosti za \"") +
-                             Q(OptionText(static_cast<TBuildingType>(type))) +
-                             QStringLiteral("\"?\n(Postojeći unos slojeva i dimenzija bit će zamijenjen.)");
-    if (!Dialogs.AskYesNo(this, question)) return;
-    TInput typical;
-    typical.ProjectName = GetText("ProjectName").toStdString();
-    typical.Location = GetText("Location").toStdString();
-    ApplyBuildingDefaults(typical, type);
-    WriteInput(typical);
+    if (!Dialogs.AskYesNo(this, BuildingTypeQuestion(type))) return;
+    TPageValues pages = PageValues();
+    ApplyBuildingTypeDefaults(pages, type);
+    ShowPageValues(pages);
 }
 
 void TMainForm::FloorCategoryChanged()
 {
     MarkChanged();
     if (Loading) return;
-    SetNumber("qkFloor", DefaultFloorLoad(GetChoice("FloorCat")));
+    TPageValues pages = PageValues();
+    ApplyFloorCategoryLoad(pages);
+    SetText("qkFloor", pages["qkFloor"].Text);
 }
 
 // --- Layer grids ----------------------------------------------------------------

@@ -343,7 +343,7 @@ private slots:
         Dialogs->Answers = {false};
         Form->SetChoice("BuildType", 2);
         QCOMPARE(Dialogs->Questions,
-                 QStringList{QStringLiteral("Učitati tipične zadane vrijednosti za \"Hala (okvirna konstrukcija)\"?\n"
+                 QStringList{QStringLiteral("Učitati tipične zadane vrijednosti za \"Hala (okvirna konstrukcija)\"?\r\n"
                                             "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)")});
         QCOMPARE(Edit("B")->text(), QStringLiteral("99"));
         QCOMPARE(Form->GetChoice("BuildType"), 2);
