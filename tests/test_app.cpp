@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -184,6 +186,31 @@ private slots:
         QCOMPARE(LoadLogo(QStringLiteral(":/LOGO"), file).size(), QSize(480, 126));
         QCOMPARE(LoadLogo(QStringLiteral(":/NOLOGO"), file).size(), QSize(20, 10));
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
+    }
+
+    // The real question box: "Da" and "Ne", a Windows line break shown as one.
+    void realQuestionBox()
+    {
+        TQtDialogs real;
+        for (const bool yes : {true, false}) {
+            QStringList captions;
+            QString shown;
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                shown = box->text();
+                QAbstractButton* answer = nullptr;
+                for (QAbstractButton* b : box->buttons()) {
+                    captions << b->text();
+                    if (b->text() == (yes ? QStringLiteral("Da") : QStringLiteral("Ne"))) answer = b;
+                }
+                if (answer) answer->click();
+            });
+            QCOMPARE(real.AskYesNo(Form.get(), QStringLiteral("prvi\r\ndrugi")), yes);
+            captions.sort();
+            QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne")}));
+            QCOMPARE(shown, QStringLiteral("prvi\ndrugi"));
+        }
     }
 
     void calculateShowsResults()
