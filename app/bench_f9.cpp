@@ -17,6 +17,7 @@
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
+#include "app/widgets.h"
 #include "calc/defaults.h"
 #include "calc/report.h"
 
@@ -85,10 +86,32 @@ int main(int argc, char** argv)
         }
     }
     if (dialogs.Errors || !form.ResultsValid) return 1;
+
+    // A keystroke in a layer-grid cell: g of the row and the three totals
+    // are recomputed and the results marked stale.
+    form.Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    std::vector<double> keys;
+    for (int run = 0; run < 101; ++run) {
+        form.ResultsValid = true;
+        QWidget* grid = form.LayerGrids[1];
+        grid->setFocus();
+        form.LayerGrids[1]->setCurrentCell(0, 1);
+        QWidget* editor = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        const auto start = std::chrono::steady_clock::now();
+        QApplication::sendEvent(editor, &press);
+        QApplication::processEvents();
+        const auto stop = std::chrono::steady_clock::now();
+        QApplication::sendEvent(editor, &back);
+        keys.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
     std::printf("F9 on the multi-storey building (%zu runs, %zu report lines):\n"
                 "  wall clock: median %.2f ms, min %.2f ms, max %.2f ms\n"
-                "  CPU time:   median %.2f ms\n",
+                "  CPU time:   median %.2f ms\n"
+                "keystroke in a layer-grid cell: median %.2f ms (wall clock)\n",
                 ms.size(), form.ReportLines.size(), Median(ms), *std::min_element(ms.begin(), ms.end()),
-                *std::max_element(ms.begin(), ms.end()), Median(cpu));
+                *std::max_element(ms.begin(), ms.end()), Median(cpu), Median(keys));
     return 0;
 }
