@@ -176,6 +176,23 @@ private slots:
         QVERIFY(!Form->ReportLogo.isNull());
     }
 
+    // "Opći podaci" stands in two columns whose headings share one top line.
+    void firstPageHasTwoColumns()
+    {
+        QLabel* left = nullptr;
+        QLabel* right = nullptr;
+        for (QLabel* label : Form->Pages->widget(0)->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Projekt")) left = label;
+            if (label->text() == QStringLiteral("Krov i lokacija")) right = label;
+        }
+        QVERIFY(left && right);
+        const QPoint l = left->mapTo(Form.get(), QPoint(0, 0));
+        const QPoint r = right->mapTo(Form.get(), QPoint(0, 0));
+        QCOMPARE(r.y(), l.y());
+        QVERIFY(r.x() > Form->FieldControl("ProjectName")->mapTo(Form.get(), QPoint(0, 0)).x() +
+                            Form->FieldControl("ProjectName")->width());
+    }
+
     void logoFallback()
     {
         QTemporaryDir dir;
@@ -426,6 +443,10 @@ private slots:
         QCOMPARE(grid->Cell(0, 1), QStringLiteral("0"));
         QCOMPARE(grid->Cell(0, 3), QStringLiteral("5,000"));
         QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 5,000 kN/m2"));
+
+        // Tab goes on to the next cell.
+        QTest::keyClick(CellEditor(1, 0, 1), Qt::Key_Tab);
+        QCOMPARE(grid->currentColumn(), 2);
 
         // A row with gamma alone counts for nothing.
         grid->SetRows({{QString(), QString(), QStringLiteral("25"), QString()}});
