@@ -2,7 +2,9 @@
 // pressure of the windward face D and the leeward face E with the lack of
 // correlation factor) and the net wind load cases on one frame or strip of
 // width e0 for theta = 0 (external minus internal pressure, 5.2 and 7.2.9).
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
