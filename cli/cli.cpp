@@ -17,9 +17,11 @@
 #include <QImage>
 
 #include "calc/calculate.h"
-#include "calc/defaults.h"
 #include "cli/json.h"
 #include "draw/draw.h"
+#include "project/binding.h"
+#include "project/pagevalues.h"
+#include "project/projectfile.h"
 
 namespace kv {
 namespace {
@@ -29,6 +31,7 @@ constexpr const char* kVersion = "korvanta-cli 0.1.0";
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
     "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998.\n"
+    "PROJEKT.kvr se učitava preko tipičnih vrijednosti, kao naredbom Otvori.\n"
     "\n"
     "  --type N                polazi od tipičnih vrijednosti vrste građevine N\n"
     "                          (0 obiteljska kuća, 1 višekatna zgrada, 2 hala); zadano 0\n"
@@ -38,6 +41,7 @@ constexpr const char* kUsage =
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
+    "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -47,7 +51,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, FiguresDir, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -89,6 +93,8 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         } else if (a == "--figures") {
             o.FiguresDir = value();
             if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
+        } else if (a == "--save") {
+            o.SavePath = value();
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -210,26 +216,33 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exDone;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
+
+    // The pages as the desktop program fills them: the typical values of the
+    // building type at start-up, then the project file laid over them (Open).
+    TPageValues pages = NewProjectPages(o.Type);
     if (!o.ProjectPath.empty()) {
-        err << "korvanta-cli: Projektne datoteke još se ne mogu učitati: " << o.ProjectPath << "\n";
-        return exUsage;
+        try {
+            LoadProjectFile(QString::fromStdString(o.ProjectPath), pages);
+        } catch (const TKvError& e) {
+            err << "korvanta-cli: " << e.what() << "\n";
+            return exUsage;
+        }
     }
 
-    // A new project of the chosen type, as the desktop program starts one.
+    // Calculate: the record read from the pages, then the calculation.
     TInput input;
-    input.ProjectName = "Novi projekt";
-    ApplyBuildingDefaults(input, o.Type);
-
     TResults results;
     TReportLines lines;
     try {
+        ReadInput(pages, input);
         Calculate(input, results, &lines);
     } catch (const TKvError& e) {
         err << e.what() << "\n";
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.FiguresDir.empty())
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
+        o.FiguresDir.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -239,6 +252,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
     if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
     if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results)});
+    if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
     try {
         for (const TOutput& output : outputs) {
             if (output.Path == "-")
