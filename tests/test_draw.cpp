@@ -294,6 +294,25 @@ TEST_F(Draw, SpectrumKeepsALongPeriodOnTheRightEdgeWithItsValuesInside)
     EXPECT_TRUE(Is(img, 600, 619, TRgb{0, 0, 0}) || Is(img, 600, 619, TRgb{32, 64, 120}));
 }
 
+TEST_F(Draw, EmptyRecordsStillGiveSevenPictures)
+{
+    // Nothing entered and nothing calculated: zero sizes give infinite
+    // scales and 0/0 in the mappings; every figure must still come out.
+    const TInput in;
+    const TResults r;
+    for (std::string_view name : FigureNames) {
+        QImage img;
+        DrawFigure(name, img, in, r);
+        EXPECT_EQ(img.size(), QSize(1100, 720)) << name;
+    }
+    TInput basement;
+    basement.HasBasement = true;
+    QImage img;
+    DrawFigure("earth", img, basement, r);
+    DrawFigure("building", img, basement, r);
+    EXPECT_EQ(img.format(), QImage::Format_RGB888);
+}
+
 TEST(Canvas, ArrowWithEqualEndsDrawsNothingAndOtherwiseHasAHead)
 {
     QImage img;
