@@ -26,12 +26,11 @@ double MostNegative(const TWallArray& M)
 // print "inf" or "nan".
 void RequireFiniteWall(const TResults& r)
 {
-    bool finite = true;
+    bool finite = AllFinite(r.zWall) && AllFinite(r.ehG) && AllFinite(r.uW) && AllFinite(r.ehQ) &&
+                  AllFinite(r.ehAE) && AllFinite(r.MWallULS) && AllFinite(r.MWallAE);
     for (double x : {r.K0, r.Ka, r.K, r.Hb, r.dPd, r.deh, r.EhG, r.Uw, r.EhQ, r.RTopULS, r.MBaseULS, r.MSpanULS,
                      r.RTopAE, r.MBaseAE, r.MSpanAE})
         finite = finite && std::isfinite(x);
-    for (const TWallArray* a : {&r.zWall, &r.ehG, &r.uW, &r.ehQ, &r.ehAE, &r.MWallULS, &r.MWallAE})
-        for (double x : *a) finite = finite && std::isfinite(x);
     if (!finite)
         throw TKvError("Tlak tla na podrumski zid nije izračunljiv: ulazni podaci (Hb, kut trenja, zapreminske "
                        "težine tla, hw, q) izvan su brojčanog opsega.");

@@ -39,14 +39,10 @@ double BaseShearRatio(const TResults& r) { return 100 * r.Fb / std::max(r.W, 1e-
 // "inf" or "nan".
 void RequireFiniteSeismic(const TResults& r)
 {
-    bool finite = true;
+    bool finite = AllFinite(r.Levels);
     for (double x : {r.gammaI, r.ag, r.S, r.TB, r.TC, r.TD, r.T1, r.CtSeis, r.Sd, r.lambda, r.W, r.Fb, r.HT1,
                      r.phiRoof, r.phi, BaseShearRatio(r)})
         finite = finite && std::isfinite(x);
-    for (int j = 0; j < r.nLevels; ++j) {
-        const TLevel& l = r.Levels[j];
-        for (double x : {l.z, l.Wg, l.psiEQ, l.W, l.F, l.V, l.M}) finite = finite && std::isfinite(x);
-    }
     if (!finite)
         throw TKvError("Potresno djelovanje nije izračunljivo: ulazni podaci (agR, dimenzije, opterećenja) izvan su "
                        "brojčanog opsega.");
