@@ -67,6 +67,9 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     ComputeWindDirections(in, r);
     ComputeWindFrame(in, r);
     ComputeThermal(in, r);
+    ComputeSeismic(in, r);
+    ComputeBasementWall(in, r);
+    ComputeCombinations(in, r);
     // The chapters stop on their own overflows with a message of their own;
     // this last net keeps any other "inf" or "nan" out of the record and the report.
     if (!AllFinite(r))
@@ -82,6 +85,9 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     WriteWindDirections(in, r, w);
     WriteWindFrame(in, r, w);
     WriteThermal(in, r, w);
+    WriteSeismic(in, r, w);
+    WriteBasementWall(in, r, w);
+    WriteSummary(in, r, w);
 }
 
 }  // namespace

@@ -57,4 +57,16 @@ void WriteWindFrame(const TInput& in, const TResults& r, TReport& w);
 void ComputeThermal(const TInput& in, TResults& r);
 void WriteThermal(const TInput& in, const TResults& r, TReport& w);
 
+// Chapter 7: seismic action, lateral force method.
+void ComputeSeismic(const TInput& in, TResults& r);
+void WriteSeismic(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 8: earth pressure on the basement wall.
+void ComputeBasementWall(const TInput& in, TResults& r);
+void WriteBasementWall(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 9: load summary and combinations.
+void ComputeCombinations(const TInput& in, TResults& r);
+void WriteSummary(const TInput& in, const TResults& r, TReport& w);
+
 }  // namespace kv

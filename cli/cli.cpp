@@ -12,11 +12,16 @@
 #include <ostream>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+
 #include "calc/calculate.h"
 #include "cli/json.h"
 #include "project/binding.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
+#include "draw/draw.h"
 
 namespace kv {
 namespace {
@@ -35,6 +40,8 @@ constexpr const char* kUsage =
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
+    "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
+    "                          mapa se stvara ako ne postoji\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -44,7 +51,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, SavePath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -85,6 +92,9 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.JsonPath = value();
         } else if (a == "--save") {
             o.SavePath = value();
+        } else if (a == "--figures") {
+            o.FiguresDir = value();
+            if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -101,6 +111,37 @@ std::string JoinLines(const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& l : lines) text.append(l).append("\n");
     return text;
+}
+
+// Draws the seven figures into `dir` as <name>.png, creating the folder. The
+// graphics need a QGuiApplication; the command line starts one on the
+// offscreen platform only for this, unless the caller already runs one.
+void WriteFigures(const std::string& dir, const TInput& input, const TResults& results)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " + (ec ? ec.message() : "nije mapa"));
+
+    std::optional<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "korvanta-cli";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app.emplace(argc, argv);
+    }
+    QImage bitmap;
+    for (std::string_view figure : FigureNames) {
+        const std::string path = (std::filesystem::path(dir) / (std::string(figure) + ".png")).string();
+        DrawFigure(figure, bitmap, input, results);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!bitmap.save(&buffer, "PNG"))
+            throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
+        WriteFileAtomic(path, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    }
 }
 
 }  // namespace
@@ -200,7 +241,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty())
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
+        o.FiguresDir.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -218,6 +260,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
+        if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;
