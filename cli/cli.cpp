@@ -12,14 +12,19 @@
 #include <ostream>
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <memory>
+
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "cli/json.h"
+#include "word/export.h"
 
 namespace kv {
 namespace {
 
 constexpr const char* kVersion = "korvanta-cli 0.1.0";
+constexpr const char* kProgramTitle = "Korvanta Analyzer 0.1.0";
 
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
@@ -31,6 +36,7 @@ constexpr const char* kUsage =
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -40,7 +46,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, DocxPath, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -79,6 +85,10 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ReportPath = value();
         } else if (a == "--json") {
             o.JsonPath = value();
+        } else if (a == "--docx") {
+            o.DocxPath = value();
+            if (o.DocxPath.empty() || o.DocxPath == "-")
+                throw TUsageError{"Opcija --docx traži naziv datoteke (Word dokument ne ide na standardni izlaz)."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -88,6 +98,18 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         }
     }
     return o;
+}
+
+// Text in the drawings needs a QGuiApplication: one is started on the
+// offscreen platform when the caller does not run one already.
+std::unique_ptr<QGuiApplication> StartGuiApplication()
+{
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "korvanta-cli";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -188,7 +210,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty()) o.ReportPath = "-";
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.DocxPath.empty())
+        o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
         std::string Content;
@@ -203,6 +226,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 out << output.Content;
             else
                 WriteFileAtomic(output.Path, output.Content);
+        }
+        if (!o.DocxPath.empty()) {
+            const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
+            ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle, {});
         }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
