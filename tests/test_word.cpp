@@ -230,7 +230,7 @@ TEST_F(Word, EveryLineKindReadsBack)
 {
     TInput in = Typical(btFamilyHouse);
     in.ProjectName = "Kuća <A&B> \"x\" 'y';z";
-    in.Location = "Zagreb & okolica";
+    in.Location = "Zagreb\x01 & okolica";  // a control character XML cannot hold is left out
     TResults results;
     Calculate(in, results);
     const TReportLines lines{
