@@ -19,16 +19,39 @@ void Validate(const TInput& in)
         throw TKvError("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
     if (!(in.Spacing > 0))
         throw TKvError("Razmak okvira / utjecajna širina mora biti > 0.");
+    // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
+    if (!(in.c0 > 0))
+        throw TKvError("Faktor orografije c0 mora biti > 0.");
 }
 
 void Run(const TInput& in, TResults& r, TReportLines* lines)
 {
     Validate(in);
     ComputeGeometry(in, r);
+    ComputePermanentLoads(in, r);
+    ComputeImposedLoads(in, r);
+    ComputeSnow(in, r);
+    ComputePeakPressure(in, r);
+    ComputeWindDirections(in, r);
+    ComputeWindFrame(in, r);
+    ComputeThermal(in, r);
+    ComputeSeismic(in, r);
+    ComputeBasementWall(in, r);
+    ComputeCombinations(in, r);
     r.Valid = true;
 
     TReport w(lines);
     WriteGeneralData(in, r, w);
+    WritePermanentLoads(in, r, w);
+    WriteImposedLoads(in, r, w);
+    WriteSnow(in, r, w);
+    WritePeakPressure(in, r, w);
+    WriteWindDirections(in, r, w);
+    WriteWindFrame(in, r, w);
+    WriteThermal(in, r, w);
+    WriteSeismic(in, r, w);
+    WriteBasementWall(in, r, w);
+    WriteSummary(in, r, w);
 }
 
 }  // namespace

@@ -12,8 +12,61 @@ namespace kv {
 inline constexpr double kPi = 3.14159265358979323846;
 inline double Radians(double degrees) { return degrees * kPi / 180.0; }
 
+// The roof shape of the input. An index past the options stands for the last
+// option (duopitch), as its option text does.
+inline TRoofType RoofShape(const TInput& in)
+{
+    return in.RoofType == rtFlat || in.RoofType == rtMonopitch ? TRoofType(in.RoofType) : rtDuopitch;
+}
+
 // Chapter 1: general data and the derived geometry.
 void ComputeGeometry(const TInput& in, TResults& r);
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 5: wind actions, EN 1991-1-4.
+// Peak velocity pressure qp (section 5.1).
+void ComputePeakPressure(const TInput& in, TResults& r);
+void WritePeakPressure(const TInput& in, const TResults& r, TReport& w);
+// The wind directions of the roof shape, each with its wall and roof pressure
+// zones and its overall force (sections 5.2 onward).
+void ComputeWindDirections(const TInput& in, TResults& r);
+void WriteWindDirections(const TInput& in, const TResults& r, TReport& w);
+// Overall force, overturning moment and storey shares of one direction,
+// computed inside the direction loop, and its two closing report lines.
+void ComputeWindForce(const TInput& in, const TResults& r, TWindDir& dir);
+void WriteWindForce(const TResults& r, const TWindDir& dir, TReport& w);
+// The wind load cases W1 and W2 on one frame (theta = 0), the section that ends
+// the chapter. As the last wind step it throws TKvError when any wind value is
+// not a finite number (input of absurd magnitude).
+void ComputeWindFrame(const TInput& in, TResults& r);
+void WriteWindFrame(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 2: permanent loads of the roof, floor and wall build-ups, EN 1991-1-1.
+void ComputePermanentLoads(const TInput& in, TResults& r);
+void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 3: imposed floor and roof loads, EN 1991-1-1, with their EN 1990 factors.
+void ComputeImposedLoads(const TInput& in, TResults& r);
+void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 4: snow on the roof, EN 1991-1-3.
+void ComputeSnow(const TInput& in, TResults& r);
+void WriteSnow(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 6: thermal actions on the whole building, EN 1991-1-5.
+void ComputeThermal(const TInput& in, TResults& r);
+void WriteThermal(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 7: seismic action, lateral force method.
+void ComputeSeismic(const TInput& in, TResults& r);
+void WriteSeismic(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 8: earth pressure on the basement wall.
+void ComputeBasementWall(const TInput& in, TResults& r);
+void WriteBasementWall(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 9: load summary and combinations.
+void ComputeCombinations(const TInput& in, TResults& r);
+void WriteSummary(const TInput& in, const TResults& r, TReport& w);
 
 }  // namespace kv

@@ -12,12 +12,15 @@
 #include <ostream>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <memory>
 
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "cli/json.h"
+#include "draw/draw.h"
 #include "word/export.h"
 
 namespace kv {
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
+    "                          mapa se stvara ako ne postoji\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
@@ -46,7 +51,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, DocxPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, FiguresDir, DocxPath, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -85,6 +90,9 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ReportPath = value();
         } else if (a == "--json") {
             o.JsonPath = value();
+        } else if (a == "--figures") {
+            o.FiguresDir = value();
+            if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
         } else if (a == "--docx") {
             o.DocxPath = value();
             if (o.DocxPath.empty() || o.DocxPath == "-")
@@ -117,6 +125,28 @@ std::string JoinLines(const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& l : lines) text.append(l).append("\n");
     return text;
+}
+
+// Draws the seven figures into `dir` as <name>.png, creating the folder. The
+// graphics need a QGuiApplication (StartGuiApplication).
+void WriteFigures(const std::string& dir, const TInput& input, const TResults& results)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " + (ec ? ec.message() : "nije mapa"));
+
+    QImage bitmap;
+    for (std::string_view figure : FigureNames) {
+        const std::string path = (std::filesystem::path(dir) / (std::string(figure) + ".png")).string();
+        DrawFigure(figure, bitmap, input, results);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!bitmap.save(&buffer, "PNG"))
+            throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
+        WriteFileAtomic(path, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    }
 }
 
 }  // namespace
@@ -210,7 +240,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.DocxPath.empty())
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.FiguresDir.empty() &&
+        o.DocxPath.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -227,9 +258,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
-        if (!o.DocxPath.empty()) {
+        if (!o.FiguresDir.empty() || !o.DocxPath.empty()) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
-            ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle, {});
+            if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
+            if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle, {});
         }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";

@@ -19,8 +19,8 @@ namespace {
 constexpr int kNavy = WordColor(18, 38, 74);
 constexpr int kHeaderShading = WordColor(221, 235, 247);
 
-constexpr double kLogoWidth = 330;    // points
-constexpr double kFigureWidth = 470;  // points
+constexpr double kLogoWidthPt = 330;    // points
+constexpr double kFigureWidthPt = 470;  // points
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -169,7 +169,7 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     Sel.ParagraphFormat().SetAlignment(waCenter);
     TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption));
     shape.SetLockAspectRatio(true);
-    shape.SetWidth(kFigureWidth);
+    shape.SetWidth(kFigureWidthPt);
     Sel.TypeParagraph();
     Sel.Font().SetItalic(true);
     Sel.Font().SetSize(9);
@@ -253,7 +253,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
         sel.TypeParagraph();
         TWordInlineShape shape = sel.AddPicture(png, ToWordText(programTitle));
         shape.SetLockAspectRatio(true);
-        shape.SetWidth(kLogoWidth);
+        shape.SetWidth(kLogoWidthPt);
         sel.TypeParagraph();
     }
     for (int i = 0; i < 4; ++i) sel.TypeParagraph();

@@ -1,0 +1,145 @@
+// Chapter 8: earth pressure, ground water, surcharge and the seismic increment
+// on the basement wall (EN 1997-1, EN 1998-5 annex E), and the wall strip as a
+// beam fixed in the foundation and propped by the ground-floor slab.
+#include "basement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+constexpr double kGammaWater = 10.0;  // unit weight of water [kN/m3]
+constexpr int kSegments = kWallStations - 1;
+
+double MostNegative(const TWallArray& M)
+{
+    return std::min(0.0, *std::min_element(M.begin(), M.end()));
+}
+
+}  // namespace
+
+double TrapezoidIntegral(const TWallArray& a, double dz)
+{
+    double sum = 0;
+    for (int i = 0; i < kSegments; ++i) sum += (a[i] + a[i + 1]) * 0.5 * dz;
+    return sum;
+}
+
+// Force method with the slab reaction R as the redundant: the free cantilever
+// fixed at the foundation gives V0 and M0; zero deflection at the slab gives
+// R * Hb^3 / 3 = integral of M0(z) * z dz, so R = 3 D / Hb^3.
+TWallBeam WallBeamAnalysis(const TWallArray& p, const TWallArray& z, double Hb, double dz)
+{
+    TWallArray V{}, M0{};
+    for (int i = 0; i < kSegments; ++i) {
+        V[i + 1] = V[i] + (p[i] + p[i + 1]) * 0.5 * dz;
+        M0[i + 1] = M0[i] + (V[i] + V[i + 1]) * 0.5 * dz;
+    }
+    double D = 0;
+    for (int i = 0; i <= kSegments; ++i) {
+        const double weight = (i == 0 || i == kSegments) ? 0.5 * dz : dz;
+        D += M0[i] * z[i] * weight;
+    }
+    TWallBeam beam;
+    beam.R = 3 * D / (Hb * Hb * Hb);
+    for (int i = 0; i <= kSegments; ++i) beam.M[i] = M0[i] - beam.R * z[i];
+    return beam;
+}
+
+void ComputeBasementWall(const TInput& in, TResults& r)
+{
+    // Earth pressure coefficients: at rest K0 = 1 - sin phi' (EN 1997-1 (9.1)),
+    // active Ka = tan^2(45 - phi'/2) (Rankine).
+    r.K0 = 1 - std::sin(Radians(in.phi));
+    r.Ka = std::pow(std::tan(Radians(45 - in.phi / 2)), 2);
+    r.K = OptionIndex(kEarthPressureTypes, in.EarthType) == epAtRest ? r.K0 : r.Ka;
+    if (!in.HasBasement) return;
+
+    r.Hb = in.Hb;
+    const double dz = r.Hb / kSegments;
+    const bool water = in.hw < r.Hb;  // a water table at or below the foot leaves the wall dry
+    for (int i = 0; i <= kSegments; ++i) {
+        const double z = i * dz;
+        double sigmaV = in.gSoil * z;  // effective vertical stress
+        double u = 0;                  // water pressure
+        if (water && z > in.hw) {
+            sigmaV = in.gSoil * in.hw + (z - in.hw) * (in.gSat - kGammaWater);
+            u = (z - in.hw) * kGammaWater;
+        }
+        r.zWall[i] = z;
+        r.ehG[i] = r.K * sigmaV;
+        r.uW[i] = u;
+        r.ehQ[i] = r.K * in.qSurch;
+    }
+
+    // Seismic increment on a rigid wall (EN 1998-5 E.9): dPd = ag * S * gamma * Hb^2,
+    // spread uniformly over the height.
+    r.dPd = r.ag * r.S * in.gSoil * r.Hb * r.Hb;
+    r.deh = r.dPd / r.Hb;
+    r.ehAE.fill(r.deh);
+
+    r.EhG = TrapezoidIntegral(r.ehG, dz);
+    r.Uw = TrapezoidIntegral(r.uW, dz);
+    r.EhQ = TrapezoidIntegral(r.ehQ, dz);
+
+    // ULS 1,35 (G + U) + 1,50 Q and seismic G + U + 0,6 Q + AE.
+    TWallArray pULS{}, pAE{};
+    for (int i = 0; i <= kSegments; ++i) {
+        pULS[i] = 1.35 * (r.ehG[i] + r.uW[i]) + 1.50 * r.ehQ[i];
+        pAE[i] = r.ehG[i] + r.uW[i] + 0.6 * r.ehQ[i] + r.ehAE[i];
+    }
+    const TWallBeam uls = WallBeamAnalysis(pULS, r.zWall, r.Hb, dz);
+    const TWallBeam ae = WallBeamAnalysis(pAE, r.zWall, r.Hb, dz);
+    r.MWallULS = uls.M;
+    r.RTopULS = uls.R;
+    r.MBaseULS = uls.M[kSegments];
+    r.MSpanULS = MostNegative(uls.M);
+    r.MWallAE = ae.M;
+    r.RTopAE = ae.R;
+    r.MBaseAE = ae.M[kSegments];
+    r.MSpanAE = MostNegative(ae.M);
+}
+
+void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)
+{
+    w.AddHeading1("8. Tlak tla i uporabno opterećenje na podrumski zid, HRN EN 1997-1 / 1998-5");
+    if (!in.HasBasement) {
+        w.AddText("Građevina nema podrum - poglavlje se ne primjenjuje.");
+        return;
+    }
+    w.AddText("Podrumski zid pridržan je stropnom pločom na vrhu i upet u temelj; zid se ne pomiče pa je "
+              "mjerodavan tlak mirovanja.");
+    w.AddFormula("K0 = 1 - sin {phi}' = 1 - sin " + FormatNum(1, in.phi) + "{deg} = " + FormatNum(3, r.K0) +
+                 ";   Ka = tan{2}(45{deg} - {phi}'/2) = " + FormatNum(3, r.Ka));
+    w.AddText("Usvojeno: K = " + FormatNum(3, r.K) + " (" + std::string(OptionText(TEarthPressureType(in.EarthType))) +
+              "); {gamma} = " + FormatNum(1, in.gSoil) + " kN/m{3}; Hb = " + FormatNum(2, r.Hb) + " m.");
+    w.AddFormula("eh,G(Hb) = K {dot} {gamma} {dot} Hb = " + FormatNum(2, r.ehG[kSegments]) + " kPa;   Eh,G = " +
+                 FormatNum(2, r.EhG) + " kN/m");
+    if (in.hw < r.Hb)
+        w.AddFormula("Podzemna voda od dubine hw = " + FormatNum(2, in.hw) + " m:  u(Hb) = " +
+                     FormatNum(2, r.uW[kSegments]) + " kPa;  Uw = " + FormatNum(2, r.Uw) + " kN/m");
+    else
+        w.AddText("Podzemna voda ispod razine temelja - hidrostatski tlak ne djeluje.");
+    w.AddFormula("Uporabno na terenu q = " + FormatNum(2, in.qSurch) + " kN/m{2}:  eh,Q = K {dot} q = " +
+                 FormatNum(2, r.ehQ[0]) + " kPa;  Eh,Q = " + FormatNum(2, r.EhQ) + " kN/m");
+    w.AddFormula("Potres (krut zid, EN 1998-5 E.9): {Delta}Pd = ag {dot} S {dot} {gamma} {dot} Hb{2} = " +
+                 FormatNum(3, r.ag) + " {dot} " + FormatNum(2, r.S) + " {dot} " + FormatNum(1, in.gSoil) + " {dot} " +
+                 FormatNum(2, r.Hb) + "{2} = " + FormatNum(2, r.dPd) + " kN/m  {to}  {Delta}eh = " +
+                 FormatNum(2, r.deh) + " kPa");
+    w.AddText("Utjecaji u traci zida 1,0 m (sustav: upeto na temelju, zglobno pridržano pločom):");
+    w.AddTableRow("Kombinacija;R ploča [kN/m];M temelj [kNm/m];M polje [kNm/m]");
+    w.AddTableRow("GSN: 1,35 (G + U) + 1,50 Q;" + FormatNum(2, r.RTopULS) + ";" + FormatNum(2, r.MBaseULS) + ";" +
+                  FormatNum(2, r.MSpanULS));
+    w.AddTableRow("Potres: G + U + 0,6 Q + AE;" + FormatNum(2, r.RTopAE) + ";" + FormatNum(2, r.MBaseAE) + ";" +
+                  FormatNum(2, r.MSpanAE));
+    w.AddBlank();
+    w.AddText("Predznak: pozitivan moment - vlak na strani tla (uz temelj); negativan - vlak na unutarnjem licu "
+              "(polje).");
+    w.AddFigure("earth", "Slika 7. Tlakovi na podrumski zid i momenti savijanja");
+}
+
+}  // namespace kv

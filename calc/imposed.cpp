@@ -1,0 +1,59 @@
+// Chapter 3: imposed loads Q, HRN EN 1991-1-1.
+//
+// Floors: the category of table 6.1 with qk of table 6.2, plus the allowance
+// for movable partitions of 6.3.1.2(8); combination factors psi of
+// HRN EN 1990 table A1.1; reduction alpha_n for columns and walls carrying
+// several storeys, 6.3.1.2(11). Roofs: category H or I of table 6.9.
+#include <string>
+
+#include "calculate.h"
+#include "chapters.h"
+
+namespace kv {
+
+void ComputeImposedLoads(const TInput& in, TResults& r)
+{
+    const TFloorCategoryOption& category = OptionRow(kFloorCategories, in.FloorCat);
+    r.psi0 = category.psi0;
+    r.psi1 = category.psi1;
+    r.psi2 = category.psi2;
+
+    // alpha_n = [2 + (n - 2) psi0] / n for n > 2 storeys of categories A to D
+    const int n = in.nFloors;
+    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool storage = OptionIndex(kFloorCategories, in.FloorCat) > fcD;
+    r.alphaN = (hall || n < 3 || storage) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
+}
+
+void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
+{
+    w.AddHeading1("3. Uporabno opterećenje (Q), HRN EN 1991-1-1");
+
+    if (OptionIndex(kBuildingTypes, in.BuildType) == btHall) {
+        w.AddText("Hala bez međukatnih konstrukcija - uporabno opterećenje poda prenosi se izravno na tlo.");
+    } else {
+        const double qkTotal = in.qkFloor + in.qPart;  // qk,uk: floor load with the partition allowance
+        w.AddText("Kategorija površina: " + std::string(OptionText(TFloorCategory(in.FloorCat))) +
+                  " (tablica 6.1, 6.2).");
+        w.AddFormula("qk = " + FormatNum(2, in.qkFloor) + " kN/m{2};   pregradni zidovi qk,pr = " +
+                     FormatNum(2, in.qPart) + " kN/m{2} (6.3.1.2)");
+        w.AddFormula("qk,uk = " + FormatNum(2, qkTotal) + " kN/m{2};   qk,uk {dot} e0 = " +
+                     FormatNum(3, qkTotal * in.Spacing) + " kN/m");
+        w.AddText("Faktori kombinacije (HRN EN 1990, tablica A1.1): {psi}0 = " + FormatNum(1, r.psi0) +
+                  ";  {psi}1 = " + FormatNum(1, r.psi1) + ";  {psi}2 = " + FormatNum(1, r.psi2) + ".");
+        if (r.alphaN < 1)
+            w.AddFormula("Redukcija za stupove/zidove (6.3.1.2(11)): {alpha}n = [2 + (n - 2) {dot} {psi}0] / n = " +
+                         FormatNum(3, r.alphaN));
+    }
+
+    w.AddText("Krov: " + std::string(OptionText(TRoofCategory(in.RoofCat))) + ".");
+    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH) {
+        w.AddFormula("qk,krov = " + FormatNum(2, in.qkRoof) + " kN/m{2};   Qk = " + FormatNum(2, in.QRoofPt) +
+                     " kN (tablica 6.10)");
+        w.AddText("Uporabno opterećenje krova kategorije H ne kombinira se istodobno sa snijegom ni vjetrom "
+                  "(3.3.2(1)).");
+    }
+    // A category-I roof carries the imposed load of the floor category.
+}
+
+}  // namespace kv

@@ -1,0 +1,177 @@
+// Chapter 7: seismic action by the lateral force method, EN 1998-1 4.3.3.2,
+// with the type 1 design spectrum of 3.2.2.5.
+#include "seismic.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+constexpr double kTD = 2.0;  // corner period TD of the type 1 spectrum [s], table 3.2
+
+// Sd formula of each spectrum branch, as the report prints it.
+constexpr std::array<const char*, 4> kSpectrumFormula{
+    "Sd = ag {dot} S {dot} [2/3 + T1/TB {dot} (2,5/q - 2/3)]",
+    "Sd = ag {dot} S {dot} 2,5 / q",
+    "Sd = ag {dot} S {dot} 2,5/q {dot} TC/T1 {ge} {beta} {dot} ag",
+    "Sd = ag {dot} S {dot} 2,5/q {dot} TC {dot} TD/T1{2} {ge} {beta} {dot} ag",
+};
+
+// Combination coefficient phi of the storeys, EN 1998-1 4.2.4 (table 4.2 of
+// the national annex): 1.0 for categories D and E, 0.8 for A - C. An index
+// outside the table stands for E, as its option text does.
+double StoreyPhi(std::int32_t floorCategory)
+{
+    const std::int32_t category = OptionIndex(kFloorCategories, floorCategory);
+    return (category == fcD || category == fcE) ? 1.0 : 0.8;
+}
+
+}  // namespace
+
+int SpectrumBranch(double T, double TB, double TC, double TD)
+{
+    if (T <= TB) return 1;
+    if (T <= TC) return 2;
+    if (T <= TD) return 3;
+    return 4;
+}
+
+double DesignSpectrum(double T, double ag, double S, double TB, double TC, double TD, double q)
+{
+    const double lowerBound = kSpectrumBeta * ag;
+    switch (SpectrumBranch(T, TB, TC, TD)) {
+    case 1: return ag * S * (2.0 / 3.0 + T / TB * (2.5 / q - 2.0 / 3.0));      // (3.13)
+    case 2: return ag * S * 2.5 / q;                                            // (3.14)
+    case 3: return std::max(ag * S * 2.5 / q * TC / T, lowerBound);             // (3.15)
+    default: return std::max(ag * S * 2.5 / q * TC * TD / (T * T), lowerBound); // (3.16)
+    }
+}
+
+void ComputeSeismic(const TInput& in, TResults& r)
+{
+    // Design ground acceleration ag = gammaI * agR (3.2.1) and the type 1
+    // spectrum of the ground type (table 3.2).
+    r.gammaI = OptionRow(kImportanceClasses, in.ImpClass).gammaI;
+    r.ag = r.gammaI * in.agR;
+    const TGroundOption& ground = OptionRow(kGroundTypes, in.SoilClass);
+    r.S = ground.S;
+    r.TB = ground.TB;
+    r.TC = ground.TC;
+    r.TD = kTD;
+
+    // Fundamental period T1 = Ct * H^(3/4) (4.6) and its spectrum ordinate.
+    r.CtSeis = OptionRow(kStructureTypes, in.CtIdx).Ct;
+    r.HT1 = r.he;
+    r.T1 = r.CtSeis * std::pow(r.HT1, 0.75);
+    r.Sd = DesignSpectrum(r.T1, r.ag, r.S, r.TB, r.TC, r.TD, in.qBeh);
+
+    // Correction factor lambda (4.3.3.2.2(1)).
+    r.lambda = (r.T1 <= 2 * r.TC && in.nFloors > 2) ? 0.85 : 1.0;
+
+    // Seismic masses at the storey levels: sum Gk,j + sum psiE,i * Qk,i with
+    // psiE = phi * psi2 (4.2.4); snow has psi2 = 0 and is left out.
+    r.phi = StoreyPhi(in.FloorCat);
+    r.phiRoof = 1.0;
+    r.nLevels = in.nFloors;
+    r.W = 0;
+    const double psiE = r.phi * r.psi2;
+    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool accessibleRoof = OptionIndex(kRoofCategories, in.RoofCat) == rcI;
+    const double wallOfStorey = r.gk[2] * r.Perim * in.hs;
+    for (int j = 1; j <= r.nLevels; ++j) {
+        TLevel& level = r.Levels[j - 1];
+        level.z = j * in.hs;
+        if (j < r.nLevels) {
+            level.Caption = std::to_string(j) + ". strop";
+            level.Wg = r.gk[1] * r.A + wallOfStorey;                    // one floor, one storey of wall
+            level.psiEQ = psiE * (in.qkFloor + in.qPart) * r.A;
+        } else {
+            level.Caption = "krov / zadnja razina";
+            level.Wg = r.gkRoofPlan * r.A + wallOfStorey / 2;           // the roof, half a storey of wall
+            level.psiEQ = accessibleRoof ? r.phiRoof * r.psi2 * in.qkFloor * r.A : 0.0;
+            if (in.RoofType != rtFlat && !hall) {                       // attic floor under a pitched roof
+                level.Wg += r.gk[1] * r.A;
+                level.psiEQ += r.phiRoof * r.psi2 * in.qPart * r.A;
+            }
+        }
+        level.W = level.Wg + level.psiEQ;
+        r.W += level.W;
+    }
+
+    // Base shear Fb = Sd(T1) * m * lambda (4.5); W in kN and Sd in g give kN.
+    r.Fb = r.Sd * r.lambda * r.W;
+
+    // Distribution over the height, Fi = Fb * zi * mi / sum(zj * mj) (4.11).
+    // Without weight (all loads zero) there is nothing to distribute: the
+    // forces, shears and moments stay zero.
+    double sumWz = 0;
+    for (int j = 0; j < r.nLevels; ++j) sumWz += r.Levels[j].W * r.Levels[j].z;
+    for (int j = 0; j < r.nLevels; ++j) {
+        TLevel& level = r.Levels[j];
+        level.F = sumWz != 0 ? r.Fb * level.W * level.z / sumWz : 0.0;
+    }
+
+    // Storey shears from the top down, and the overturning moments at the
+    // bottom of each storey j: M = sum over k >= j of Fk * (zk - (j - 1) * hs).
+    for (int j = r.nLevels - 1; j >= 0; --j) {
+        TLevel& level = r.Levels[j];
+        const double storeyBottom = j * in.hs;
+        level.V = 0;
+        level.M = 0;
+        for (int k = j; k < r.nLevels; ++k) {
+            level.V += r.Levels[k].F;
+            level.M += r.Levels[k].F * (r.Levels[k].z - storeyBottom);
+        }
+    }
+}
+
+void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
+{
+    w.AddHeading1("7. Potresno djelovanje (AE), HRN EN 1998-1");
+
+    w.AddHeading2("7.1 Proračunski spektar");
+    w.AddText("Razred važnosti: " + std::string(OptionText(TImportanceClass(in.ImpClass))) + ". Razred tla " +
+              std::string(OptionRow(kGroundTypes, in.SoilClass).Label) + " (spektar tipa 1).");
+    w.AddFormula("ag = {gamma}I {dot} agR = " + FormatNum(2, r.gammaI) + " {dot} " + FormatNum(3, in.agR) +
+                 " g = " + FormatNum(3, r.ag) + " g");
+    w.AddFormula("S = " + FormatNum(2, r.S) + ";  TB = " + FormatNum(2, r.TB) + " s;  TC = " + FormatNum(2, r.TC) +
+                 " s;  TD = " + FormatNum(2, r.TD) + " s;  q = " + FormatNum(2, in.qBeh) + ";  {beta} = 0,2");
+
+    w.AddHeading2("7.2 Osnovni period i ukupna potresna sila (metoda bočnih sila, 4.3.3.2)");
+    w.AddText("Konstrukcija: " + std::string(OptionText(TStructureType(in.CtIdx))) + ".");
+    w.AddFormula("T1 = Ct {dot} H^(3/4) = " + FormatNum(3, r.CtSeis) + " {dot} " + FormatNum(2, r.HT1) +
+                 "^0,75 = " + FormatNum(3, r.T1) + " s");
+    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1] + (" = " + FormatNum(4, r.Sd)) +
+                 " g");
+    w.AddFormula("{lambda} = " + FormatNum(2, r.lambda) + "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
+    w.AddText("Masa za potresni proračun: {Sigma} Gk,j + {Sigma} {psi}E,i {dot} Qk,i,  {psi}E = {phi} {dot} "
+              "{psi}2  ({phi} = " + FormatNum(1, r.phi) + " katovi, 1,0 krov; snijeg {psi}2 = 0).");
+
+    w.AddTableRow("Razina;z [m];Wg [kN];{psi}E{dot}Q [kN];W [kN];Fi [kN];Vi [kN];Mi [kNm]");
+    for (int j = r.nLevels - 1; j >= 0; --j) {
+        const TLevel& l = r.Levels[j];
+        w.AddTableRow(l.Caption + ";" + FormatNum(2, l.z) + ";" + FormatNum(1, l.Wg) + ";" + FormatNum(1, l.psiEQ) +
+                      ";" + FormatNum(1, l.W) + ";" + FormatNum(2, l.F) + ";" + FormatNum(2, l.V) + ";" +
+                      FormatNum(1, l.M));
+    }
+    w.AddTableRow("UKUPNO;;;;" + FormatNum(1, r.W) + ";" + FormatNum(2, r.Fb) + ";;");
+    w.AddBlank();
+
+    w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = " + FormatNum(4, r.Sd) + " {dot} " + FormatNum(1, r.W) +
+                 " {dot} " + FormatNum(2, r.lambda) + " = " + FormatNum(2, r.Fb) + " kN");
+    w.AddFormula("Fi = Fb {dot} zi {dot} mi / {Sigma}(zj {dot} mj)   (4.11)");
+    // The ratio divides by max(W; 1e-9): a building without weight prints 0,00 %.
+    const double ratio = 100 * r.Fb / std::max(r.W, 1e-9);
+    const TWindDir& across = r.Wind[std::clamp(r.nDir - 1, 0, static_cast<int>(r.Wind.size()) - 1)];  // theta = 90
+    w.AddFormula("Odnos Fb / W = " + FormatNum(2, ratio) + " %;   za usporedbu: vjetar Fw({theta}=0) = " +
+                 FormatNum(2, r.Wind[0].Fw) + " kN, Fw({theta}=90) = " + FormatNum(2, across.Fw) + " kN");
+    w.AddFigure("spectrum", "Slika 5. Proračunski spektar odziva i osnovni period T1");
+    w.AddFigure("seismic", "Slika 6. Raspodjela potresnih sila i poprečnih sila po visini");
+}
+
+}  // namespace kv

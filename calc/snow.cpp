@@ -1,0 +1,135 @@
+// Chapter 4: snow loads S, HRN EN 1991-1-3.
+//
+// Ground snow load sk from the national map or from the regional formulas of
+// Annex C, shape coefficient mu1 of table 5.2, roof load s = mu1 Ce Ct sk
+// (5.3.3) with the drifted arrangements of a duopitch roof (figure 5.3),
+// snow overhanging the eaves (6.3) and the force on snow guards (6.4).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "calculate.h"
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+constexpr double kGammaSnow = 3.0;  // unit weight of snow for 6.3 and 6.4 [kN/m3]
+
+// Width of the slope in plan that a snow guard holds back [m].
+double SlopeWidth(const TInput& in)
+{
+    return OptionIndex(kRoofTypes, in.RoofType) == rtDuopitch ? in.B / 2 : in.B;
+}
+
+}  // namespace
+
+void ComputeSnow(const TInput& in, TResults& r)
+{
+    const double alpha = EffectiveRoofAngle(in);
+
+    // Ground snow load: the map value, or sk = (a Z + b) [1 + (A / A0)^2] of Annex C.
+    const std::int32_t mode = OptionIndex(kSnowModes, in.SnowMode);
+    if (mode == smManual) {
+        r.sk = in.skManual;
+    } else {
+        const TSnowModeOption& region = kSnowModes[mode];
+        const double altitude = in.Altitude / region.A0;
+        r.sk = (region.a * in.ZoneZ + region.b) * (1 + altitude * altitude);
+    }
+    if (!(r.sk > 0)) r.sk = 0;
+
+    // Shape coefficient, table 5.2.
+    if (alpha <= 30)
+        r.mu1 = 0.8;
+    else if (alpha < 60)
+        r.mu1 = 0.8 * (60 - alpha) / 30;
+    else
+        r.mu1 = 0;
+
+    r.Ce = OptionRow(kExposures, in.CeIdx).Ce;
+    r.s = r.mu1 * r.Ce * in.Ct * r.sk;
+    r.sHalf = 0.5 * r.s;
+    r.sFrame = r.s * in.Spacing;
+
+    // Snow overhanging the edge, 6.3: se = k s^2 / gamma, k = 3/d limited to d gamma.
+    if (r.s > 0) {
+        const double d = r.s / kGammaSnow;  // depth of the snow layer [m]
+        r.kEdge = std::min(3 / d, d * kGammaSnow);
+        r.se = r.s * r.s * r.kEdge / kGammaSnow;
+    }
+
+    // Force on snow guards, 6.4: Fs = s b sin alpha.
+    r.Fs = r.s * SlopeWidth(in) * std::sin(Radians(alpha));
+}
+
+void WriteSnow(const TInput& in, const TResults& r, TReport& w)
+{
+    const double alpha = EffectiveRoofAngle(in);
+    const std::string Z = FormatNum(0, in.ZoneZ);
+    const std::string A = FormatNum(0, in.Altitude);
+    const std::string s = FormatNum(3, r.s);
+
+    w.AddHeading1("4. Opterećenje snijegom (S), HRN EN 1991-1-3");
+    switch (OptionIndex(kSnowModes, in.SnowMode)) {
+    case smMediterranean:
+        w.AddFormula("sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} " + Z + " - 0,209) {dot} [1 + (" +
+                     A + "/452){2}] = " + FormatNum(3, r.sk) + " kN/m{2}");
+        break;
+    case smAlpine:
+        w.AddFormula("sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = " + FormatNum(3, r.sk) + " kN/m{2}  (Z = " + Z +
+                     ", A = " + A + " m)");
+        break;
+    case smCentralEast:
+        w.AddFormula("sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = " + FormatNum(3, r.sk) + " kN/m{2}  (Z = " + Z +
+                     ", A = " + A + " m)");
+        break;
+    default:
+        w.AddFormula("sk = " + FormatNum(3, r.sk) + " kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = " + A +
+                     " m n.m.)");
+        break;
+    }
+
+    w.AddText("Koeficijent izloženosti: " + std::string(OptionText(TExposure(in.CeIdx))) +
+              "; toplinski koeficijent Ct = " + FormatNum(2, in.Ct) + ".");
+    const char* rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
+                       : alpha < 60 ? "30{deg} < {alpha} < 60{deg}  {to}  {mu}1 = 0,8 {dot} (60 - {alpha}) / 30"
+                                    : "{alpha} {ge} 60{deg}  {to}  {mu}1 = 0";
+    w.AddFormula(std::string(rule) + " = " + FormatNum(3, r.mu1) + "   (tablica 5.2)");
+    w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = " + FormatNum(3, r.mu1) + " {dot} " + FormatNum(2, r.Ce) +
+                 " {dot} " + FormatNum(2, in.Ct) + " {dot} " + FormatNum(3, r.sk) + " = " + s + " kN/m{2}");
+
+    if (OptionIndex(kRoofTypes, in.RoofType) == rtDuopitch) {
+        const std::string half = FormatNum(3, r.sHalf);
+        w.AddText("Dvostrešni krov - promatraju se tri rasporeda (slika 5.3):");
+        w.AddTableRow("Slučaj;Lijeva ploha [kN/m{2}];Desna ploha [kN/m{2}]");
+        w.AddTableRow("(i) jednoliko;" + s + ";" + s);
+        w.AddTableRow("(ii) nanos;" + half + ";" + s);
+        w.AddTableRow("(iii) nanos;" + s + ";" + half);
+        w.AddBlank();
+    }
+
+    w.AddFormula("Linijsko opterećenje: s {dot} e0 = " + s + " {dot} " + FormatNum(2, in.Spacing) + " = " +
+                 FormatNum(3, r.sFrame) + " kN/m (tlocrtna projekcija)");
+
+    if (in.SnowEdge && r.s > 0) {
+        const std::string k = FormatNum(3, r.kEdge);
+        w.AddText("Snijeg koji visi preko ruba krova (6.3), {gamma}s = 3,0 kN/m{3}:");
+        w.AddFormula("d = s / {gamma}s = " + FormatNum(3, r.s / kGammaSnow) + " m;   k = 3/d {le} d {dot} {gamma}s  {to}  k = " + k);
+        w.AddFormula("se = k {dot} s{2} / {gamma}s = " + k + " {dot} " + s + "{2} / 3 = " + FormatNum(3, r.se) + " kN/m");
+    }
+
+    if (in.SnowGuard && alpha > 0) {
+        // The width printed in the formula is b itself; with no snow on the
+        // roof the line shows 0,00 as the width.
+        const double b = r.s != 0 ? SlopeWidth(in) : 0.0;
+        w.AddText("Sila na snjegobrane (6.4):");
+        w.AddFormula("Fs = s {dot} b {dot} sin {alpha} = " + s + " {dot} " + FormatNum(2, b) + " {dot} sin " +
+                     FormatNum(1, alpha) + "{deg} = " + FormatNum(3, r.Fs) + " kN/m");
+    }
+
+    w.AddText("Faktori kombinacije (A {le} 1000 m): {psi}0 = 0,5;  {psi}1 = 0,2;  {psi}2 = 0.");
+    w.AddFigure("snow", "Slika 2. Raspodjela opterećenja snijegom na krovu");
+}
+
+}  // namespace kv

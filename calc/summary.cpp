@@ -1,0 +1,95 @@
+// Chapter 9: load summary and the governing combinations, EN 1990 6.4.3.2
+// (6.10) and annex A1, with the total vertical load on the foundations.
+#include <algorithm>
+#include <string>
+
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+struct TFoundationTotals {
+    double Gk = 0, Qk = 0, Sk = 0, NEd = 0;  // [kN]
+};
+
+// Total vertical load on the foundations: the permanent weights of all storey
+// levels, one loaded floor per level below the top (reduced by alphaN, none in
+// a hall), and the snow on the plan area.
+TFoundationTotals FoundationTotals(const TInput& in, const TResults& r)
+{
+    TFoundationTotals t;
+    for (int j = 0; j < r.nLevels; ++j) t.Gk += r.Levels[j].Wg;
+    if (OptionIndex(kBuildingTypes, in.BuildType) != btHall)
+        t.Qk = std::max(0, r.nLevels - 1) * (in.qkFloor + in.qPart) * r.A * r.alphaN;
+    t.Sk = r.s * r.A;
+    t.NEd = 1.35 * t.Gk + 1.5 * t.Qk + 0.75 * t.Sk;  // snow accompanying: 1,5 * psi0 = 1,5 * 0,5
+    return t;
+}
+
+}  // namespace
+
+void ComputeCombinations(const TInput& in, TResults& r)
+{
+    // Roof line loads of the frame cases turned into loads per m2 of plan:
+    // the pressure part of case W2 and the suction part of case W1.
+    const double e0 = in.Spacing;
+    const double windPressure = std::max(r.Frame[1].wRoof1 / e0, 0.0);
+    const double windSuction = std::min(r.Frame[0].wRoof1 / e0, 0.0);
+
+    r.qRoofULS = 1.35 * r.gkRoofPlan + 1.5 * r.s + 0.9 * windPressure;  // snow leading, wind 1,5 * psi0 = 0,9
+    r.qRoofUplift = 1.0 * r.gkRoofPlan + 1.5 * windSuction;
+    r.qRoofChar = r.gkRoofPlan + r.s;
+    r.qFloorULS = 1.35 * r.gk[1] + 1.5 * (in.qkFloor + in.qPart);
+    r.qFloorChar = r.gk[1] + in.qkFloor + in.qPart;
+}
+
+void WriteSummary(const TInput& in, const TResults& r, TReport& w)
+{
+    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const TWindDir& wind0 = r.Wind[0];  // theta = 0
+    // Zone D is the second-to-last wall zone in use, zone H the third roof zone.
+    const int zoneD = wind0.nWall - 2;
+    const double weD =
+        zoneD >= 0 && zoneD < static_cast<int>(wind0.WallZones.size()) ? wind0.WallZones[zoneD].we : 0.0;
+    const double weH = wind0.RoofZones[2].weMin;
+
+    w.AddHeading1("9. Pregled opterećenja i kombinacije, HRN EN 1990");
+    w.AddTableRow("Djelovanje;Oznaka;Karakteristična vrijednost;Jedinica;{psi}0 / {psi}1 / {psi}2");
+    w.AddTableRow("Stalno - krov (tlocrt);G;" + FormatNum(3, r.gkRoofPlan) + ";kN/m{2};-");
+    if (!hall) w.AddTableRow("Stalno - međukatna konstr.;G;" + FormatNum(3, r.gk[1]) + ";kN/m{2};-");
+    w.AddTableRow("Stalno - vanjski zid;G;" + FormatNum(3, r.gk[2]) + ";kN/m{2};-");
+    if (!hall)
+        w.AddTableRow("Uporabno - katovi;Q;" + FormatNum(2, in.qkFloor + in.qPart) + ";kN/m{2};" +
+                      FormatNum(1, r.psi0) + " / " + FormatNum(1, r.psi1) + " / " + FormatNum(1, r.psi2));
+    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH)
+        w.AddTableRow("Uporabno - krov H;Q;" + FormatNum(2, in.qkRoof) + ";kN/m{2};0 / 0 / 0");
+    w.AddTableRow("Snijeg na krovu;S;" + FormatNum(3, r.s) + ";kN/m{2};0,5 / 0,2 / 0");
+    w.AddTableRow("Vjetar - vršni tlak;qp;" + FormatNum(3, r.qp) + ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Vjetar - privjetreni zid D;we;" + FormatNum(3, weD) + ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Vjetar - krov (odizanje);we;" + FormatNum(3, weH) + ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Temperatura;{Delta}TN;+" + FormatNum(1, r.dTNexp) + " / " + FormatNum(1, r.dTNcon) +
+                  ";K;0,6 / 0,5 / 0");
+    w.AddTableRow("Potres - ukupna sila;Fb;" + FormatNum(2, r.Fb) + ";kN;-");
+    if (in.HasBasement) w.AddTableRow("Tlak tla na podr. zid;Eh;" + FormatNum(2, r.EhG) + ";kN/m;-");
+    w.AddBlank();
+
+    w.AddText("Karakteristične kombinacije za dimenzioniranje (po m{2} tlocrta):");
+    w.AddFormula("Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = " +
+                 FormatNum(3, r.qRoofULS) + " kN/m{2}");
+    w.AddFormula("Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = " + FormatNum(3, r.qRoofUplift) + " kN/m{2}" +
+                 (r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
+    w.AddFormula("Krov, GSU karakteristična: G + S = " + FormatNum(3, r.qRoofChar) + " kN/m{2}");
+    if (!hall) {
+        w.AddFormula("Međukatna konstrukcija, GSN: 1,35 G + 1,50 Q = " + FormatNum(3, r.qFloorULS) + " kN/m{2}");
+        w.AddFormula("Međukatna konstrukcija, GSU: G + Q = " + FormatNum(3, r.qFloorChar) + " kN/m{2}");
+    }
+    const TFoundationTotals t = FoundationTotals(in, r);
+    w.AddFormula("Ukupno vertikalno na temelje: Gk = " + FormatNum(1, t.Gk) + " kN;  Qk = " + FormatNum(1, t.Qk) +
+                 " kN;  Sk = " + FormatNum(1, t.Sk) + " kN");
+    w.AddFormula("NEd (1,35 Gk + 1,50 Qk + 0,75 Sk) = " + FormatNum(1, t.NEd) + " kN");
+    w.AddText("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin potrebno je očitati s karata hrvatskih "
+              "nacionalnih dodataka za lokaciju građevine. Rezultati su pomoć pri izradi projekta i potrebno ih je "
+              "provjeriti.");
+}
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+// Chapter 5, section 5.1: basic and peak velocity pressure,
+// EN 1991-1-4 4.2 to 4.5, at the reference height ze = h.
+#include <algorithm>
+#include <cmath>
+
+#include "chapters.h"
+
+namespace kv {
+namespace {
+
+constexpr double kRho = 1.25;          // air density [kg/m3]
+constexpr double kI = 1.0;             // turbulence factor
+constexpr double kZ0II = 0.05;         // roughness length of terrain category II [m]
+
+// Dynamic pressure 1/2 rho v^2 in kN/m2 for v in m/s.
+double VelocityPressure(double v) { return 0.5 * kRho * v * v / 1000; }
+
+}  // namespace
+
+void ComputePeakPressure(const TInput& in, TResults& r)
+{
+    const TTerrainOption& terrain = OptionRow(kTerrainCategories, in.Terrain);  // table 4.1
+    r.z0 = terrain.z0;
+    r.zmin = terrain.zmin;
+    r.ze = std::max(r.zmin, r.h);                        // never below zmin, no upper bound
+    r.kr = 0.19 * std::pow(r.z0 / kZ0II, 0.07);          // (4.5)
+    r.cr = r.kr * std::log(r.ze / r.z0);                 // (4.4)
+    r.vb = in.cdir * in.cseason * in.vb0;                // (4.1)
+    r.vm = r.cr * in.c0 * r.vb;                          // (4.3)
+    r.Iv = kI / (in.c0 * std::log(r.ze / r.z0));         // (4.7)
+    r.qb = VelocityPressure(r.vb);                       // (4.10)
+    r.qp = (1 + 7 * r.Iv) * VelocityPressure(r.vm);      // (4.8)
+}
+
+void WritePeakPressure(const TInput& in, const TResults& r, TReport& w)
+{
+    w.AddHeading1("5. Djelovanje vjetra (W), HRN EN 1991-1-4");
+    w.AddHeading2("5.1 Tlak pri vršnoj brzini");
+    w.AddFormula("vb = cdir {dot} cseason {dot} vb,0 = " + FormatNum(2, in.cdir) + " {dot} " +
+                 FormatNum(2, in.cseason) + " {dot} " + FormatNum(1, in.vb0) + " = " + FormatNum(2, r.vb) +
+                 " m/s");
+    w.AddFormula("qb = {half} {dot} {rho} {dot} vb{2} = 0,5 {dot} 1,25 {dot} " + FormatNum(2, r.vb) +
+                 "{2} = " + FormatNum(3, r.qb) + " kN/m{2}");
+    w.AddText("Kategorija terena " + std::string(OptionRow(kTerrainCategories, in.Terrain).Label) +
+              ": z0 = " + FormatNum(3, r.z0) + " m; zmin = " + FormatNum(0, r.zmin) +
+              " m. Referentna visina ze = h = " + FormatNum(2, r.ze) + " m.");
+    w.AddFormula("kr = 0,19 {dot} (z0 / 0,05)^0,07 = " + FormatNum(4, r.kr));
+    w.AddFormula("cr(ze) = kr {dot} ln(ze / z0) = " + FormatNum(4, r.kr) + " {dot} ln(" + FormatNum(2, r.ze) +
+                 " / " + FormatNum(3, r.z0) + ") = " + FormatNum(4, r.cr));
+    w.AddFormula("vm(ze) = cr {dot} c0 {dot} vb = " + FormatNum(4, r.cr) + " {dot} " + FormatNum(2, in.c0) +
+                 " {dot} " + FormatNum(2, r.vb) + " = " + FormatNum(2, r.vm) + " m/s");
+    w.AddFormula("Iv(ze) = kI / [c0 {dot} ln(ze / z0)] = " + FormatNum(4, r.Iv));
+    w.AddFormula("qp(ze) = [1 + 7 {dot} Iv] {dot} {half} {dot} {rho} {dot} vm{2} = " + FormatNum(3, r.qp) +
+                 " kN/m{2}");
+}
+
+}  // namespace kv

@@ -1,0 +1,275 @@
+// Canvas primitives shared by the figures.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QFontMetrics>
+
+#include "draw/draw.h"
+
+namespace kv {
+namespace {
+
+QColor ToColor(TRgb c) { return QColor(c.R, c.G, c.B); }
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Font height in pixels of a point size on a 96-dpi canvas, rounded the way
+// the classic desktop font mapping does (MulDiv(size, 96, 72)).
+int PixelHeight(int size) { return static_cast<int>(std::floor(size * 96.0 / 72.0 + 0.5)); }
+
+// Axis-parallel strokes are drawn pixel-exact; slanted ones are smoothed,
+// with integer coordinates on pixel centres.
+class TSmooth {
+public:
+    TSmooth(QPainter& p, bool on) : P(p), On(on)
+    {
+        if (!On) return;
+        P.save();
+        P.setRenderHint(QPainter::Antialiasing, true);
+        P.translate(0.5, 0.5);
+    }
+    ~TSmooth()
+    {
+        if (On) P.restore();
+    }
+    TSmooth(const TSmooth&) = delete;
+    TSmooth& operator=(const TSmooth&) = delete;
+
+private:
+    QPainter& P;
+    bool On;
+};
+
+}  // namespace
+
+int RoundEven(double x)
+{
+    if (std::isnan(x)) return 0;
+    // Far beyond any canvas; keeps the conversion defined for absurd input.
+    x = std::clamp(x, -1.0e6, 1.0e6);
+    return static_cast<int>(std::nearbyint(x));
+}
+
+double RoofHeightAt(const TInput& input, const TResults& results, double x)
+{
+    const double t = std::tan(input.RoofAngle * std::numbers::pi / 180.0);
+    switch (input.RoofType) {
+    case rtFlat: return results.he;
+    case rtMonopitch: return results.he + x * t;
+    default: return x <= input.B / 2 ? results.he + x * t : results.he + (input.B - x) * t;
+    }
+}
+
+TCanvas::~TCanvas() { EndFigure(); }
+
+void TCanvas::BeginFigure(QImage& bitmap)
+{
+    EndFigure();
+    if (bitmap.width() != kFigureWidth || bitmap.height() != kFigureHeight ||
+        bitmap.format() != QImage::Format_RGB888)
+        bitmap = QImage(kFigureWidth, kFigureHeight, QImage::Format_RGB888);
+    bitmap.setDotsPerMeterX(3780);  // 96 dpi
+    bitmap.setDotsPerMeterY(3780);
+    bitmap.fill(Qt::white);
+    FigScale = FigOriginX = FigBaseY = 0;
+    Paint.emplace(&bitmap);
+    Paint->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TCanvas::EndFigure()
+{
+    if (Paint) {
+        Paint->end();
+        Paint.reset();
+    }
+}
+
+int TCanvas::MapX(double x) const { return RoundEven(x * FigScale + FigOriginX); }
+int TCanvas::MapY(double y) const { return RoundEven(FigBaseY - y * FigScale); }
+QPointF TCanvas::MapF(double x, double y) const { return {x * FigScale + FigOriginX, FigBaseY - y * FigScale}; }
+
+QFont TCanvas::Font(int size, bool bold) const
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, PixelHeight(size)));
+    font.setBold(bold);
+    return font;
+}
+
+void TCanvas::SetPen(TRgb colour, int width, Qt::PenStyle style)
+{
+    QPen pen(ToColor(colour));
+    pen.setWidth(std::max(1, width));
+    pen.setStyle(style);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    Paint->setPen(pen);
+}
+
+int TCanvas::TextWidth(std::string_view text, int size, bool bold)
+{
+    return QFontMetrics(Font(size, bold), Paint->device()).horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(std::string_view, int size, bool bold)
+{
+    return QFontMetrics(Font(size, bold), Paint->device()).height();
+}
+
+void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
+{
+    const QFont font = Font(size, bold);
+    Paint->setFont(font);
+    Paint->setBrush(Qt::NoBrush);
+    Paint->setBackgroundMode(Qt::TransparentMode);
+    Paint->setPen(ToColor(colour));
+    const QFontMetrics metrics(font, Paint->device());
+    Paint->drawText(QPoint(x, y + metrics.ascent()), ToQString(text));
+}
+
+void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
+{
+    const QFontMetrics metrics(Font(size, bold), Paint->device());
+    const int w = metrics.horizontalAdvance(ToQString(text));
+    const int h = metrics.height();
+    DrawLabel(x - w / 2, y - h / 2, text, size, bold, colour);
+}
+
+void TCanvas::DrawTitle(const QImage& bitmap, std::string_view text)
+{
+    DrawLabelCentered(bitmap.width() / 2, 22, text, 14, true, kTitleBlue);
+}
+
+void TCanvas::DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width)
+{
+    if (x1 == x2 && y1 == y2) return;  // a line of no length leaves no mark
+    SetPen(colour, width);
+    TSmooth smooth(*Paint, x1 != x2 && y1 != y2);
+    Paint->drawLine(x1, y1, x2, y2);
+}
+
+void TCanvas::DrawDashed(int x1, int y1, int x2, int y2, TRgb colour)
+{
+    SetPen(colour, 1, Qt::CustomDashLine);
+    QPen pen = Paint->pen();
+    pen.setDashPattern({6, 4});
+    Paint->setPen(pen);
+    TSmooth smooth(*Paint, x1 != x2 && y1 != y2);
+    Paint->drawLine(x1, y1, x2, y2);
+    SetPen(colour, 1);
+}
+
+void TCanvas::DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width)
+{
+    DrawLine(x1, y1, x2, y2, colour, width);
+    if (x1 == x2 && y1 == y2) return;
+    const double a = std::atan2(double(y2 - y1), double(x2 - x1));
+    const double L = 2.0 * width + 9;
+    const double W = width + 4.0;
+    const double c = std::cos(a), s = std::sin(a);
+    QPolygon head;
+    head << QPoint(x2, y2)
+         << QPoint(RoundEven(x2 - L * c + W * s), RoundEven(y2 - L * s - W * c))
+         << QPoint(RoundEven(x2 - L * c - W * s), RoundEven(y2 - L * s + W * c));
+    DrawPolygon(head, colour, colour, 1);
+}
+
+void TCanvas::DimensionH(int x1, int x2, int y, std::string_view text)
+{
+    DrawLine(x1, y, x2, y, kDimensionGrey, 1);
+    DrawLine(x1, y - 6, x1, y + 6, kDimensionGrey, 1);
+    DrawLine(x2, y - 6, x2, y + 6, kDimensionGrey, 1);
+    DrawLabelCentered((x1 + x2) / 2, y + 12, text, 9, false, kLabelNavy);
+}
+
+void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text)
+{
+    DrawLine(x, y1, x, y2, kDimensionGrey, 1);
+    DrawLine(x - 6, y1, x + 6, y1, kDimensionGrey, 1);
+    DrawLine(x - 6, y2, x + 6, y2, kDimensionGrey, 1);
+    DrawLabel(x + 6, (y1 + y2) / 2 - 7, text, 9, false, kLabelNavy);
+}
+
+void TCanvas::FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen)
+{
+    // Painted: columns left .. right - 1 and rows top .. bottom - 1.
+    const int l = std::min(x1, x2), r = std::max(x1, x2);
+    const int t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r - l < 1 || b - t < 1) return;
+    Paint->fillRect(QRect(l, t, r - l, b - t), ToColor(fill));
+    const QColor edge = ToColor(pen);
+    Paint->fillRect(QRect(l, t, r - l, 1), edge);
+    Paint->fillRect(QRect(l, b - 1, r - l, 1), edge);
+    Paint->fillRect(QRect(l, t, 1, b - t), edge);
+    Paint->fillRect(QRect(r - 1, t, 1, b - t), edge);
+}
+
+void TCanvas::HatchBox(int x1, int y1, int x2, int y2, TRgb colour)
+{
+    const int l = std::min(x1, x2), r = std::max(x1, x2);
+    const int t = std::min(y1, y2), b = std::max(y1, y2);
+    Paint->save();
+    Paint->setBackgroundMode(Qt::TransparentMode);
+    Paint->setBrushOrigin(0, 0);
+    Paint->fillRect(QRect(l, t, r - l + 1, b - t + 1), QBrush(ToColor(colour), Qt::BDiagPattern));
+    Paint->restore();
+}
+
+void TCanvas::DrawPolyline(const QPolygon& points, TRgb colour, int width)
+{
+    SetPen(colour, width);
+    Paint->setBrush(Qt::NoBrush);
+    TSmooth smooth(*Paint, true);
+    Paint->drawPolyline(points);
+}
+
+void TCanvas::DrawPolyline(const QPolygonF& points, TRgb colour, int width)
+{
+    SetPen(colour, width);
+    Paint->setBrush(Qt::NoBrush);
+    TSmooth smooth(*Paint, true);
+    Paint->drawPolyline(points);
+}
+
+void TCanvas::DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int width)
+{
+    SetPen(pen, width);
+    Paint->setBrush(ToColor(fill));
+    TSmooth smooth(*Paint, true);
+    Paint->drawPolygon(points);
+    Paint->setBrush(Qt::NoBrush);
+}
+
+void TCanvas::DrawPolygon(const QPolygon& points, TRgb fill, TRgb pen, int width)
+{
+    SetPen(pen, width);
+    Paint->setBrush(ToColor(fill));
+    TSmooth smooth(*Paint, true);
+    Paint->drawPolygon(points);
+    Paint->setBrush(Qt::NoBrush);
+}
+
+void TCanvas::DrawDisk(int x1, int y1, int x2, int y2, TRgb colour, int penWidth)
+{
+    // The box excludes its right and bottom edges.
+    SetPen(colour, penWidth);
+    Paint->setBrush(ToColor(colour));
+    TSmooth smooth(*Paint, true);
+    Paint->drawEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    Paint->setBrush(Qt::NoBrush);
+}
+
+void TCanvas::DrawFrameRect(int x1, int y1, int x2, int y2, TRgb pen, int width)
+{
+    SetPen(pen, width);
+    Paint->setBrush(Qt::NoBrush);
+    const int l = std::min(x1, x2), r = std::max(x1, x2);
+    const int t = std::min(y1, y2), b = std::max(y1, y2);
+    Paint->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+}  // namespace kv

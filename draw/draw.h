@@ -1,0 +1,121 @@
+// The seven schematic drawings of a calculation and the canvas primitives
+// they are built from.
+//
+// Every figure is a 1100 x 720 picture, 24 bits per pixel, drawn with
+// QPainter on a QImage. Text needs a running QGuiApplication (the command
+// line and the tests start one on the "offscreen" platform).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include "calc/input.h"
+#include "calc/results.h"
+
+namespace kv {
+
+inline constexpr int kFigureWidth = 1100;
+inline constexpr int kFigureHeight = 720;
+
+// Figure names (the keys of report figure lines and of the drawings list)
+// and the captions of the drawings list, in the same order.
+inline constexpr std::array<std::string_view, 7> FigureNames{
+    "building", "snow", "windzones", "windframe", "spectrum", "seismic", "earth"};
+inline constexpr std::array<std::string_view, 7> FigureCaptions{
+    "Shema građevine", "Snijeg", "Zone vjetra", "Vjetar na okvir",
+    "Spektar odziva", "Potresne sile", "Podrumski zid"};
+
+// Draws the figure called `name` (exact, case-sensitive) into `bitmap`,
+// whatever its size and format before. An unknown name gives a picture with
+// the message "Nepoznat crtež: " + name. Throws TKvError only when no
+// QGuiApplication is running.
+void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results);
+
+struct TRgb {
+    int R, G, B;
+};
+
+inline constexpr TRgb kDimensionGrey{128, 128, 128};
+inline constexpr TRgb kLabelNavy{16, 32, 64};
+inline constexpr TRgb kTitleBlue{32, 64, 120};
+
+// The drawing context of one figure: the bitmap being drawn, its painter and
+// the world mapping of the figures drawn in metres (x to the right, y upward).
+// A figure that uses MapX/MapY sets FigScale, FigOriginX and FigBaseY first;
+// BeginFigure clears them.
+class TCanvas {
+public:
+    TCanvas() = default;
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+    ~TCanvas();
+
+    double FigScale = 0;    // pixels per metre
+    double FigOriginX = 0;  // pixel column of world x = 0
+    double FigBaseY = 0;    // pixel row of world y = 0
+
+    // Makes `bitmap` a white 1100 x 720 RGB888 picture and the target of
+    // every primitive below.
+    void BeginFigure(QImage& bitmap);
+    // Finishes painting; the bitmap then holds the figure.
+    void EndFigure();
+    QPainter& Painter() { return *Paint; }
+
+    int MapX(double x) const;  // world metres to pixel column
+    int MapY(double y) const;  // world metres (upward) to pixel row
+    // The same point unrounded, for smooth curves drawn through many points.
+    QPointF MapF(double x, double y) const;
+
+    // Text with the top-left corner of its cell at (x, y), in Arial.
+    void DrawLabel(int x, int y, std::string_view text, int size, bool bold, TRgb colour);
+    // Text centred on (x, y).
+    void DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour);
+    // Figure title centred on row 22.
+    void DrawTitle(const QImage& bitmap, std::string_view text);
+    // Width and height of a text cell.
+    int TextWidth(std::string_view text, int size, bool bold);
+    int TextHeight(std::string_view text, int size, bool bold);
+
+    void DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width);
+    void DrawDashed(int x1, int y1, int x2, int y2, TRgb colour);
+    // Shaft and a filled triangular head at (x2, y2); no head when the ends
+    // coincide.
+    void DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width);
+    void DimensionH(int x1, int x2, int y, std::string_view text);
+    void DimensionV(int x, int y1, int y2, std::string_view text);
+    // Rectangle without its right and bottom edges: outline of width 1 in
+    // `pen`, interior in `fill`.
+    void FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen);
+    // Backward-diagonal hatch over the rectangle, both corners included,
+    // without outline; the gaps keep what lies beneath.
+    void HatchBox(int x1, int y1, int x2, int y2, TRgb colour);
+
+    // Solid polyline, polygon and disk, for the charts and load diagrams.
+    void DrawPolyline(const QPolygon& points, TRgb colour, int width);
+    void DrawPolyline(const QPolygonF& points, TRgb colour, int width);
+    void DrawPolygon(const QPolygon& points, TRgb fill, TRgb pen, int width);
+    void DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int width);
+    void DrawDisk(int x1, int y1, int x2, int y2, TRgb colour, int penWidth);
+    void DrawFrameRect(int x1, int y1, int x2, int y2, TRgb pen, int width);
+
+private:
+    QFont Font(int size, bool bold) const;
+    void SetPen(TRgb colour, int width, Qt::PenStyle style = Qt::SolidLine);
+
+    std::optional<QPainter> Paint;
+};
+
+// Height of the roof line above ground at x metres from the left wall; x is
+// not clamped (overhangs lie outside 0..B).
+double RoofHeightAt(const TInput& input, const TResults& results, double x);
+
+// Nearest integer, halves to the even neighbour.
+int RoundEven(double x);
+
+}  // namespace kv

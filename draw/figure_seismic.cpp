@@ -1,0 +1,71 @@
+// Figure "seismic": lateral force method of EN 1998-1 4.3.3.2 - the storey
+// forces on a schematic elevation and the storey shears as bars.
+#include <algorithm>
+#include <string>
+
+#include "calc/report.h"
+#include "draw/figures.h"
+
+namespace kv {
+namespace {
+
+constexpr TRgb kSoil{150, 105, 62};
+constexpr TRgb kGround{80, 160, 64};
+constexpr TRgb kBody{242, 244, 247};
+constexpr TRgb kOutline{112, 120, 128};
+constexpr TRgb kForce{245, 140, 30};
+constexpr TRgb kShearFill{245, 210, 180};
+
+}  // namespace
+
+void DrawSeismicFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+{
+    const int n = std::clamp(r.nLevels, 0, static_cast<int>(r.Levels.size()));
+
+    c.BeginFigure(bitmap);
+    c.DrawTitle(bitmap, "Metoda bočnih sila - Fb = " + FormatNum(1, r.Fb) + " kN   (Fb / W = " +
+                            FormatNum(1, r.Fb / std::max(0.000000001, r.W) * 100) + " %)");
+
+    // Heights in metres above the foundation; the top level lands on row
+    // 630 - 550 / 1.08.
+    const double zTop = n > 0 ? r.Levels[n - 1].z : 0.0;
+    const double vs = zTop > 0 ? 550 / (1.08 * zTop) : 0.0;  // no levels: everything on the ground
+    double fMax = 0, vMax = 0;
+    for (int k = 0; k < n; ++k) {
+        fMax = std::max(fMax, r.Levels[k].F);
+        vMax = std::max(vMax, r.Levels[k].V);
+    }
+    if (!(fMax > 0)) fMax = 1;
+    if (!(vMax > 0)) vMax = 1;
+    auto LevelY = [&](double z) { return RoundEven(630 - z * vs); };
+
+    c.HatchBox(330, LevelY(0), 610, LevelY(0) + 24, kSoil);
+    c.DrawLine(330, LevelY(0), 610, LevelY(0), kGround, 3);
+    c.FillBox(390, LevelY(zTop), 550, LevelY(0), kBody, kOutline);
+    for (int k = 1; k <= n; ++k) {
+        const TLevel& level = r.Levels[k - 1];
+        const int y = LevelY(level.z);
+        c.DrawLine(390, y, 550, y, kOutline, 4);
+        c.DrawArrow(390 - RoundEven(level.F / fMax * 220) - 12, y, 386, y, kForce, 3);
+        c.DrawLabel(60, y - 22, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN", 9, true, kForce);
+        c.DrawLabel(558, y - 16, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNum(0, level.W) + " kN", 8,
+                    false, kLabelNavy);
+    }
+
+    c.DrawLabel(780, 50, "Poprečna sila po etažama V [kN]", 10, true, kTitleBlue);
+    c.DrawLine(780, LevelY(0), 780, LevelY(zTop), TRgb{0, 0, 0}, 1);
+    for (int k = 0; k < n; ++k) {
+        const TLevel& level = r.Levels[k];
+        const int lv = RoundEven(level.V / vMax * 180);
+        c.FillBox(780, LevelY(level.z), 780 + lv, LevelY(level.z - in.hs), kShearFill, kForce);
+        c.DrawLabel(780 + lv + 4, LevelY(level.z - in.hs / 2) - 8, FormatNum(1, level.V), 9, true, kLabelNavy);
+    }
+
+    c.DrawLabel(20, 690,
+                "T1 = " + FormatNum(3, r.T1) + " s;  Sd(T1) = " + FormatNum(4, r.Sd) + " g;  lambda = " +
+                    FormatNum(2, r.lambda) + ";  W = " + FormatNum(1, r.W) + " kN;  moment prevrtanja M0 = " +
+                    FormatNum(1, r.Levels[0].M) + " kNm",
+                9, false, kDimensionGrey);
+}
+
+}  // namespace kv

@@ -1,0 +1,18 @@
+// The seven figure routines behind DrawFigure, one source file each.
+#pragma once
+
+#include "draw/draw.h"
+
+namespace kv {
+
+using TFigureRoutine = void (*)(TCanvas&, QImage&, const TInput&, const TResults&);
+
+void DrawBuildingFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawSnowFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawWindZonesFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawWindFrameFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawSpectrumFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawSeismicFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawEarthFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+
+}  // namespace kv
