@@ -966,12 +966,12 @@ private:
     {
         const int total = TextWidth();
         const std::size_t n = static_cast<std::size_t>(t.Columns);
-        const double charWidth = (t.FontSize ? *t.FontSize : Doc.Normal.Size) * 0.5 * 20.0;  // twips
+        const double charWidth = (t.FontSize ? *t.FontSize : Doc.Normal.Size) * 0.6 * 20.0;  // twips
         std::vector<double> natural(n, 0);
         for (const TWordRow& row : t.Rows)
             for (std::size_t c = 0; c < n && c < row.Cells.size(); ++c)
                 natural[c] = std::max(natural[c], row.Cells[c].Text.size() * charWidth + 216 + 40);
-        for (double& w : natural) w = std::max(w, 500.0);
+        for (double& w : natural) w = std::max(w, 600.0);
         double sum = 0;
         for (double w : natural) sum += w;
         std::vector<double> width = natural;
