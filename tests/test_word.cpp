@@ -485,15 +485,28 @@ TEST_F(Word, FullReportOfEachBuildingType)
         TDocx d(Path("full.docx"));
 
         // The expected body from the lines alone.
-        std::vector<QString> expected;  // "H1 ...", "H2 ...", "P ...", "T rows", "F caption"
-        int tableRows = 0;
+        // "H1 ...", "H2 ...", "P ...", "M ..." (formula), "F caption", and
+        // "T " + the cells, ";" between cells and "/" between rows, short
+        // rows filled up with empty cells.
+        std::vector<QString> expected;
+        std::vector<std::vector<std::string>> table;
         auto endTable = [&] {
-            if (tableRows) expected.push_back(Q("T ") + QString::number(tableRows));
-            tableRows = 0;
+            if (table.empty()) return;
+            std::size_t columns = 0;
+            for (const auto& row : table) columns = std::max(columns, row.size());
+            QStringList rows;
+            for (auto& row : table) {
+                row.resize(columns);
+                QStringList cells;
+                for (const std::string& c : row) cells << ToWordText(c);
+                rows << cells.join(u';');
+            }
+            expected.push_back(Q("T ") + rows.join(u'/'));
+            table.clear();
         };
         for (const std::string& l : lines) {
             if (!l.empty() && l[0] == '|') {
-                ++tableRows;
+                table.push_back(SplitCells(l.substr(1)));
                 continue;
             }
             endTable();
@@ -516,7 +529,9 @@ TEST_F(Word, FullReportOfEachBuildingType)
             if (style == u"Heading1") inBody = true;
             if (!inBody) continue;
             if (b.tagName() == u"w:tbl") {
-                actual.push_back(Q("T ") + QString::number(Children(b, Q("w:tr")).size()));
+                QStringList rows;
+                for (const std::vector<QString>& row : TableCells(b)) rows << QStringList(row.begin(), row.end()).join(u';');
+                actual.push_back(Q("T ") + rows.join(u'/'));
                 continue;
             }
             if (!Elements(b, Q("w:drawing")).empty()) {
