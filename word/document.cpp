@@ -286,14 +286,6 @@ TWordStyleFont& TWordDocument::StyleFont(int style)
     }
 }
 
-void TWordDocument::AddPageNumbers(int alignment, bool firstPage)
-{
-    // Without a distinct first page the numbers stand on every page, the
-    // first included; a first-page exception is not offered.
-    (void)firstPage;
-    PageNumberAlignment = alignment;
-}
-
 TWordTableRef TWordDocument::AddTable(const TWordRange& at, int nRows, int nColumns)
 {
     if (nRows < 1 || nColumns < 1) throw std::invalid_argument("a table needs a row and a column");
@@ -306,9 +298,8 @@ TWordTableRef TWordDocument::AddTable(const TWordRange& at, int nRows, int nColu
     return TWordTableRef(*this, block);
 }
 
-void TWordDocument::AddTableOfContents(const TWordRange& at, bool useHeadingStyles, int upperLevel, int lowerLevel)
+void TWordDocument::AddTableOfContents(const TWordRange& at, int upperLevel, int lowerLevel)
 {
-    (void)useHeadingStyles;  // heading styles are the only source offered
     if (upperLevel < 1 || lowerLevel < upperLevel || lowerLevel > 9)
         throw std::invalid_argument("table of contents levels out of range");
     TWordToc toc;
@@ -316,12 +307,6 @@ void TWordDocument::AddTableOfContents(const TWordRange& at, bool useHeadingStyl
     toc.LowerLevel = lowerLevel;
     const std::size_t block = std::min(at.Block, Body.size() - 1);
     Body.insert(Body.begin() + static_cast<std::ptrdiff_t>(block), std::move(toc));
-}
-
-int TWordDocument::TablesOfContentsCount() const
-{
-    return static_cast<int>(std::count_if(Body.begin(), Body.end(),
-                                          [](const TWordBlock& b) { return std::holds_alternative<TWordToc>(b); }));
 }
 
 void TWordDocument::UpdateTablesOfContents()

@@ -229,16 +229,15 @@ public:
     // The primary header of the only section.
     void SetHeaderText(const QString& text) { HeaderText = text; }
     void SetHeaderFontSize(double points) { HeaderFontSize = points; }
-    // Page numbers in the primary footer, on every page from the first.
-    void AddPageNumbers(int alignment, bool firstPage);
+    // Page numbers in the primary footer, on every page, the first included.
+    void AddPageNumbers(int alignment) { PageNumberAlignment = alignment; }
 
     // A table of nRows x nColumns empty cells at the range.
     TWordTableRef AddTable(const TWordRange& at, int nRows, int nColumns);
     // A table of contents field over the heading styles of the given levels
     // (1 = Heading 1, 2 = Heading 2). Its entries are filled in by
     // UpdateTablesOfContents and again by the word processor on opening.
-    void AddTableOfContents(const TWordRange& at, bool useHeadingStyles, int upperLevel, int lowerLevel);
-    int TablesOfContentsCount() const;
+    void AddTableOfContents(const TWordRange& at, int upperLevel, int lowerLevel);
     void UpdateTablesOfContents();
 
     // Sets the document title of the package properties.
@@ -250,10 +249,6 @@ public:
     // folder and a rename: a failure leaves no file behind and throws
     // TKvError with a Croatian message naming the file.
     void SaveAs(const QString& fileName) const;
-
-    // --- The model, read by the writer and by tests ---
-    const std::vector<TWordBlock>& Blocks() const { return Body; }
-    const std::vector<QByteArray>& Pictures() const { return Images; }
 
 private:
     friend class TWordSelection;

@@ -241,7 +241,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
 
     doc.SetHeaderText(ToWordText(input.ProjectName + "  |  Analiza opterećenja  |  " + programTitle));
     doc.SetHeaderFontSize(8);
-    doc.AddPageNumbers(waCenter, true);
+    doc.AddPageNumbers(waCenter);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
 
     // Title page.
@@ -291,7 +291,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     sel.Font().SetBold(true);
     w.TypeLine("Sadržaj");
     w.ResetParagraph(wsNormal);
-    doc.AddTableOfContents(sel.Range(), true, 1, 2);
+    doc.AddTableOfContents(sel.Range(), 1, 2);
     sel.EndKey(kWordStory);
     sel.InsertBreak(kWordPageBreak);
 
