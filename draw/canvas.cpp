@@ -191,7 +191,23 @@ void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text)
     DrawLine(x, y1, x, y2, kDimensionGrey, 1);
     DrawLine(x - 6, y1, x + 6, y1, kDimensionGrey, 1);
     DrawLine(x - 6, y2, x + 6, y2, kDimensionGrey, 1);
-    DrawLabel(x + 6, (y1 + y2) / 2 - 7, text, 9, false, kLabelNavy);
+    const int w = TextWidth(text, 9, false);
+    if (x + 6 + w <= Paint->device()->width() - 2) {
+        DrawLabel(x + 6, (y1 + y2) / 2 - 7, text, 9, false, kLabelNavy);
+        return;
+    }
+    // No room to the right within the picture: the label turns to read
+    // upward along the line instead of being cut off.
+    const QFont font = Font(9, false);
+    const QFontMetrics metrics(font, Paint->device());
+    Paint->save();
+    Paint->translate(x + 4, (y1 + y2) / 2 + w / 2);
+    Paint->rotate(-90);
+    Paint->setFont(font);
+    Paint->setBackgroundMode(Qt::TransparentMode);
+    Paint->setPen(ToColor(kLabelNavy));
+    Paint->drawText(QPoint(0, metrics.ascent()), ToQString(text));
+    Paint->restore();
 }
 
 void TCanvas::FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen)

@@ -57,11 +57,17 @@ void DepthDiagram(TCanvas& c, const TResults& r, int left, int top, int width, i
         if (p.Values[i] < p.Values[iMin]) iMin = i;
     }
     const double vMaxPlus = p.Values[iMax], vMin = p.Values[iMin], v0 = p.Values[0];
+    // The extremes are labelled beside the diagram; where the second line
+    // reaches further out at that depth, beside the line, so it does not run
+    // through the number.
+    const double rightEdge = second ? std::max(vMaxPlus, (*p.Second)[iMax]) : vMaxPlus;
+    const double leftEdge = second ? std::min(vMin, (*p.Second)[iMin]) : vMin;
     if (std::abs(vMaxPlus) > 0.000001)
-        c.DrawLabel(RoundEven(vMaxPlus * h) + ax + 4, DepthY(r.zWall[iMax]) - 16, FormatNum(2, vMaxPlus), 9, true,
-                    p.Outline);
+        c.DrawLabel(RoundEven(rightEdge * h) + ax + 4, DepthY(r.zWall[iMax]) - 16,
+                    FormatNum(2, vMaxPlus), 9, true, p.Outline);
     if (vMin < -0.000001)
-        c.DrawLabel(RoundEven(vMin * h) + ax - 50, DepthY(r.zWall[iMin]) - 8, FormatNum(2, vMin), 9, true, p.Outline);
+        c.DrawLabel(RoundEven(leftEdge * h) + ax - 50, DepthY(r.zWall[iMin]) - 8, FormatNum(2, vMin), 9, true,
+                    p.Outline);
     if (iMax != 0 && std::abs(v0) > 0.000001 && std::abs(v0 - vMaxPlus) > 0.01)
         c.DrawLabel(RoundEven(v0 * h) + ax + 4, DepthY(0) - 4, FormatNum(2, v0), 9, false, p.Outline);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/report.h"
+#include "calc/seismic.h"
 #include "draw/figures.h"
 
 namespace kv {
@@ -16,16 +17,6 @@ constexpr TRgb kAxis{0, 0, 0};
 constexpr TRgb kCurve{32, 64, 120};
 constexpr TRgb kCorner{128, 128, 128};
 constexpr TRgb kPeriod{245, 140, 30};
-
-// Type 1 design spectrum, EN 1998-1 (3.13) - (3.16), lower bound 0.2 ag.
-double DesignSpectrum(double T, double ag, double S, double TB, double TC, double TD, double q)
-{
-    const double beta = 0.2;
-    if (T <= TB) return ag * S * (2.0 / 3 + T / TB * (2.5 / q - 2.0 / 3));
-    if (T <= TC) return ag * S * 2.5 / q;
-    if (T <= TD) return std::max(ag * S * 2.5 / q * TC / T, beta * ag);
-    return std::max(ag * S * 2.5 / q * TC * TD / (T * T), beta * ag);
-}
 
 }  // namespace
 
@@ -81,8 +72,27 @@ void DrawSpectrumFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TRes
     const int y1 = ChartY(r.Sd);
     c.DrawLine(x1, 70, x1, 620, kPeriod, 2);
     c.DrawDisk(x1 - 6, y1 - 6, x1 + 6, y1 + 6, kPeriod, 2);
-    c.DrawLabel(x1 + 10, y1 - 26, "T1 = " + FormatNum(3, r.T1) + " s", 10, true, kPeriod);
-    c.DrawLabel(x1 + 10, y1 - 8, "Sd = " + FormatNum(4, r.Sd) + " g", 10, true, kPeriod);
+    // The two values beside the marker, placed where the curve does not run
+    // through them: above it, or below it where the curve rises to the right;
+    // left of the line when they would leave the picture.
+    const std::string t1Text = "T1 = " + FormatNum(3, r.T1) + " s";
+    const std::string sdText = "Sd = " + FormatNum(4, r.Sd) + " g";
+    const int w = std::max(c.TextWidth(t1Text, 10, true), c.TextWidth(sdText, 10, true));
+    const int h = c.TextHeight(sdText, 10, true);
+    const int left = x1 + 10 + w > 1090 ? x1 - 10 - w : x1 + 10;
+    auto curveCrosses = [&](int top, int bottom) {
+        for (int x = left; x <= left + w; ++x) {
+            const int y = ChartY(Sd((x - 110) / 930.0 * kTmax));
+            if (x >= 110 && x <= 1040 && y >= top - 3 && y <= bottom + 3) return true;
+        }
+        return false;
+    };
+    int top = y1 - 26 - 18;
+    if (curveCrosses(top, top + 18 + h)) top = y1 + 12;
+    // A white ground keeps grid and corner-period lines out of the values.
+    c.Painter().fillRect(QRect(left - 2, top, w + 4, 18 + h), Qt::white);
+    c.DrawLabel(left, top, t1Text, 10, true, kPeriod);
+    c.DrawLabel(left, top + 18, sdText, 10, true, kPeriod);
 
     c.DrawLabel(710, 80, "ag = " + FormatNum(3, r.ag) + " g;  S = " + FormatNum(2, r.S) + ";  beta = 0,2", 10, false,
                 kLabelNavy);

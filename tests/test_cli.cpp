@@ -106,6 +106,36 @@ TEST_F(TempDir, UnwritableOutputIsAFileError)
     EXPECT_FALSE(fs::exists(Dir / "missing"));
 }
 
+TEST_F(TempDir, FiguresAreSevenPngPicturesInANewFolder)
+{
+    const fs::path out = Dir / "slike" / "hala";
+    const CliRun r = Cli({"--type", "2", "--figures", out.string()});
+    ASSERT_EQ(r.status, exDone) << r.err;
+    EXPECT_EQ(r.out, "");  // --figures is an output of its own: no report on stdout
+    for (const char* name : {"building", "snow", "windzones", "windframe", "spectrum", "seismic", "earth"}) {
+        const std::string png = ReadFile(out / (std::string(name) + ".png"));
+        ASSERT_GT(png.size(), 24u) << name;
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+        // IHDR: width and height as big-endian 32-bit numbers
+        auto be32 = [&](std::size_t at) {
+            return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+                   (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(be32(16), 1100u) << name;
+        EXPECT_EQ(be32(20), 720u) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 7);  // no temporaries left
+}
+
+TEST_F(TempDir, FiguresIntoAFileIsAFileError)
+{
+    std::ofstream(Dir / "datoteka") << "x";
+    const CliRun r = Cli({"--figures", (Dir / "datoteka").string()});
+    EXPECT_EQ(r.status, exUsage);
+    EXPECT_NE(r.err.find("datoteka"), std::string::npos);
+    EXPECT_EQ(Cli({"--figures", ""}).status, exUsage);
+}
+
 TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
 {
     TResults r;

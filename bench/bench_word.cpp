@@ -1,6 +1,6 @@
 // Time of one Word export of the typical multi-storey building: drawing and
 // PNG encoding of its figures, building the document, writing the package.
-//   build/tests/bench_word [--benchmark_repetitions=9]
+//   build/bench/bench_word [--benchmark_repetitions=9]
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
