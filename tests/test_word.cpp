@@ -559,3 +559,26 @@ TEST_F(Word, FullReportOfEachBuildingType)
                   1 + std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("@img:", 0) == 0; }));
     }
 }
+
+// An unknown figure name is inserted like any figure (the picture carries
+// the message); the same figure twice is drawn and embedded twice.
+TEST_F(Word, FiguresByName)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    ExportToWord({"@img:Building|A", "@img:snow|B", "@img:snow|C"}, in, results, QImage(), PathUtf8("f.docx"), "K", {});
+    TDocx d(Path("f.docx"));
+    const std::vector<QDomElement> blips = Elements(d.Body, Q("a:blip"));
+    ASSERT_EQ(blips.size(), 3u);
+    std::set<QString> targets;
+    for (const QDomElement& b : blips) targets.insert(d.Relations[b.attribute(Q("r:embed"))]);
+    EXPECT_EQ(targets.size(), 3u);
+    std::vector<QString> captions;
+    const std::vector<QDomElement> blocks = d.Blocks();
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i)
+        if (!Elements(blocks[i], Q("w:drawing")).empty()) captions.push_back(TextOf(blocks[i + 1]));
+    EXPECT_EQ(captions, (std::vector<QString>{Q("A"), Q("B"), Q("C")}));
+    EXPECT_EQ(d.Parts[Q("word/") + d.Relations[blips[1].attribute(Q("r:embed"))]],
+              d.Parts[Q("word/") + d.Relations[blips[2].attribute(Q("r:embed"))]]);
+}
