@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "calculate.h"
 #include "chapters.h"
 
 namespace kv {
@@ -18,6 +19,21 @@ constexpr int kSegments = kWallStations - 1;
 double MostNegative(const TWallArray& M)
 {
     return std::min(0.0, *std::min_element(M.begin(), M.end()));
+}
+
+// Input of absurd magnitude (unit weights or a surcharge beyond the range of a
+// double) overflows the arithmetic: the run stops with a message rather than
+// print "inf" or "nan".
+void RequireFiniteWall(const TResults& r)
+{
+    bool finite = AllFinite(r.zWall) && AllFinite(r.ehG) && AllFinite(r.uW) && AllFinite(r.ehQ) &&
+                  AllFinite(r.ehAE) && AllFinite(r.MWallULS) && AllFinite(r.MWallAE);
+    for (double x : {r.K0, r.Ka, r.K, r.Hb, r.dPd, r.deh, r.EhG, r.Uw, r.EhQ, r.RTopULS, r.MBaseULS, r.MSpanULS,
+                     r.RTopAE, r.MBaseAE, r.MSpanAE})
+        finite = finite && std::isfinite(x);
+    if (!finite)
+        throw TKvError("Tlak tla na podrumski zid nije izračunljiv: ulazni podaci (Hb, kut trenja, zapreminske "
+                       "težine tla, hw, q) izvan su brojčanog opsega.");
 }
 
 }  // namespace
@@ -56,8 +72,11 @@ void ComputeBasementWall(const TInput& in, TResults& r)
     // active Ka = tan^2(45 - phi'/2) (Rankine).
     r.K0 = 1 - std::sin(Radians(in.phi));
     r.Ka = std::pow(std::tan(Radians(45 - in.phi / 2)), 2);
-    r.K = OptionIndex(kEarthPressureTypes, in.EarthType) == epAtRest ? r.K0 : r.Ka;
-    if (!in.HasBasement) return;
+    r.K = in.EarthType == epAtRest ? r.K0 : r.Ka;
+    if (!in.HasBasement) {
+        RequireFiniteWall(r);
+        return;
+    }
 
     r.Hb = in.Hb;
     const double dz = r.Hb / kSegments;
@@ -102,6 +121,7 @@ void ComputeBasementWall(const TInput& in, TResults& r)
     r.RTopAE = ae.R;
     r.MBaseAE = ae.M[kSegments];
     r.MSpanAE = MostNegative(ae.M);
+    RequireFiniteWall(r);
 }
 
 void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)

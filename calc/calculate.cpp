@@ -38,6 +38,10 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     ComputeSeismic(in, r);
     ComputeBasementWall(in, r);
     ComputeCombinations(in, r);
+    // The chapters stop on their own overflows with a message of their own;
+    // this last net keeps any other "inf" or "nan" out of the record and the report.
+    if (!AllFinite(r))
+        throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
     r.Valid = true;
 
     TReport w(lines);

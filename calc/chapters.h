@@ -23,6 +23,18 @@ inline TRoofType RoofShape(const TInput& in)
 void ComputeGeometry(const TInput& in, TResults& r);
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w);
 
+// Chapter 2: permanent loads of the roof, floor and wall build-ups, EN 1991-1-1.
+void ComputePermanentLoads(const TInput& in, TResults& r);
+void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 3: imposed floor and roof loads, EN 1991-1-1, with their EN 1990 factors.
+void ComputeImposedLoads(const TInput& in, TResults& r);
+void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w);
+
+// Chapter 4: snow on the roof, EN 1991-1-3.
+void ComputeSnow(const TInput& in, TResults& r);
+void WriteSnow(const TInput& in, const TResults& r, TReport& w);
+
 // Chapter 5: wind actions, EN 1991-1-4.
 // Peak velocity pressure qp (section 5.1).
 void ComputePeakPressure(const TInput& in, TResults& r);
@@ -40,18 +52,6 @@ void WriteWindForce(const TResults& r, const TWindDir& dir, TReport& w);
 // not a finite number (input of absurd magnitude).
 void ComputeWindFrame(const TInput& in, TResults& r);
 void WriteWindFrame(const TInput& in, const TResults& r, TReport& w);
-
-// Chapter 2: permanent loads of the roof, floor and wall build-ups, EN 1991-1-1.
-void ComputePermanentLoads(const TInput& in, TResults& r);
-void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w);
-
-// Chapter 3: imposed floor and roof loads, EN 1991-1-1, with their EN 1990 factors.
-void ComputeImposedLoads(const TInput& in, TResults& r);
-void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w);
-
-// Chapter 4: snow on the roof, EN 1991-1-3.
-void ComputeSnow(const TInput& in, TResults& r);
-void WriteSnow(const TInput& in, const TResults& r, TReport& w);
 
 // Chapter 6: thermal actions on the whole building, EN 1991-1-5.
 void ComputeThermal(const TInput& in, TResults& r);

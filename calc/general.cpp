@@ -11,10 +11,10 @@ void ComputeGeometry(const TInput& in, TResults& r)
     const double alpha = Radians(EffectiveRoofAngle(in));
     r.cosAlpha = std::cos(alpha);
     r.he = in.nFloors * in.hs;                      // eaves height
-    switch (OptionIndex(kRoofTypes, in.RoofType)) {  // height to the top of the roof
-    case rtFlat: r.hTop = r.he; break;
+    switch (RoofShape(in)) {                        // height to the top of the roof
     case rtMonopitch: r.hTop = r.he + in.B * std::tan(alpha); break;        // rises over B
-    default: r.hTop = r.he + in.B / 2 * std::tan(alpha); break;             // duopitch: ridge in the middle
+    case rtDuopitch: r.hTop = r.he + in.B / 2 * std::tan(alpha); break;     // ridge in the middle
+    default: r.hTop = r.he; break;
     }
     r.h = r.hTop;
     r.A = in.B * in.L;
@@ -37,7 +37,7 @@ void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
     row("Lokacija", "-", CellText(in.Location), "-");
     row("Širina (raspon)", "B", FormatNum(2, in.B), "m");
     row("Duljina", "L", FormatNum(2, in.L), "m");
-    if (OptionIndex(kBuildingTypes, in.BuildType) == btHall) {
+    if (in.BuildType == btHall) {
         row("Visina strehe", "he", FormatNum(2, in.hs), "m");
     } else {
         row("Broj nadzemnih etaža", "n", std::to_string(in.nFloors), "-");

@@ -4,6 +4,7 @@
 // for movable partitions of 6.3.1.2(8); combination factors psi of
 // HRN EN 1990 table A1.1; reduction alpha_n for columns and walls carrying
 // several storeys, 6.3.1.2(11). Roofs: category H or I of table 6.9.
+#include <cmath>
 #include <string>
 
 #include "calculate.h"
@@ -20,16 +21,22 @@ void ComputeImposedLoads(const TInput& in, TResults& r)
 
     // alpha_n = [2 + (n - 2) psi0] / n for n > 2 storeys of categories A to D
     const int n = in.nFloors;
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
-    const bool storage = OptionIndex(kFloorCategories, in.FloorCat) > fcD;
-    r.alphaN = (hall || n < 3 || storage) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
+    // Any value that is not A to D stands for category E, as its factors do.
+    const bool categoryE = !(in.FloorCat >= fcA && in.FloorCat <= fcD);
+    r.alphaN = (in.BuildType == btHall || n < 3 || categoryE) ? 1.0 : (2 + (n - 2) * r.psi0) / n;
+
+    // Loads of absurd magnitude overflow the total or the line load.
+    const double qkTotal = in.qkFloor + in.qPart;
+    if (!std::isfinite(qkTotal) || !std::isfinite(qkTotal * in.Spacing))
+        throw TKvError("Uporabno opterećenje nije izračunljivo: ulazni podaci (qk, pregradni zidovi, razmak okvira) "
+                       "izvan su brojčanog opsega.");
 }
 
 void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
 {
     w.AddHeading1("3. Uporabno opterećenje (Q), HRN EN 1991-1-1");
 
-    if (OptionIndex(kBuildingTypes, in.BuildType) == btHall) {
+    if (in.BuildType == btHall) {
         w.AddText("Hala bez međukatnih konstrukcija - uporabno opterećenje poda prenosi se izravno na tlo.");
     } else {
         const double qkTotal = in.qkFloor + in.qPart;  // qk,uk: floor load with the partition allowance
@@ -47,7 +54,7 @@ void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
     }
 
     w.AddText("Krov: " + std::string(OptionText(TRoofCategory(in.RoofCat))) + ".");
-    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH) {
+    if (in.RoofCat == rcH) {
         w.AddFormula("qk,krov = " + FormatNum(2, in.qkRoof) + " kN/m{2};   Qk = " + FormatNum(2, in.QRoofPt) +
                      " kN (tablica 6.10)");
         w.AddText("Uporabno opterećenje krova kategorije H ne kombinira se istodobno sa snijegom ni vjetrom "

@@ -191,14 +191,6 @@ constexpr const Row& OptionRow(const std::array<Row, N>& table, std::int32_t val
     return (value >= 0 && value < static_cast<std::int32_t>(N)) ? table[value] : table[N - 1];
 }
 
-// The option a stored index stands for, by the same rule: any value that is
-// not one of the earlier options is the last option.
-template <class Row, std::size_t N>
-constexpr std::int32_t OptionIndex(const std::array<Row, N>& table, std::int32_t value)
-{
-    return static_cast<std::int32_t>(&OptionRow(table, value) - table.data());
-}
-
 // Option table of each enumeration, for code that walks all options in order
 // (the drop-down lists of the input pages).
 template <class E> struct TOptionTable;

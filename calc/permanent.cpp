@@ -4,6 +4,7 @@
 // layers, g = d * gamma (tables A.1 - A.12) or a weight given per m2. The roof
 // build-up is entered per m2 of slope and turned into a load per m2 of plan.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "calculate.h"
@@ -15,11 +16,19 @@ void ComputePermanentLoads(const TInput& in, TResults& r)
 {
     for (int k = lsRoof; k <= lsWall; ++k) r.gk[k] = LayerSetTotal(in.Layers[k]);
     r.gkRoofPlan = r.gk[lsRoof] / r.cosAlpha;  // cos alpha >= cos 75 deg, checked on input
+
+    // Layers or widths of absurd magnitude overflow the arithmetic: the run
+    // stops with a message rather than print "inf" or "nan".
+    for (double x : {r.gk[lsRoof], r.gk[lsFloor], r.gk[lsWall], r.gkRoofPlan, r.gkRoofPlan * in.Spacing,
+                     r.gk[lsFloor] * in.Spacing, r.gk[lsWall] * in.hs})
+        if (!std::isfinite(x))
+            throw TKvError("Stalno opterećenje nije izračunljivo: ulazni podaci (slojevi, razmak okvira, visina etaže) "
+                           "izvan su brojčanog opsega.");
 }
 
 void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w)
 {
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool hall = in.BuildType == btHall;
     const double alpha = EffectiveRoofAngle(in);
 
     w.AddHeading1("2. Stalno opterećenje (G), HRN EN 1991-1-1");

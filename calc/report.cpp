@@ -1,8 +1,11 @@
 #include "report.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kv {
@@ -41,10 +44,61 @@ std::atomic<char> gDecimalSeparator{'.'};
 void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
 char DecimalSeparator() { return gDecimalSeparator; }
 
+namespace {
+
+// 10^-N and 10^N for N = 0 .. 30, as the nearest doubles.
+constexpr std::array<double, 31> kTenToMinus{1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                             1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                             1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23,
+                                             1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30};
+constexpr std::array<double, 31> kTenTo{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
+                                        1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
+
+// Distance of x * 10^decimals from the nearest half unit, the point where the
+// rounding to `decimals` decimals turns over. Rounding x to 15 significant
+// digits first moves it by a few parts in 10^16, and the product carries one
+// rounding of its own; far from a half unit (more than 1e-12 of the value)
+// neither can change a digit. Only values that close to a half unit need
+// the round trip through 15 significant digits and the exact formatter.
+bool FarFromHalfUnit(double scaled)
+{
+    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5);
+    return fromHalf > 1e-12 * std::max(scaled, 1.0);
+}
+
+// The digits of `units` (x * 10^decimals rounded to a whole number) with the
+// decimal separator placed `decimals` digits from the right.
+std::string FixedText(bool negative, std::uint64_t units, int decimals, char separator)
+{
+    char buf[64];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < decimals; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
+    if (decimals > 0) *--p = separator;
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units);
+    if (negative) *--p = '-';
+    return std::string(p, buf + sizeof buf);
+}
+
+}  // namespace
+
 std::string FormatNum(int decimals, double x)
 {
     decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
-    if (0.5 * std::pow(10.0, -decimals) > std::fabs(x)) x = 0;  // never "-0,00"
+    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
+    const char separator = DecimalSeparator();
+
+    // The common case: at most 12 significant digits (below 5e11 units of the
+    // last decimal, the margin of FarFromHalfUnit leaves nothing larger), far
+    // from a half unit: the rounded units are the digits.
+    const double scaled = std::fabs(x) * kTenTo[decimals];
+    if (scaled < 5e11 && FarFromHalfUnit(scaled)) {
+        const auto units = static_cast<std::uint64_t>(std::floor(scaled + 0.5));
+        return FixedText(x < 0 && units > 0, units, decimals, separator);
+    }
 
     char buf[400];
     std::to_chars_result res{};
@@ -62,8 +116,8 @@ std::string FormatNum(int decimals, double x)
     }
     std::string text(buf, res.ptr);
     for (char& c : text)
-        if (c == '.') c = DecimalSeparator();
-    const std::string zeroDigits{'0', DecimalSeparator()};
+        if (c == '.') c = separator;
+    const char zeroDigits[] = {'0', separator, '\0'};
     if (text.size() > 1 && text[0] == '-' && text.find_first_not_of(zeroDigits, 1) == std::string::npos)
         text.erase(0, 1);  // a value that rounds to zero prints unsigned
     return text;

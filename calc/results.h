@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -164,6 +165,30 @@ template <class V> void VisitFields(const TResults& r, V&& v)
     v("MBaseAE", r.MBaseAE); v("MSpanAE", r.MSpanAE);
     v("qRoofULS", r.qRoofULS); v("qRoofUplift", r.qRoofUplift); v("qFloorULS", r.qFloorULS);
     v("qFloorChar", r.qFloorChar); v("qRoofChar", r.qRoofChar);
+}
+
+// True when every number of a record, its sub-records and arrays included,
+// is finite.
+namespace detail {
+struct TFiniteCheck {
+    bool Finite = true;
+    void operator()(const char*, double x) { Finite = Finite && std::isfinite(x); }
+    void operator()(const char*, std::int32_t) {}
+    void operator()(const char*, bool) {}
+    void operator()(const char*, const std::string&) {}
+    template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
+    {
+        for (const T& item : items) (*this)(name, item);
+    }
+    template <class R> void operator()(const char*, const R& record) { VisitFields(record, *this); }
+};
+}  // namespace detail
+
+template <class R> bool AllFinite(const R& record)
+{
+    detail::TFiniteCheck check;
+    check("", record);
+    return check.Finite;
 }
 
 }  // namespace kv

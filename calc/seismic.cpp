@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "calculate.h"
 #include "chapters.h"
 
 namespace kv {
@@ -27,8 +28,24 @@ constexpr std::array<const char*, 4> kSpectrumFormula{
 // outside the table stands for E, as its option text does.
 double StoreyPhi(std::int32_t floorCategory)
 {
-    const std::int32_t category = OptionIndex(kFloorCategories, floorCategory);
-    return (category == fcD || category == fcE) ? 1.0 : 0.8;
+    return (floorCategory >= fcA && floorCategory <= fcC) ? 0.8 : 1.0;
+}
+
+// The ratio Fb / W of the report, in %; a building without weight gives 0.
+double BaseShearRatio(const TResults& r) { return 100 * r.Fb / std::max(r.W, 1e-9); }
+
+// Input of absurd magnitude (agR of 1e300, loads beyond the range of a double)
+// overflows the arithmetic: the run stops with a message rather than print
+// "inf" or "nan".
+void RequireFiniteSeismic(const TResults& r)
+{
+    bool finite = AllFinite(r.Levels);
+    for (double x : {r.gammaI, r.ag, r.S, r.TB, r.TC, r.TD, r.T1, r.CtSeis, r.Sd, r.lambda, r.W, r.Fb, r.HT1,
+                     r.phiRoof, r.phi, BaseShearRatio(r)})
+        finite = finite && std::isfinite(x);
+    if (!finite)
+        throw TKvError("Potresno djelovanje nije izračunljivo: ulazni podaci (agR, dimenzije, opterećenja) izvan su "
+                       "brojčanog opsega.");
 }
 
 }  // namespace
@@ -80,8 +97,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
     r.nLevels = in.nFloors;
     r.W = 0;
     const double psiE = r.phi * r.psi2;
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
-    const bool accessibleRoof = OptionIndex(kRoofCategories, in.RoofCat) == rcI;
+    const bool hall = in.BuildType == btHall;
+    const bool accessibleRoof = in.RoofCat != rcH;  // category I, as the option text reads any other index
     const double wallOfStorey = r.gk[2] * r.Perim * in.hs;
     for (int j = 1; j <= r.nLevels; ++j) {
         TLevel& level = r.Levels[j - 1];
@@ -128,6 +145,7 @@ void ComputeSeismic(const TInput& in, TResults& r)
             level.M += r.Levels[k].F * (r.Levels[k].z - storeyBottom);
         }
     }
+    RequireFiniteSeismic(r);
 }
 
 void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
@@ -165,8 +183,7 @@ void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
     w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = " + FormatNum(4, r.Sd) + " {dot} " + FormatNum(1, r.W) +
                  " {dot} " + FormatNum(2, r.lambda) + " = " + FormatNum(2, r.Fb) + " kN");
     w.AddFormula("Fi = Fb {dot} zi {dot} mi / {Sigma}(zj {dot} mj)   (4.11)");
-    // The ratio divides by max(W; 1e-9): a building without weight prints 0,00 %.
-    const double ratio = 100 * r.Fb / std::max(r.W, 1e-9);
+    const double ratio = BaseShearRatio(r);
     const TWindDir& across = r.Wind[std::clamp(r.nDir - 1, 0, static_cast<int>(r.Wind.size()) - 1)];  // theta = 90
     w.AddFormula("Odnos Fb / W = " + FormatNum(2, ratio) + " %;   za usporedbu: vjetar Fw({theta}=0) = " +
                  FormatNum(2, r.Wind[0].Fw) + " kN, Fw({theta}=90) = " + FormatNum(2, across.Fw) + " kN");

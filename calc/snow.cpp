@@ -16,10 +16,16 @@ namespace {
 
 constexpr double kGammaSnow = 3.0;  // unit weight of snow for 6.3 and 6.4 [kN/m3]
 
+// A roof index past the options stands for the last option, the duopitch
+// roof, as its option text does.
+bool IsDuopitch(const TInput& in) { return in.RoofType != rtFlat && in.RoofType != rtMonopitch; }
+
 // Width of the slope in plan that a snow guard holds back [m].
-double SlopeWidth(const TInput& in)
+double SlopeWidth(const TInput& in) { return IsDuopitch(in) ? in.B / 2 : in.B; }
+
+bool IsRegion(std::int32_t mode)
 {
-    return OptionIndex(kRoofTypes, in.RoofType) == rtDuopitch ? in.B / 2 : in.B;
+    return mode == smMediterranean || mode == smAlpine || mode == smCentralEast;
 }
 
 }  // namespace
@@ -29,13 +35,13 @@ void ComputeSnow(const TInput& in, TResults& r)
     const double alpha = EffectiveRoofAngle(in);
 
     // Ground snow load: the map value, or sk = (a Z + b) [1 + (A / A0)^2] of Annex C.
-    const std::int32_t mode = OptionIndex(kSnowModes, in.SnowMode);
-    if (mode == smManual) {
-        r.sk = in.skManual;
-    } else {
-        const TSnowModeOption& region = kSnowModes[mode];
+    // Any mode that is not one of the three regions is the map value.
+    if (IsRegion(in.SnowMode)) {
+        const TSnowModeOption& region = kSnowModes[in.SnowMode];
         const double altitude = in.Altitude / region.A0;
         r.sk = (region.a * in.ZoneZ + region.b) * (1 + altitude * altitude);
+    } else {
+        r.sk = in.skManual;
     }
     if (!(r.sk > 0)) r.sk = 0;
 
@@ -61,6 +67,14 @@ void ComputeSnow(const TInput& in, TResults& r)
 
     // Force on snow guards, 6.4: Fs = s b sin alpha.
     r.Fs = r.s * SlopeWidth(in) * std::sin(Radians(alpha));
+
+    // Input of absurd magnitude (a zone number of 1e200, Ct of 1e300)
+    // overflows the arithmetic: the run stops with a message rather than
+    // print "inf" or "nan".
+    for (double x : {r.sk, r.s, r.sHalf, r.sFrame, r.kEdge, r.se, r.Fs})
+        if (!std::isfinite(x))
+            throw TKvError("Opterećenje snijegom nije izračunljivo: ulazni podaci (sk, Z, nadmorska visina, Ct, "
+                           "širina, razmak okvira) izvan su brojčanog opsega.");
 }
 
 void WriteSnow(const TInput& in, const TResults& r, TReport& w)
@@ -71,7 +85,7 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
     const std::string s = FormatNum(3, r.s);
 
     w.AddHeading1("4. Opterećenje snijegom (S), HRN EN 1991-1-3");
-    switch (OptionIndex(kSnowModes, in.SnowMode)) {
+    switch (in.SnowMode) {
     case smMediterranean:
         w.AddFormula("sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} " + Z + " - 0,209) {dot} [1 + (" +
                      A + "/452){2}] = " + FormatNum(3, r.sk) + " kN/m{2}");
@@ -99,7 +113,7 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
     w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = " + FormatNum(3, r.mu1) + " {dot} " + FormatNum(2, r.Ce) +
                  " {dot} " + FormatNum(2, in.Ct) + " {dot} " + FormatNum(3, r.sk) + " = " + s + " kN/m{2}");
 
-    if (OptionIndex(kRoofTypes, in.RoofType) == rtDuopitch) {
+    if (IsDuopitch(in)) {
         const std::string half = FormatNum(3, r.sHalf);
         w.AddText("Dvostrešni krov - promatraju se tri rasporeda (slika 5.3):");
         w.AddTableRow("Slučaj;Lijeva ploha [kN/m{2}];Desna ploha [kN/m{2}]");

@@ -1,8 +1,10 @@
 // Chapter 9: load summary and the governing combinations, EN 1990 6.4.3.2
 // (6.10) and annex A1, with the total vertical load on the foundations.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "calculate.h"
 #include "chapters.h"
 
 namespace kv {
@@ -19,7 +21,7 @@ TFoundationTotals FoundationTotals(const TInput& in, const TResults& r)
 {
     TFoundationTotals t;
     for (int j = 0; j < r.nLevels; ++j) t.Gk += r.Levels[j].Wg;
-    if (OptionIndex(kBuildingTypes, in.BuildType) != btHall)
+    if (in.BuildType != btHall)
         t.Qk = std::max(0, r.nLevels - 1) * (in.qkFloor + in.qPart) * r.A * r.alphaN;
     t.Sk = r.s * r.A;
     t.NEd = 1.35 * t.Gk + 1.5 * t.Qk + 0.75 * t.Sk;  // snow accompanying: 1,5 * psi0 = 1,5 * 0,5
@@ -41,11 +43,23 @@ void ComputeCombinations(const TInput& in, TResults& r)
     r.qRoofChar = r.gkRoofPlan + r.s;
     r.qFloorULS = 1.35 * r.gk[1] + 1.5 * (in.qkFloor + in.qPart);
     r.qFloorChar = r.gk[1] + in.qkFloor + in.qPart;
+
+    // Input of absurd magnitude overflows the sums: the run stops with a
+    // message rather than print "inf" or "nan". The foundation totals that
+    // chapter 9 prints are checked here too.
+    const TFoundationTotals t = FoundationTotals(in, r);
+    bool finite = true;
+    for (double x : {r.qRoofULS, r.qRoofUplift, r.qRoofChar, r.qFloorULS, r.qFloorChar, in.qkFloor + in.qPart,
+                     in.qkRoof, t.Gk, t.Qk, t.Sk, t.NEd})
+        finite = finite && std::isfinite(x);
+    if (!finite)
+        throw TKvError("Kombinacije opterećenja nisu izračunljive: ulazni podaci (opterećenja, dimenzije) izvan su "
+                       "brojčanog opsega.");
 }
 
 void WriteSummary(const TInput& in, const TResults& r, TReport& w)
 {
-    const bool hall = OptionIndex(kBuildingTypes, in.BuildType) == btHall;
+    const bool hall = in.BuildType == btHall;
     const TWindDir& wind0 = r.Wind[0];  // theta = 0
     // Zone D is the second-to-last wall zone in use, zone H the third roof zone.
     const int zoneD = wind0.nWall - 2;
@@ -61,7 +75,7 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
     if (!hall)
         w.AddTableRow("Uporabno - katovi;Q;" + FormatNum(2, in.qkFloor + in.qPart) + ";kN/m{2};" +
                       FormatNum(1, r.psi0) + " / " + FormatNum(1, r.psi1) + " / " + FormatNum(1, r.psi2));
-    if (OptionIndex(kRoofCategories, in.RoofCat) == rcH)
+    if (in.RoofCat == rcH)
         w.AddTableRow("Uporabno - krov H;Q;" + FormatNum(2, in.qkRoof) + ";kN/m{2};0 / 0 / 0");
     w.AddTableRow("Snijeg na krovu;S;" + FormatNum(3, r.s) + ";kN/m{2};0,5 / 0,2 / 0");
     w.AddTableRow("Vjetar - vršni tlak;qp;" + FormatNum(3, r.qp) + ";kN/m{2};0,6 / 0,2 / 0");

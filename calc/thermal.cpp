@@ -6,6 +6,7 @@
 // of a heated or unheated building (table 5.1), uniform temperature changes
 // against the initial temperature T0 (6.1.3) with the lengthening and
 // shortening of the building, and the difference through the envelope.
+#include <cmath>
 #include <string>
 
 #include "calculate.h"
@@ -34,11 +35,16 @@ void ComputeThermal(const TInput& in, TResults& r)
     r.dTNcon = r.TW - in.T0;
     r.dLexp = r.alphaT * r.dTNexp * in.L * 1000;  // [mm]
     r.dLcon = r.alphaT * r.dTNcon * in.L * 1000;  // negative: a shortening
+
+    // Temperatures or a length of absurd magnitude overflow the arithmetic.
+    for (double x : {r.ToutS, r.ToutW, r.TS, r.TW, r.dTNexp, r.dTNcon, r.dLexp, r.dLcon, r.dTMS, r.dTMW})
+        if (!std::isfinite(x))
+            throw TKvError("Temperaturna djelovanja nisu izračunljiva: ulazni podaci (temperature, duljina) izvan su "
+                           "brojčanog opsega.");
 }
 
 void WriteThermal(const TInput& in, const TResults& r, TReport& w)
 {
-    const std::int32_t material = OptionIndex(kMaterials, in.Material);
 
     w.AddHeading1("6. Temperaturna djelovanja (T), HRN EN 1991-1-5");
     w.AddText("Materijal: " + std::string(OptionText(TMaterial(in.Material))) + ", {alpha}T = " +
@@ -66,7 +72,7 @@ void WriteThermal(const TInput& in, const TResults& r, TReport& w)
         w.AddFormula("Gradijent kroz krovnu/vanjsku konstrukciju: {Delta}TM,ljeto = " + FormatNum(1, r.dTMS) +
                      " K;   {Delta}TM,zima = " + FormatNum(1, r.dTMW) + " K");
     // Long concrete and steel buildings need expansion joints or a check of the restraint forces.
-    if ((material == mtConcrete && in.L > 50) || (material == mtSteel && in.L > 80))
+    if ((in.Material == mtConcrete && in.L > 50) || (in.Material == mtSteel && in.L > 80))
         w.AddText("Preporuka: duljina građevine je velika - predvidjeti dilatacijske razdjelnice ili obuhvatiti "
                   "prisilne sile proračunom.");
     w.AddText("Faktori kombinacije: {psi}0 = 0,6;  {psi}1 = 0,5;  {psi}2 = 0.");

@@ -2,7 +2,9 @@
 // pressure of the windward face D and the leeward face E with the lack of
 // correlation factor) and the net wind load cases on one frame or strip of
 // width e0 for theta = 0 (external minus internal pressure, 5.2 and 7.2.9).
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,30 +33,14 @@ constexpr TFrameCase kFrameCases[2] = {
     {"W2 - pritisak na krov (cpe,max, cpi = ", &TInput::cpiNeg, &TRoofZone::cpeMax},
 };
 
-// Walks the wind fields of the results and notes whether every number is
-// finite.
-struct TFiniteCheck {
-    bool Finite = true;
-    void operator()(std::string_view, double x) { Finite = Finite && std::isfinite(x); }
-    void operator()(std::string_view, std::int32_t) {}
-    void operator()(std::string_view, const std::string&) {}
-    template <class T, std::size_t N> void operator()(std::string_view name, const std::array<T, N>& items)
-    {
-        for (const T& item : items) (*this)(name, item);
-    }
-    template <class TRecord> void operator()(std::string_view, const TRecord& record) { VisitFields(record, *this); }
-};
-
 // Input of absurd magnitude (a velocity of 1e200 m/s, an orography factor of
 // 1e-320) overflows the arithmetic; such a run stops here with a message, so
 // no "inf" or "nan" ever reaches the report.
 void RequireFiniteWind(const TResults& r)
 {
-    TFiniteCheck check;
-    for (double x : {r.z0, r.zmin, r.ze, r.kr, r.cr, r.vb, r.vm, r.Iv, r.qb, r.qp}) check("", x);
-    check("Wind", r.Wind);
-    check("Frame", r.Frame);
-    if (!check.Finite)
+    bool finite = AllFinite(r.Wind) && AllFinite(r.Frame);
+    for (double x : {r.z0, r.zmin, r.ze, r.kr, r.cr, r.vb, r.vm, r.Iv, r.qb, r.qp}) finite = finite && std::isfinite(x);
+    if (!finite)
         throw TKvError("Djelovanje vjetra nije izračunljivo: ulazni podaci (dimenzije, vb,0, cdir, cseason, c0) "
                        "izvan su brojčanog opsega.");
 }

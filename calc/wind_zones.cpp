@@ -4,6 +4,7 @@
 // tables 7.2 to 7.4).
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>

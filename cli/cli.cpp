@@ -18,8 +18,10 @@
 #include <memory>
 
 #include "calc/calculate.h"
-#include "calc/defaults.h"
 #include "cli/json.h"
+#include "project/binding.h"
+#include "project/pagevalues.h"
+#include "project/projectfile.h"
 #include "draw/draw.h"
 #include "word/export.h"
 
@@ -32,6 +34,7 @@ constexpr const char* kProgramTitle = "Korvanta Analyzer 0.1.0";
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
     "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998.\n"
+    "PROJEKT.kvr se učitava preko tipičnih vrijednosti, kao naredbom Otvori.\n"
     "\n"
     "  --type N                polazi od tipičnih vrijednosti vrste građevine N\n"
     "                          (0 obiteljska kuća, 1 višekatna zgrada, 2 hala); zadano 0\n"
@@ -39,6 +42,7 @@ constexpr const char* kUsage =
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
@@ -51,7 +55,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, FiguresDir, DocxPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -90,6 +94,8 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ReportPath = value();
         } else if (a == "--json") {
             o.JsonPath = value();
+        } else if (a == "--save") {
+            o.SavePath = value();
         } else if (a == "--figures") {
             o.FiguresDir = value();
             if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
@@ -221,27 +227,33 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exDone;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
+
+    // The pages as the desktop program fills them: the typical values of the
+    // building type at start-up, then the project file laid over them (Open).
+    TPageValues pages = NewProjectPages(o.Type);
     if (!o.ProjectPath.empty()) {
-        err << "korvanta-cli: Projektne datoteke još se ne mogu učitati: " << o.ProjectPath << "\n";
-        return exUsage;
+        try {
+            LoadProjectFile(QString::fromStdString(o.ProjectPath), pages);
+        } catch (const TKvError& e) {
+            err << "korvanta-cli: " << e.what() << "\n";
+            return exUsage;
+        }
     }
 
-    // A new project of the chosen type, as the desktop program starts one.
+    // Calculate: the record read from the pages, then the calculation.
     TInput input;
-    input.ProjectName = "Novi projekt";
-    ApplyBuildingDefaults(input, o.Type);
-
     TResults results;
     TReportLines lines;
     try {
+        ReadInput(pages, input);
         Calculate(input, results, &lines);
     } catch (const TKvError& e) {
         err << e.what() << "\n";
         return exRejected;
     }
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.FiguresDir.empty() &&
-        o.DocxPath.empty())
+    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
+        o.FiguresDir.empty() && o.DocxPath.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -251,6 +263,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
     if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
     if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results)});
+    if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
     try {
         for (const TOutput& output : outputs) {
             if (output.Path == "-")

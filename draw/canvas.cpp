@@ -44,6 +44,20 @@ private:
     bool On;
 };
 
+// Points of a curve kept finite and within reach of the rasteriser, as
+// RoundEven keeps the integer points: a record without a calculation may
+// give 0/0 or infinite scales.
+QPolygonF Finite(const QPolygonF& points)
+{
+    QPolygonF out;
+    out.reserve(points.size());
+    for (const QPointF& p : points) {
+        auto clean = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1.0e6, 1.0e6); };
+        out << QPointF(clean(p.x()), clean(p.y()));
+    }
+    return out;
+}
+
 }  // namespace
 
 int RoundEven(double x)
@@ -248,7 +262,7 @@ void TCanvas::DrawPolyline(const QPolygonF& points, TRgb colour, int width)
     SetPen(colour, width);
     Paint->setBrush(Qt::NoBrush);
     TSmooth smooth(*Paint, true);
-    Paint->drawPolyline(points);
+    Paint->drawPolyline(Finite(points));
 }
 
 void TCanvas::DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int width)
@@ -256,7 +270,7 @@ void TCanvas::DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int widt
     SetPen(pen, width);
     Paint->setBrush(ToColor(fill));
     TSmooth smooth(*Paint, true);
-    Paint->drawPolygon(points);
+    Paint->drawPolygon(Finite(points));
     Paint->setBrush(Qt::NoBrush);
 }
 

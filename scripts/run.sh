@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the program on the typical family house.
+# Sets everything up, then starts the desktop program (korvanta); arguments
+# are passed on to it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$root/build" >&2
-exec "$root/build/cli/korvanta-cli" --type 0 "$@"
+exec "$root/build/app/korvanta" "$@"

@@ -262,3 +262,16 @@ TEST_F(Calc, UnknownBuildTypeIsNotAHall)
     EXPECT_EQ(lines[2], "|Vrsta građevine;-;Hala (okvirna konstrukcija);-");
     EXPECT_EQ(lines[6], "|Broj nadzemnih etaža;n;1;-");
 }
+
+TEST_F(Calc, OverflowingGeometryIsRejectedNotPrinted)
+{
+    TInput in = Typical(btFamilyHouse);
+    in.B = 1e200;
+    in.L = 1e200;
+    TResults r;
+    TReportLines lines;
+    EXPECT_THROW(Calculate(in, r, &lines), TKvError);
+    EXPECT_FALSE(r.Valid);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(AllFinite(r));
+}

@@ -164,3 +164,77 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     for (std::size_t at = 0; (at = json.find("\"weMax\"", at)) != std::string::npos; ++at) ++roofZones;
     EXPECT_EQ(roofZones, 3u * 6u);
 }
+
+// --- Project files -------------------------------------------------------
+
+TEST_F(TempDir, ProjectFileIsLaidOverTheStartPages)
+{
+    // a file with a few entries: the rest keeps the type-0 values, as in the desktop program
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n"
+                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n";
+    const CliRun r = Cli({"--decimal-separator", ",", "--lines", "-", (Dir / "p.kvr").string()});
+    ASSERT_EQ(r.status, exDone) << r.err;
+    EXPECT_NE(r.out.find("|Širina (raspon);B;12,50;m\n"), std::string::npos);
+    EXPECT_NE(r.out.find("|Duljina;L;12,00;m\n"), std::string::npos) << r.out.substr(0, 400);
+    const CliRun report = Cli({(Dir / "p.kvr").string()});
+    EXPECT_EQ(report.out.rfind("ANALIZA OPTEREĆENJA - Kuća Š\n", 0), 0u);
+}
+
+TEST_F(TempDir, SaveWritesTheProjectThatWasComputed)
+{
+    const std::string saved = (Dir / "hala.kvr").string();
+    const CliRun save = Cli({"--type", "2", "--save", saved});
+    ASSERT_EQ(save.status, exDone) << save.err;
+    EXPECT_EQ(save.out, "");  // --save is an output of its own
+    const std::string file = ReadFile(saved);
+    EXPECT_EQ(file.rfind("[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n", 0), 0u);
+    EXPECT_NE(file.find("\r\nBuildType=2\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\n[Layers2]\r\nCount=2\r\nL0=Fasadni sendvi\xe8 panel 100 mm|0|0|0.15\r\n"),
+              std::string::npos);
+
+    // computing the saved file gives the report of the new hall, under either separator
+    for (const char* sep : {",", "."}) {
+        const CliRun a = Cli({"--type", "2", "--decimal-separator", sep, "--lines", "-"});
+        const CliRun b = Cli({"--decimal-separator", sep, "--lines", "-", saved});
+        ASSERT_EQ(b.status, exDone) << b.err;
+        EXPECT_EQ(a.out, b.out) << sep;
+    }
+    // and saving it again gives the same bytes
+    const CliRun again = Cli({"--decimal-separator", ",", "--save", "-", saved});
+    EXPECT_EQ(again.out, file);
+}
+
+TEST_F(TempDir, ProjectErrors)
+{
+    const struct {
+        const char* content;  // nullptr: no file
+        int status;
+        const char* message;
+    } cases[] = {
+        {nullptr, exUsage, "ne postoji."},
+        {"[Input]\r\nB=12 ,5\r\n", exRejected, "Neispravan broj u polju: Širina / raspon B\n"},
+        {"[Input]\r\nnFloors=1e12\r\n", exRejected, "Neispravna geometrija građevine"},
+        {"[Input]\r\nnFloors=4294967297\r\n", exRejected, "Neispravna geometrija građevine"},
+        {"[Input]\r\nqBeh=nan\r\n", exRejected, "Neispravan broj u polju: Faktor ponašanja q\n"},
+        {"nothing here", exUsage, "nije projektna datoteka"},
+    };
+    for (const auto& c : cases) {
+        const fs::path project = Dir / "p.kvr";
+        fs::remove(project);
+        if (c.content) std::ofstream(project, std::ios::binary) << c.content;
+        const CliRun r = Cli({"--save", (Dir / "out.kvr").string(), "--json", (Dir / "r.json").string(),
+                              project.string()});
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(Dir / "out.kvr"));
+        EXPECT_FALSE(fs::exists(Dir / "r.json"));
+    }
+}
+
+TEST(Cli, WindowsProjectFromTheCommandLine)
+{
+    const CliRun r = Cli({"--decimal-separator", ",", "--lines", "-", KV_TEST_DATA "/windows1250.kvr"});
+    ASSERT_EQ(r.status, exDone) << r.err;
+    EXPECT_NE(r.out.find("|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"), std::string::npos);
+    EXPECT_NE(r.out.find("|Broj nadzemnih etaža;n;4;-\n"), std::string::npos);
+}

@@ -275,6 +275,44 @@ TEST_F(Draw, SpectrumMarksT1OnItsCurve)
     EXPECT_TRUE(Is(img, 800, 620, TRgb{0, 0, 0}));   // period axis
 }
 
+TEST_F(Draw, SpectrumKeepsALongPeriodOnTheRightEdgeWithItsValuesInside)
+{
+    TInput in;
+    ApplyBuildingDefaults(in, btMultiStorey);
+    TResults r = Results(in);
+    r.T1 = 5.2;
+    r.Sd = 0.2 * r.ag;
+    QImage img;
+    DrawFigure("spectrum", img, in, r);
+    EXPECT_TRUE(Is(img, 1040, 300, kOrange));
+    EXPECT_EQ(Count(img, 1048, 0, 1099, 719, kOrange), 0);  // beyond the marker: values turned to the left of the line
+    EXPECT_GT(Count(img, 900, 400, 1035, 619, kOrange), 50);
+
+    r.ag = 0;  // no seismic action: the curve on the axis, Smax = 0.05
+    r.Sd = 0;
+    DrawFigure("spectrum", img, in, r);
+    EXPECT_TRUE(Is(img, 600, 619, TRgb{0, 0, 0}) || Is(img, 600, 619, TRgb{32, 64, 120}));
+}
+
+TEST_F(Draw, EmptyRecordsStillGiveSevenPictures)
+{
+    // Nothing entered and nothing calculated: zero sizes give infinite
+    // scales and 0/0 in the mappings; every figure must still come out.
+    const TInput in;
+    const TResults r;
+    for (std::string_view name : FigureNames) {
+        QImage img;
+        DrawFigure(name, img, in, r);
+        EXPECT_EQ(img.size(), QSize(1100, 720)) << name;
+    }
+    TInput basement;
+    basement.HasBasement = true;
+    QImage img;
+    DrawFigure("earth", img, basement, r);
+    DrawFigure("building", img, basement, r);
+    EXPECT_EQ(img.format(), QImage::Format_RGB888);
+}
+
 TEST(Canvas, ArrowWithEqualEndsDrawsNothingAndOtherwiseHasAHead)
 {
     QImage img;

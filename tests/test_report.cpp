@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "calc/report.h"
 
 using namespace kv;
@@ -128,4 +133,77 @@ TEST(RenderReport, UpperCaseKeepsCroatianLetters)
     EXPECT_EQ(ToUpperUtf8("čćđšž opći građevina ľŕőű"), "ČĆĐŠŽ OPĆI GRAĐEVINA ĽŔŐŰ");
     EXPECT_EQ(Utf8Length("ČĆĐŠŽ"), 5u);
     EXPECT_EQ(ToUpperUtf8("a\xff" "b"), "A\xff" "B");  // a stray byte survives
+}
+
+namespace {
+
+// FormatNum as first written: every value goes the long way through 15
+// significant digits. The faster FormatNum must print exactly the same.
+std::string FormatNumReference(int decimals, double x)
+{
+    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
+    if (0.5 * std::pow(10.0, -decimals) > std::fabs(x)) x = 0;
+    char buf[400];
+    std::to_chars_result res{};
+    if (std::isfinite(x) && std::fabs(x) >= 1e15) {
+        res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    } else {
+        if (std::isfinite(x)) {
+            char sig[40];
+            auto s = std::to_chars(sig, sig + sizeof sig, x, std::chars_format::scientific, 14);
+            std::from_chars(sig, s.ptr, x);
+        }
+        res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    }
+    std::string text(buf, res.ptr);
+    for (char& c : text)
+        if (c == '.') c = DecimalSeparator();
+    const std::string zeroDigits{'0', DecimalSeparator()};
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of(zeroDigits, 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+}  // namespace
+
+TEST(FormatNum, SameDigitsAsTheFifteenDigitRoundTripEverywhere)
+{
+    SetDecimalSeparator(',');
+    std::vector<double> values{0.0, -0.0, 0.375, 0.37499999999999994, 2.675, 1.005, -0.005, -0.0049999999999999,
+                               0.125, 1e15, -1e15, 999999999999999.9, 1e300, 5e-324, NAN, INFINITY, -INFINITY};
+    // Values a few ulps around every half unit of the last decimal.
+    for (int n = 0; n <= 6; ++n) {
+        for (long k = -1200; k <= 1200; k += 7) {
+            const double half = (k + 0.5) / std::pow(10.0, n);
+            double below = half, above = half;
+            for (int u = 0; u < 4; ++u) {
+                values.push_back(below);
+                values.push_back(above);
+                below = std::nextafter(below, -INFINITY);
+                above = std::nextafter(above, INFINITY);
+            }
+            values.push_back(half * (1 + 3e-15));
+            values.push_back(half * (1 - 3e-15));
+            values.push_back(half * (1 + 2e-12));
+        }
+    }
+    // And a spread of magnitudes from a fixed pseudo-random sequence.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+        const int exponent = static_cast<int>((seed >> 3) % 36) - 18;
+        values.push_back((seed & 1 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+    }
+    int compared = 0;
+    for (double x : values) {
+        for (int n : {0, 1, 2, 3, 4, 7, 15, 16, 22, 30}) {
+            ASSERT_EQ(FormatNum(n, x), FormatNumReference(n, x)) << n << " decimals of " << x;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300000);
+    // The round trip decides here: one ulp below 0,375 reads as 0,375.
+    EXPECT_EQ(FormatNum(2, 0.37499999999999994), "0,38");
+    SetDecimalSeparator('.');
 }

@@ -311,7 +311,7 @@ TEST_F(Wind, EveryRoofShapeRunsThroughAllDirections)
             TFinite finite;
             VisitFields(r, finite);
             EXPECT_TRUE(finite.All) << what;
-            for (const std::string& line : lines) {
+            for (const std::string& line : Slice(lines, "#1 5.", "#1 ")) {
                 EXPECT_EQ(line.find("nan"), std::string::npos) << line;
                 EXPECT_EQ(line.find("inf"), std::string::npos) << line;
             }

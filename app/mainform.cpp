@@ -1,0 +1,758 @@
+#include "app/mainform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/dialogs.h"
+#include "app/widgets.h"
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "draw/draw.h"
+#include "project/binding.h"
+#include "project/fields.h"
+
+// The logo pictures live in a static library: register them explicitly.
+static void InitAppResources() { Q_INIT_RESOURCE(app); }
+
+namespace kv {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
+const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
+const QColor kHeadingColour(18, 38, 74);
+
+// The window font and the report font; the first family present is used.
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Tahoma"), 8);
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    return font;
+}
+
+QFont ReportFont()
+{
+    QFont font(QStringLiteral("Courier New"), 9);
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QLabel* HeadingLabel(const QString& text, int pointSize)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, kHeadingColour);
+    label->setPalette(pal);
+    return label;
+}
+
+// Hints are written in the grey of disabled text.
+QLabel* GreyLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QPalette pal = label->palette();
+    QColor grey = pal.color(QPalette::Disabled, QPalette::WindowText);
+    // Too light to read at this size, or no grey at all: the usual grey text.
+    if (grey == pal.color(QPalette::Active, QPalette::WindowText) || grey.lightness() > 150) grey = QColor(109, 109, 109);
+    pal.setColor(QPalette::WindowText, grey);
+    pal.setColor(QPalette::Text, grey);  // what a selectable label draws with
+    label->setPalette(pal);
+    return label;
+}
+
+// Restores a flag when a scope ends, also through an exception.
+class TFlagGuard {
+public:
+    TFlagGuard(bool& flag, bool value) : Flag(flag), Saved(flag) { Flag = value; }
+    ~TFlagGuard() { Flag = Saved; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& Flag;
+    bool Saved;
+};
+
+}  // namespace
+
+QImage LoadLogo(const QString& resource, const QString& fallbackFile)
+{
+    QImage image;
+    if (image.load(resource)) return image.convertToFormat(QImage::Format_RGB888);
+    if (!fallbackFile.isEmpty() && QFileInfo::exists(fallbackFile) && image.load(fallbackFile))
+        return image.convertToFormat(QImage::Format_RGB888);
+    return QImage();
+}
+
+// --- Construction --------------------------------------------------------------
+
+TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), Dialogs(dialogs)
+{
+    LoadLogos();
+
+    setWindowTitle(QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina"));
+    setFont(WindowFont());
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    BuildToolbar();
+    column->addWidget(Toolbar);
+    Pages = new QTabWidget(central);
+    column->addWidget(Pages, 1);
+    setCentralWidget(central);
+
+    StatusBar = new QLabel(kStartStatus);
+    statusBar()->addWidget(StatusBar, 1);
+
+    BuildInputPages();
+    BuildResultsPage();
+    Pages->setCurrentIndex(0);
+
+    resize(Px(1180), Px(800));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // F9 from anywhere in the window: the window sees each key first.
+    qApp->installEventFilter(this);
+
+    // A new project: the typical values of building type 0.
+    {
+        TFlagGuard loading(Loading, true);
+        Input = TInput{};
+        Input.ProjectName = "Novi projekt";
+        ApplyBuildingDefaults(Input, 0);
+        WriteInput(Input);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMainForm::LoadLogos()
+{
+    InitAppResources();
+    Logo = LoadLogo(QStringLiteral(":/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
+    ReportLogo = LoadLogo(QStringLiteral(":/LOGOREPORT"), QString());
+    if (ReportLogo.isNull()) ReportLogo = Logo;
+}
+
+int TMainForm::Px(int pixels) const
+{
+    // Sizes are those of the layout at the window font; they grow with it.
+    const int height = QFontMetrics(WindowFont()).height();
+    return std::max(pixels, pixels * height / 13);
+}
+
+void TMainForm::BuildToolbar()
+{
+    Toolbar = new QWidget;
+    Toolbar->setFixedHeight(Px(76));
+    Toolbar->setAutoFillBackground(true);
+    QPalette pal = Toolbar->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Toolbar->setPalette(pal);
+
+    auto* row = new QHBoxLayout(Toolbar);
+    row->setContentsMargins(Px(8), Px(6), Px(8), Px(6));
+    row->setSpacing(Px(6));
+
+    LogoImage = new QLabel;
+    LogoImage->setFixedSize(Px(250), Px(64));
+    LogoImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (!Logo.isNull())
+        LogoImage->setPixmap(QPixmap::fromImage(
+            Logo.scaled(LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    row->addWidget(LogoImage, 0, Qt::AlignTop);
+    row->addSpacing(Px(26));
+
+    auto button = [&](const QString& caption, int width, bool bold) {
+        auto* b = new QPushButton(caption);
+        b->setMinimumSize(Px(width), Px(28));
+        b->setFocusPolicy(Qt::TabFocus);
+        if (bold) {
+            QFont font = b->font();
+            font.setBold(true);
+            b->setFont(font);
+        }
+        row->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    NewButton = button(QStringLiteral("Novi"), 80, false);
+    OpenButton = button(QStringLiteral("Otvori..."), 80, false);
+    SaveButton = button(QStringLiteral("Spremi..."), 80, false);
+    row->addSpacing(Px(22));
+    CalculateButton = button(QStringLiteral("Proračunaj (F9)"), 120, true);
+    WordButton = button(QStringLiteral("Izvoz u Word"), 110, true);
+    row->addSpacing(Px(20));
+    AboutButton = button(QStringLiteral("O programu"), 90, false);
+    row->addStretch(1);
+
+    connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateCommand(); });
+    // New, Open, Save, Word export and About are wired by their own commands.
+}
+
+void TMainForm::BuildInputPages()
+{
+    for (const TPageDef& page : kv::Pages()) {
+        NewPage(Q(page.Caption));
+        for (const TPageRow& row : page.Rows) {
+            switch (row.Kind) {
+            case rkHeading: AddHeading(Q(row.Text)); break;
+            case rkHint: AddHint(Q(row.Text)); break;
+            case rkNextColumn: NextColumn(); break;
+            case rkLayerGrids: AddLayerGrids(); break;
+            case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
+            }
+        }
+    }
+}
+
+void TMainForm::NewPage(const QString& caption)
+{
+    CurrentArea = new QScrollArea;
+    CurrentArea->setFrameShape(QFrame::NoFrame);
+    CurrentArea->setWidgetResizable(true);
+    CurrentContent = new QWidget;
+    CurrentContent->setBackgroundRole(QPalette::Base);
+    CurrentContent->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(CurrentContent);
+    columns->setContentsMargins(Px(16), Px(14), Px(16), Px(14));
+    columns->setSpacing(Px(48));
+    columns->addStretch(1);
+    CurrentArea->setWidget(CurrentContent);
+    Pages->addTab(CurrentArea, caption);
+    CurrentColumn = nullptr;
+    NextColumn();
+}
+
+void TMainForm::NextColumn()
+{
+    auto* columns = static_cast<QHBoxLayout*>(CurrentContent->layout());
+    auto* holder = new QWidget;
+    CurrentColumn = new QGridLayout(holder);
+    CurrentColumn->setContentsMargins(0, 0, 0, 0);
+    CurrentColumn->setHorizontalSpacing(Px(8));
+    CurrentColumn->setVerticalSpacing(Px(5));
+    CurrentColumn->setColumnStretch(3, 1);
+    CurrentRow = 0;
+    // Columns stand side by side, top-aligned, before the closing stretch.
+    columns->insertWidget(columns->count() - 1, holder, 0, Qt::AlignTop);
+}
+
+void TMainForm::AddHeading(const QString& text)
+{
+    QLabel* label = HeadingLabel(text, 9);
+    label->setContentsMargins(0, CurrentRow == 0 ? 0 : Px(6), 0, Px(2));
+    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
+}
+
+void TMainForm::AddHint(const QString& text)
+{
+    QLabel* label = GreyLabel(text);
+    label->setWordWrap(true);
+    label->setMinimumWidth(Px(420));
+    label->setMaximumWidth(Px(520));
+    label->setContentsMargins(0, Px(4), 0, 0);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
+}
+
+void TMainForm::AddField(const TFieldDef& field)
+{
+    const QString label = Q(field.Label);
+    QWidget* control = nullptr;
+    switch (field.Kind) {
+    case fkText: {
+        auto* edit = new QLineEdit;
+        edit->setMinimumWidth(Px(300));
+        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(edit, CurrentRow, 1, 1, 3);
+        connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
+        control = edit;
+        break;
+    }
+    case fkNumber:
+    case fkInteger: {
+        auto* edit = new QLineEdit;
+        edit->setFixedWidth(Px(100));
+        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(edit, CurrentRow, 1);
+        CurrentColumn->addWidget(new QLabel(Q(field.Unit)), CurrentRow, 2);
+        connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
+        control = edit;
+        break;
+    }
+    case fkChoice: {
+        auto* list = new QComboBox;
+        for (std::string_view option : field.Options) list->addItem(QString::fromStdString(PlainText(option)));
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setCurrentIndex(0);
+        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
+        if (field.Key == "BuildType")
+            connect(list, &QComboBox::currentIndexChanged, this, [this] { BuildingTypeChanged(); });
+        else if (field.Key == "FloorCat")
+            connect(list, &QComboBox::currentIndexChanged, this, [this] { FloorCategoryChanged(); });
+        else
+            connect(list, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
+        control = list;
+        break;
+    }
+    case fkSwitch: {
+        auto* box = new QCheckBox(label);
+        CurrentColumn->addWidget(box, CurrentRow, 0, 1, 4);
+        connect(box, &QCheckBox::toggled, this, [this] { MarkChanged(); });
+        control = box;
+        break;
+    }
+    }
+    ++CurrentRow;
+    RegisterField(field, control);
+}
+
+void TMainForm::RegisterField(const TFieldDef& field, QWidget* control)
+{
+    control->setObjectName(Q(field.Key));
+    FieldKeys.emplace_back(Q(field.Key), control);
+    FieldLabels.append(Q(field.Label));
+}
+
+void TMainForm::AddLayerGrids()
+{
+    auto* block = new QWidget;
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(Px(4));
+    const QFontMetrics metrics(WindowFont());
+    for (int k = 0; k < 3; ++k) {
+        QLabel* caption = HeadingLabel(QString::fromStdString(LayerGridCaption(k)), 8);
+        if (k > 0) caption->setContentsMargins(0, Px(12), 0, 0);
+        rows->addWidget(caption);
+
+        auto* line = new QHBoxLayout;
+        line->setSpacing(Px(14));
+        auto* grid = new TLayerGrid(k);
+        QStringList headers;
+        for (const TLayerGridColumn& column : kLayerGridColumns) headers << Q(column.Header);
+        grid->setHorizontalHeaderLabels(headers);
+        for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->verticalHeader()->setDefaultSectionSize(std::max(Px(19), metrics.height() + 6));
+        grid->setFixedSize(Px(760), Px(150));
+        line->addWidget(grid);
+
+        auto* side = new QVBoxLayout;
+        side->setSpacing(Px(6));
+        auto* add = new QPushButton(QStringLiteral("+ sloj"));
+        auto* remove = new QPushButton(QStringLiteral("- sloj"));
+        for (QPushButton* b : {add, remove}) b->setFixedSize(Px(90), Px(28));
+        auto* total = new QLabel;
+        QFont bold = total->font();
+        bold.setBold(true);
+        bold.setPointSize(10);
+        total->setFont(bold);
+        total->setMinimumWidth(Px(150));
+        side->addWidget(add);
+        side->addWidget(remove);
+        side->addSpacing(Px(8));
+        side->addWidget(total);
+        side->addStretch(1);
+        line->addLayout(side);
+        line->addStretch(1);
+        rows->addLayout(line);
+
+        LayerGrids[static_cast<std::size_t>(k)] = grid;
+        LayerTotals[static_cast<std::size_t>(k)] = total;
+        AddLayerButtons[static_cast<std::size_t>(k)] = add;
+        RemoveLayerButtons[static_cast<std::size_t>(k)] = remove;
+        connect(grid, &TLayerGrid::CellEdited, this, [this, k](int r, int c) { LayerCellEdited(k, r, c); });
+        connect(add, &QPushButton::clicked, this, [this, k] { AddLayerRow(k); });
+        connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
+    }
+    QLabel* hint = GreyLabel(Q(kLayerGridHint));
+    hint->setContentsMargins(0, Px(10), 0, 0);
+    rows->addWidget(hint);
+    CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
+}
+
+void TMainForm::BuildResultsPage()
+{
+    ResultsPage = new QWidget;
+    auto* layout = new QHBoxLayout(ResultsPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ResultsSplitter = new QSplitter(Qt::Horizontal);
+    ResultsSplitter->setChildrenCollapsible(false);
+    layout->addWidget(ResultsSplitter);
+
+    ReportView = new QPlainTextEdit;
+    ReportView->setReadOnly(true);
+    ReportView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ReportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReportView->setFont(ReportFont());
+    ReportView->setMinimumWidth(Px(200));
+    ResultsSplitter->addWidget(ReportView);
+
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(pal);
+    auto* stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, Px(2), 0, 0);
+    stack->setSpacing(Px(2));
+    auto* title = new QLabel(QStringLiteral(" Crteži:"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    stack->addWidget(title);
+
+    DrawingList = new QListWidget;
+    DrawingList->setFlow(QListView::LeftToRight);
+    DrawingList->setWrapping(true);
+    DrawingList->setResizeMode(QListView::Adjust);
+    DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawingList->setFixedHeight(Px(54));
+    for (std::string_view caption : FigureCaptions) DrawingList->addItem(Q(caption));
+    DrawingList->setCurrentRow(0);
+    stack->addWidget(DrawingList);
+    connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { DrawingSelected(); });
+
+    DrawingView = new TImageView;
+    stack->addWidget(DrawingView, 1);
+    ResultsSplitter->addWidget(panel);
+    ResultsSplitter->setStretchFactor(1, 1);
+
+    Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+}
+
+// --- Events ------------------------------------------------------------------
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F9 && static_cast<QWidget*>(watched)->window() == this) {
+            CalculateCommand();
+            return true;  // the focused control never sees F9
+        }
+    } else if (event->type() == QEvent::Resize && DrawingList && watched == DrawingList->viewport()) {
+        // Four columns of captions.
+        const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
+        DrawingList->setGridSize(QSize(width, (DrawingList->viewport()->height() - 2) / 2));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!ResultsSplitter) return;
+    // The report keeps about half the width, never less than 380.
+    const int report = std::max(Px(380), width() / 2 - Px(40));
+    const int total = std::max(ResultsSplitter->width(), width());
+    ResultsSplitter->setSizes({report, std::max(1, total - report)});
+}
+
+// --- Status bar ---------------------------------------------------------------
+
+QString TMainForm::StatusText() const { return StatusBar->text(); }
+
+void TMainForm::SetStatusText(const QString& text) { StatusBar->setText(text); }
+
+// --- Field binding ------------------------------------------------------------
+
+QWidget* TMainForm::FieldControl(std::string_view key) const
+{
+    const QString wanted = Q(key);
+    for (const auto& [k, control] : FieldKeys)
+        if (k.compare(wanted, Qt::CaseInsensitive) == 0) return control;
+    throw TKvError("Interna greška: nepoznato polje " + std::string(key));
+}
+
+TPageValues TMainForm::PageValues() const
+{
+    TPageValues values;
+    for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
+        QWidget* control = FieldKeys[i].second;
+        TFieldValue& value = values.Fields[i];
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            value.Text = edit->text();
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            if (list->currentIndex() >= 0) value.Choice = list->currentIndex();
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            value.Switch = box->isChecked();
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        if (LayerGrids[k]) values.Grids[k] = LayerGrids[k]->Rows();
+    return values;
+}
+
+void TMainForm::ShowPageValues(const TPageValues& values)
+{
+    {
+        TFlagGuard loading(Loading, true);
+        for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
+            QWidget* control = FieldKeys[i].second;
+            const TFieldValue& value = values.Fields[i];
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                if (edit->text() != value.Text) edit->setText(value.Text);
+            } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+                const int index = value.Choice.value_or(-1);
+                list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+            } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                box->setChecked(value.Switch);
+            }
+        }
+        for (std::size_t k = 0; k < 3; ++k)
+            if (LayerGrids[k]) LayerGrids[k]->SetRows(values.Grids[k]);
+    }
+    UpdateLayerTotals();
+}
+
+double TMainForm::GetNumber(std::string_view key)
+{
+    FieldControl(key);
+    try {
+        return kv::GetNumber(PageValues(), key);
+    } catch (const TFieldError& error) {
+        FocusField(error.Field);
+        throw;
+    }
+}
+
+std::int32_t TMainForm::GetInteger(std::string_view key)
+{
+    FieldControl(key);
+    try {
+        return kv::GetInteger(PageValues(), key);
+    } catch (const TFieldError& error) {
+        FocusField(error.Field);
+        throw;
+    }
+}
+
+QString TMainForm::GetText(std::string_view key) const
+{
+    FieldControl(key);
+    return kv::GetText(PageValues(), key);
+}
+
+int TMainForm::GetChoice(std::string_view key) const
+{
+    FieldControl(key);
+    return kv::GetChoice(PageValues(), key);
+}
+
+bool TMainForm::GetSwitch(std::string_view key) const
+{
+    if (auto* box = qobject_cast<QCheckBox*>(FieldControl(key))) return box->isChecked();
+    return false;
+}
+
+void TMainForm::SetNumber(std::string_view key, double value)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(FieldControl(key))) edit->setText(FormatNumber(value));
+}
+
+void TMainForm::SetText(std::string_view key, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(FieldControl(key))) edit->setText(text);
+}
+
+void TMainForm::SetChoice(std::string_view key, int index)
+{
+    if (auto* list = qobject_cast<QComboBox*>(FieldControl(key)))
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+void TMainForm::SetSwitch(std::string_view key, bool state)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(FieldControl(key))) box->setChecked(state);
+}
+
+void TMainForm::FocusField(int field)
+{
+    if (field < 0 || field >= static_cast<int>(FieldKeys.size())) return;
+    Pages->setCurrentIndex(Fields()[static_cast<std::size_t>(field)].Page);
+    QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* area = qobject_cast<QScrollArea*>(Pages->currentWidget())) area->ensureWidgetVisible(control);
+}
+
+void TMainForm::ReadInput(TInput& input)
+{
+    try {
+        kv::ReadInput(PageValues(), input);
+    } catch (const TFieldError& error) {
+        FocusField(error.Field);
+        throw;
+    }
+}
+
+void TMainForm::WriteInput(const TInput& input)
+{
+    {
+        TFlagGuard loading(Loading, true);
+        TPageValues values = PageValues();
+        kv::WriteInput(input, values);
+        ShowPageValues(values);
+    }
+    UpdateLayerTotals();
+}
+
+void TMainForm::MarkChanged()
+{
+    if (Loading || !ResultsValid) return;
+    ResultsValid = false;
+    SetStatusText(kChangedStatus);
+}
+
+void TMainForm::BuildingTypeChanged()
+{
+    MarkChanged();
+    if (Loading) return;
+    const int type = GetChoice("BuildType");
+    if (!Dialogs.AskYesNo(this, BuildingTypeQuestion(type))) return;
+    TPageValues pages = PageValues();
+    ApplyBuildingTypeDefaults(pages, type);
+    ShowPageValues(pages);
+}
+
+void TMainForm::FloorCategoryChanged()
+{
+    MarkChanged();
+    if (Loading) return;
+    TPageValues pages = PageValues();
+    ApplyFloorCategoryLoad(pages);
+    SetText("qkFloor", pages["qkFloor"].Text);
+}
+
+// --- Layer grids ----------------------------------------------------------------
+
+void TMainForm::UpdateLayerTotals()
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        if (LayerGrids[k]) LayerTotals[k]->setText(LayerTotalText(LayerGrids[k]->Rows()));
+}
+
+void TMainForm::LayerCellEdited(int kind, int row, int column)
+{
+    TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(kind)];
+    if (column == 1 || column == 2) {
+        if (const auto g = ComputedWeightCell(grid->Cell(row, 1), grid->Cell(row, 2))) grid->SetCell(row, 3, *g);
+    }
+    UpdateLayerTotals();
+    MarkChanged();
+}
+
+void TMainForm::AddLayerRow(int kind)
+{
+    LayerGrids[static_cast<std::size_t>(kind)]->AppendRow();
+}
+
+void TMainForm::RemoveLayerRow(int kind)
+{
+    if (!LayerGrids[static_cast<std::size_t>(kind)]->RemoveCurrentRow()) return;
+    UpdateLayerTotals();
+    MarkChanged();
+}
+
+// --- Calculate, report and drawings -----------------------------------------------
+
+void TMainForm::CalculateCommand()
+{
+    if (Calculating) return;
+    TFlagGuard busy(Calculating, true);
+    try {
+        Input = TInput{};
+        ReadInput(Input);
+        Calculate(Input, Results, &ReportLines);
+        ResultsValid = true;
+        RenderReport();
+        Pages->setCurrentWidget(ResultsPage);
+        ShowDrawing();
+        SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
+                          .arg(QString::fromStdString(FormatNum(3, Results.qp)),
+                               QString::fromStdString(FormatNum(3, Results.s)),
+                               QString::fromStdString(FormatNum(1, Results.Fb)),
+                               QString::fromStdString(FormatNum(3, Results.T1))));
+    } catch (const std::exception& error) {
+        ResultsValid = false;
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TMainForm::RenderReport()
+{
+    const std::vector<std::string> lines = kv::RenderReport(ReportLines, Input.ProjectName);
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 1;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    ReportView->setUpdatesEnabled(false);
+    ReportView->setPlainText(QString::fromStdString(text));
+    ReportView->moveCursor(QTextCursor::Start);
+    ReportView->setUpdatesEnabled(true);
+}
+
+void TMainForm::ShowDrawing()
+{
+    if (!ResultsValid) return;
+    const int i = DrawingList->currentRow();
+    if (i < 0 || i >= static_cast<int>(FigureNames.size())) return;
+    QImage bitmap;
+    DrawFigure(FigureNames[static_cast<std::size_t>(i)], bitmap, Input, Results);
+    DrawingView->SetImage(bitmap);
+}
+
+void TMainForm::DrawingSelected()
+{
+    try {
+        ShowDrawing();
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,159 @@
+// The main window: toolbar, status bar, the eight input pages built from the
+// field table of project/, the layer grids, the results page and the
+// Calculate command.
+//
+// The window only turns the field table into widgets and moves values
+// between the widgets and the page-values model (project/pagevalues.h); the
+// numbers, the binding rules and the calculation live in project/ and calc/.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/input.h"
+#include "calc/report.h"
+#include "calc/results.h"
+#include "project/pagevalues.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+
+namespace kv {
+
+class TDialogs;
+class TImageView;
+class TLayerGrid;
+struct TFieldDef;
+
+// The picture of a built-in image, else of fallbackFile when that exists and
+// reads, else an empty image; always 24-bit RGB when not empty.
+QImage LoadLogo(const QString& resource, const QString& fallbackFile);
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // dialogs answers every message box and question; it must outlive the window.
+    explicit TMainForm(TDialogs& dialogs, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- State --------------------------------------------------------------
+    TInput Input;
+    TResults Results;
+    TReportLines ReportLines;
+    bool ResultsValid = false;
+    bool Loading = false;
+    QString ProjectPath;
+    QImage Logo;
+    QImage ReportLogo;
+    // The field registry: key and input control, in registration order, and
+    // the label of each (for a check box its caption).
+    std::vector<std::pair<QString, QWidget*>> FieldKeys;
+    QStringList FieldLabels;
+
+    // --- Controls -----------------------------------------------------------
+    QWidget* Toolbar = nullptr;
+    QLabel* LogoImage = nullptr;
+    QLabel* StatusBar = nullptr;  // the one text of the status bar
+    QTabWidget* Pages = nullptr;
+    std::array<TLayerGrid*, 3> LayerGrids{};
+    std::array<QLabel*, 3> LayerTotals{};
+    std::array<QPushButton*, 3> AddLayerButtons{};
+    std::array<QPushButton*, 3> RemoveLayerButtons{};
+    QWidget* ResultsPage = nullptr;
+    QPlainTextEdit* ReportView = nullptr;
+    QSplitter* ResultsSplitter = nullptr;
+    QListWidget* DrawingList = nullptr;
+    TImageView* DrawingView = nullptr;
+    QPushButton* NewButton = nullptr;
+    QPushButton* OpenButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* CalculateButton = nullptr;
+    QPushButton* WordButton = nullptr;
+    QPushButton* AboutButton = nullptr;
+
+    QString StatusText() const;
+    void SetStatusText(const QString& text);
+
+    // --- Field binding --------------------------------------------------------
+    // The control of a key (letter case ignored); an unknown key throws
+    // TKvError "Interna greška: nepoznato polje " + key.
+    QWidget* FieldControl(std::string_view key) const;
+    // Throws "Neispravan broj u polju: " + label after activating the field's
+    // page and focusing the field.
+    double GetNumber(std::string_view key);
+    std::int32_t GetInteger(std::string_view key);
+    QString GetText(std::string_view key) const;
+    int GetChoice(std::string_view key) const;
+    bool GetSwitch(std::string_view key) const;
+    void SetNumber(std::string_view key, double value);
+    void SetText(std::string_view key, const QString& text);
+    void SetChoice(std::string_view key, int index);
+    void SetSwitch(std::string_view key, bool state);
+
+    // What the pages hold, and showing page values on them (under Loading).
+    TPageValues PageValues() const;
+    void ShowPageValues(const TPageValues& values);
+    // Fills input (fresh) from the pages; a bad number activates its field.
+    void ReadInput(TInput& input);
+    void WriteInput(const TInput& input);
+    void MarkChanged();
+    void UpdateLayerTotals();
+
+    // --- Commands -------------------------------------------------------------
+    void CalculateCommand();
+    void RenderReport();
+    void ShowDrawing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Construction steps of the input pages.
+    int Px(int pixels) const;
+    void BuildToolbar();
+    void BuildInputPages();
+    void NewPage(const QString& caption);
+    void NextColumn();
+    void AddHeading(const QString& text);
+    void AddHint(const QString& text);
+    void AddField(const TFieldDef& field);
+    void AddLayerGrids();
+    void RegisterField(const TFieldDef& field, QWidget* control);
+    void BuildResultsPage();
+    void LoadLogos();
+
+    void BuildingTypeChanged();
+    void FloorCategoryChanged();
+    void LayerCellEdited(int kind, int row, int column);
+    void AddLayerRow(int kind);
+    void RemoveLayerRow(int kind);
+    void DrawingSelected();
+    void FocusField(int field);
+
+    TDialogs& Dialogs;
+    bool Calculating = false;
+    // Layout cursor of the page under construction.
+    QScrollArea* CurrentArea = nullptr;
+    QWidget* CurrentContent = nullptr;
+    QGridLayout* CurrentColumn = nullptr;
+    int CurrentRow = 0;
+};
+
+}  // namespace kv

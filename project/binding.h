@@ -1,0 +1,108 @@
+// Numbers in the edits, and the binding between the pages and TInput.
+//
+// Errors are TKvError (calc/calculate.h) carrying the Croatian message; a
+// number field that does not hold a number throws TFieldError, which also
+// tells the window which field to focus (Fields()[Field].Page is its page).
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+#include "calc/calculate.h"
+#include "calc/input.h"
+#include "project/pagevalues.h"
+
+namespace kv {
+
+// "Neispravan broj u polju: " + label of Fields()[Field].
+class TFieldError : public TKvError {
+public:
+    TFieldError(int field, const std::string& message) : TKvError(message), Field(field) {}
+    int Field;  // index into Fields()
+};
+
+// --- Numbers -------------------------------------------------------------
+
+// Reads a number as the engineer types it: blanks (spaces and control
+// characters) around it are ignored, "." and "," both stand for the decimal
+// separator; optional sign, digits, optional separator and fraction, optional
+// exponent ("E" or "e", optional sign, digits). No digit grouping, no "nan",
+// "inf" or hexadecimal; a number too large for a double (1e400) fails too.
+// Returns no value when the text is not such a number.
+std::optional<double> ParseNumber(const QString& text);
+// ParseNumber, or fallback when the text is not a number.
+double ParseNumberOr(const QString& text, double fallback);
+
+// The number as an edit shows it: at most 10 significant digits, the program's
+// decimal separator (DecimalSeparator(), calc/report.h), no trailing zeros, no
+// grouping; fixed notation for magnitudes 0.0001 up to below 1e10, otherwise
+// "5E-0005" (exponent of at least four digits). 0 is "0".
+QString FormatNumber(double value);
+
+// The number of a number field; throws TFieldError when its text is not a
+// number. GetInteger rounds it to the nearest whole number, halves to the
+// even neighbour (2.5 -> 2, 3.5 -> 4); a value beyond the 32-bit range gives
+// the nearest 32-bit limit, a count the calculation rejects.
+double GetNumber(const TPageValues& pages, std::string_view key);
+std::int32_t GetInteger(const TPageValues& pages, std::string_view key);
+
+// --- The whole record ------------------------------------------------------
+
+// Fills `input` (expected in the fresh state, TInput{}) from the pages in page
+// order: page 1 fields, the three layer grids, then pages 3 to 8. Stops at the
+// first number field that is not a number with TFieldError; the fields before
+// it are already stored. Investor and Designer are left as they are. No range
+// checks: those are Calculate's.
+void ReadInput(const TPageValues& pages, TInput& input);
+
+// Shows `input` on the pages: every field by its kind (nFloors as a number,
+// choices outside their list as no selection) and the three layer sets in
+// their grids. Investor and Designer have no field and are ignored.
+void WriteInput(const TInput& input, TPageValues& pages);
+
+// --- Layer grids -----------------------------------------------------------
+
+// Reads grid rows into a layer set: rows whose name, d and g cells are all
+// blank are skipped (gamma alone does not make a layer), at most 30 layers,
+// names trimmed, cells that are not numbers read as 0.
+TLayerSet ReadLayerGrid(const TGridRows& rows);
+
+// The rows that show a layer set: max(1, Count) rows. A layer with d > 0 and
+// gamma > 0 shows d, gamma and d * gamma with three decimals; any other shows
+// its name and g alone.
+TGridRows ShowLayerSet(const TLayerSet& set);
+
+// The g cell for a row whose d and gamma cells hold these texts: d * gamma
+// with three decimals when both are numbers greater than 0, otherwise none
+// (the cell keeps its text). The window calls it on each keystroke in a d or
+// gamma cell.
+std::optional<QString> ComputedWeightCell(const QString& d, const QString& gamma);
+
+// "g = " + LayerSetTotal with three decimals + " kN/m2", for the set the grid
+// rows read into.
+QString LayerTotalText(const TGridRows& rows);
+
+// --- What the page commands do to the pages ----------------------------------
+
+// The pages of a new project (start-up, New): a fresh record with the name
+// "Novi projekt" and the typical values of building type `type`, shown with
+// WriteInput. The location is empty.
+TPageValues NewProjectPages(int type);
+
+// The question asked when the user picks building type `type` in BuildType:
+// "Učitati tipične zadane vrijednosti za "<option text>"?" CR LF
+// "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)"
+QString BuildingTypeQuestion(int type);
+
+// The answer Yes to that question: the typical values and layers of `type`
+// replace every field and grid; the project name and the location (both
+// trimmed) survive, an empty name becoming "Novi projekt".
+void ApplyBuildingTypeDefaults(TPageValues& pages, int type);
+
+// The floor-category handler: qkFloor shows the default imposed load of the
+// selected FloorCat (2, 3, 4, 5 or 7,5 kN/m2), overwriting what was typed.
+void ApplyFloorCategoryLoad(TPageValues& pages);
+
+}  // namespace kv

@@ -1,0 +1,273 @@
+#include "project/fields.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "calc/calculate.h"
+
+namespace kv {
+namespace {
+
+// The option texts of enumeration E, in value order.
+template <class E>
+constexpr auto MakeOptionTexts()
+{
+    constexpr const auto& rows = TOptionTable<E>::Rows;
+    std::array<std::string_view, std::tuple_size_v<std::remove_cvref_t<decltype(rows)>>> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = rows[i].Text;
+    return texts;
+}
+template <class E>
+constexpr auto kOptionTexts = MakeOptionTexts<E>();
+
+// One line of the page table below: a page start, a layout step or a field.
+enum TEntryKind { ekPage, ekRow };
+struct TEntry {
+    TEntryKind Kind = ekRow;
+    TRowKind Row = rkHeading;
+    std::string_view Text;  // page caption, heading or hint
+    TFieldDef Field{};
+};
+
+constexpr TEntry Page(std::string_view caption) { return {ekPage, rkHeading, caption, {}}; }
+constexpr TEntry Heading(std::string_view text) { return {ekRow, rkHeading, text, {}}; }
+constexpr TEntry Hint(std::string_view text) { return {ekRow, rkHint, text, {}}; }
+constexpr TEntry NextColumn() { return {ekRow, rkNextColumn, {}, {}}; }
+constexpr TEntry LayerGrids() { return {ekRow, rkLayerGrids, {}, {}}; }
+constexpr TEntry FieldEntry(TFieldDef f) { return {ekRow, rkField, {}, f}; }
+
+constexpr TEntry Text(std::string_view key, std::string TInput::*m, std::string_view label)
+{
+    TFieldDef f;
+    f.Key = key, f.Kind = fkText, f.Label = label, f.TextMember = m;
+    return FieldEntry(f);
+}
+constexpr TEntry Choice(std::string_view key, std::int32_t TInput::*m, std::span<const std::string_view> options,
+                        std::string_view label)
+{
+    TFieldDef f;
+    f.Key = key, f.Kind = fkChoice, f.Label = label, f.Options = options, f.IntMember = m;
+    return FieldEntry(f);
+}
+constexpr TEntry Number(std::string_view key, double TInput::*m, std::string_view label, std::string_view unit)
+{
+    TFieldDef f;
+    f.Key = key, f.Kind = fkNumber, f.Label = label, f.Unit = unit, f.NumberMember = m;
+    return FieldEntry(f);
+}
+constexpr TEntry Integer(std::string_view key, std::int32_t TInput::*m, std::string_view label, std::string_view unit)
+{
+    TFieldDef f;
+    f.Key = key, f.Kind = fkInteger, f.Label = label, f.Unit = unit, f.IntMember = m;
+    return FieldEntry(f);
+}
+constexpr TEntry Switch(std::string_view key, bool TInput::*m, std::string_view caption)
+{
+    TFieldDef f;
+    f.Key = key, f.Kind = fkSwitch, f.Label = caption, f.SwitchMember = m;
+    return FieldEntry(f);
+}
+
+// Each key is written once: the macro gives both its text and its member.
+#define KV_TEXT(key, label) Text(#key, &TInput::key, label)
+#define KV_CHOICE(key, E, label) Choice(#key, &TInput::key, kOptionTexts<E>, label)
+#define KV_NUMBER(key, label, unit) Number(#key, &TInput::key, label, unit)
+#define KV_INTEGER(key, label, unit) Integer(#key, &TInput::key, label, unit)
+#define KV_SWITCH(key, caption) Switch(#key, &TInput::key, caption)
+
+// The eight input pages, row by row, in construction order.
+constexpr TEntry kTable[] = {
+    Page("Opći podaci"),
+    Heading("Projekt"),
+    KV_TEXT(ProjectName, "Građevina:"),
+    KV_TEXT(Location, "Lokacija:"),
+    Heading("Geometrija građevine"),
+    KV_CHOICE(BuildType, TBuildingType, "Vrsta građevine:"),
+    KV_CHOICE(RoofType, TRoofType, "Oblik krova:"),
+    KV_NUMBER(B, "Širina / raspon B", "m"),
+    KV_NUMBER(L, "Duljina L", "m"),
+    KV_INTEGER(nFloors, "Broj nadzemnih etaža n (hala = 1)", "-"),
+    KV_NUMBER(hs, "Visina etaže hs (hala: visina strehe)", "m"),
+    NextColumn(),
+    Heading("Krov i lokacija"),
+    KV_NUMBER(RoofAngle, "Nagib krova alfa", "st."),
+    KV_NUMBER(Overhang, "Prepust krova", "m"),
+    KV_NUMBER(Altitude, "Nadmorska visina A", "m n.m."),
+    KV_NUMBER(Spacing, "Razmak okvira / utjecajna širina e0", "m"),
+    Heading("Podrum"),
+    KV_SWITCH(HasBasement, "Građevina ima podrum (proračun tlaka tla na podrumski zid)"),
+    KV_NUMBER(Hb, "Visina podrumskog zida Hb", "m"),
+    Hint("Promjenom vrste građevine učitavaju se tipične zadane vrijednosti i slojevi "
+         "(obiteljska kuća, zgrada, hala)."),
+
+    Page("Stalno (G)"),
+    LayerGrids(),
+
+    Page("Uporabno (Q)"),
+    Heading("Međukatne konstrukcije - HRN EN 1991-1-1, tablice 6.1 i 6.2"),
+    KV_CHOICE(FloorCat, TFloorCategory, "Kategorija površina:"),
+    KV_NUMBER(qkFloor, "Uporabno opterećenje qk", "kN/m2"),
+    KV_NUMBER(qPart, "Pregradni zidovi qk,pr (0,5 / 0,8 / 1,2)", "kN/m2"),
+    Hint("Pregradni zidovi: vlastite težine <= 1,0 kN/m -> 0,5; <= 2,0 kN/m -> 0,8; "
+         "<= 3,0 kN/m -> 1,2 kN/m2 (6.3.1.2(8))."),
+    Heading("Krov - tablice 6.9 i 6.10"),
+    KV_CHOICE(RoofCat, TRoofCategory, "Kategorija krova:"),
+    KV_NUMBER(qkRoof, "Uporabno krova qk (kat. H)", "kN/m2"),
+    KV_NUMBER(QRoofPt, "Koncentrirana sila Qk (kat. H)", "kN"),
+
+    Page("Snijeg (S)"),
+    Heading("Karakteristično opterećenje snijegom na tlu - HRN EN 1991-1-3"),
+    KV_CHOICE(SnowMode, TSnowMode, "Određivanje sk:"),
+    KV_NUMBER(skManual, "sk (ručni unos s karte)", "kN/m2"),
+    KV_NUMBER(ZoneZ, "Broj zone Z (Dodatak C)", "-"),
+    KV_CHOICE(CeIdx, TExposure, "Izloženost Ce:"),
+    KV_NUMBER(Ct, "Toplinski koeficijent Ct", "-"),
+    KV_SWITCH(SnowEdge, "Proračun snijega koji visi preko ruba krova (6.3)"),
+    KV_SWITCH(SnowGuard, "Proračun sile na snjegobrane (6.4)"),
+    Hint("Vrijednost sk za lokaciju očitajte s karte nacionalnog dodatka HRN EN 1991-1-3/NA "
+         "(ovisno o području i nadmorskoj visini)."),
+
+    Page("Vjetar (W)"),
+    Heading("Osnovna brzina vjetra - HRN EN 1991-1-4"),
+    KV_NUMBER(vb0, "Temeljna vrijednost osnovne brzine vb,0", "m/s"),
+    KV_NUMBER(cdir, "Faktor smjera cdir (NA: 1,0)", "-"),
+    KV_NUMBER(cseason, "Faktor godišnjeg doba cseason (NA: 1,0)", "-"),
+    KV_NUMBER(c0, "Faktor orografije c0", "-"),
+    KV_CHOICE(Terrain, TTerrainCategory, "Kategorija terena:"),
+    Heading("Unutarnji tlak"),
+    KV_NUMBER(cpiPos, "cpi (pretlak)", "-"),
+    KV_NUMBER(cpiNeg, "cpi (podtlak)", "-"),
+    Hint("vb,0 očitajte s karte vjetra HRN EN 1991-1-4/NA (kontinent tipično 20-25 m/s, "
+         "priobalje 25-35 m/s, posebna područja i više)."),
+
+    Page("Temperatura (T)"),
+    Heading("Temperature zraka u sjeni - HRN EN 1991-1-5"),
+    KV_NUMBER(Tmax, "Najviša temperatura Tmax", "st.C"),
+    KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C"),
+    KV_NUMBER(T0, "Početna temperatura T0", "st.C"),
+    KV_SWITCH(Heated, "Grijana građevina (unutarnja temperatura prema tablici 5.1)"),
+    KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C"),
+    KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C"),
+    KV_CHOICE(Surface, TSurfaceColour, "Vanjska površina:"),
+    KV_CHOICE(Material, TMaterial, "Materijal konstrukcije:"),
+
+    Page("Potres (AE)"),
+    Heading("Seizmičko djelovanje - HRN EN 1998-1"),
+    KV_NUMBER(agR, "Referentno vršno ubrzanje agR (Tp = 475 god.)", "g"),
+    KV_CHOICE(ImpClass, TImportanceClass, "Razred važnosti:"),
+    KV_CHOICE(SoilClass, TGroundType, "Razred tla:"),
+    KV_CHOICE(CtIdx, TStructureType, "Konstrukcijski sustav (Ct):"),
+    KV_NUMBER(qBeh, "Faktor ponašanja q", "-"),
+    Hint("agR očitajte s karte potresnih područja RH (http://seizkarta.gfz.hr/) "
+         "za povratni period 475 godina."),
+
+    Page("Tlak tla - podrum"),
+    Heading("Tlo iza podrumskog zida - HRN EN 1997-1"),
+    KV_NUMBER(gSoil, "Zapreminska težina tla gama", "kN/m3"),
+    KV_NUMBER(gSat, "Zapreminska težina zasićenog tla gama,sat", "kN/m3"),
+    KV_NUMBER(phi, "Kut unutarnjeg trenja fi'", "st."),
+    KV_CHOICE(EarthType, TEarthPressureType, "Bočni tlak:"),
+    KV_NUMBER(hw, "Dubina podzemne vode od terena (99 = nema)", "m"),
+    Heading("Uporabno opterećenje na terenu uz zid"),
+    KV_NUMBER(qSurch, "Jednoliko opterećenje q (promet, skladištenje)", "kN/m2"),
+    Hint("Pješaci/vrt 2-5 kN/m2, osobna vozila 5-10 kN/m2, teretna vozila 10-20 kN/m2. "
+         "Potresni prirast prema EN 1998-5, E.9 (krut zid)."),
+};
+
+#undef KV_TEXT
+#undef KV_CHOICE
+#undef KV_NUMBER
+#undef KV_INTEGER
+#undef KV_SWITCH
+
+constexpr int Count(TEntryKind kind, TRowKind row = rkHeading, bool anyRow = true)
+{
+    int n = 0;
+    for (const TEntry& e : kTable)
+        if (e.Kind == kind && (anyRow || e.Row == row)) ++n;
+    return n;
+}
+static_assert(Count(ekPage) == kPageCount);
+static_assert(Count(ekRow, rkField, false) == kFieldCount);
+
+// The fields in table order, each with its page and index.
+constexpr std::array<TFieldDef, kFieldCount> kFields = [] {
+    std::array<TFieldDef, kFieldCount> fields{};
+    int page = -1, n = 0;
+    for (const TEntry& e : kTable) {
+        if (e.Kind == ekPage) ++page;
+        if (e.Kind == ekRow && e.Row == rkField) {
+            fields[n] = e.Field;
+            fields[n].Page = page;
+            fields[n].Index = n;
+            ++n;
+        }
+    }
+    return fields;
+}();
+
+// The layout rows without the page starts; fields by their index.
+constexpr int kRowCount = Count(ekRow);
+constexpr std::array<TPageRow, kRowCount> kRows = [] {
+    std::array<TPageRow, kRowCount> rows{};
+    int r = 0, field = 0;
+    for (const TEntry& e : kTable) {
+        if (e.Kind != ekRow) continue;
+        rows[r++] = {e.Row, e.Text, e.Row == rkField ? field++ : -1};
+    }
+    return rows;
+}();
+
+constexpr std::array<TPageDef, kPageCount> kPages = [] {
+    std::array<TPageDef, kPageCount> pages{};
+    int page = -1, r = 0, first = 0;
+    for (const TEntry& e : kTable) {
+        if (e.Kind == ekPage) {
+            if (page >= 0) pages[page].Rows = std::span<const TPageRow>(kRows.data() + first, r - first);
+            ++page;
+            pages[page].Caption = e.Text;
+            first = r;
+        } else {
+            ++r;
+        }
+    }
+    pages[page].Rows = std::span<const TPageRow>(kRows.data() + first, r - first);
+    return pages;
+}();
+
+bool SameKey(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+}  // namespace
+
+std::span<const TFieldDef, kFieldCount> Fields() { return kFields; }
+std::span<const TPageDef, kPageCount> Pages() { return kPages; }
+
+int FindField(std::string_view key)
+{
+    for (const TFieldDef& f : kFields)
+        if (SameKey(f.Key, key)) return f.Index;
+    return -1;
+}
+
+const TFieldDef& FieldByKey(std::string_view key)
+{
+    const int i = FindField(key);
+    if (i < 0) throw TKvError("Interna greška: nepoznato polje " + std::string(key));
+    return kFields[i];
+}
+
+std::string LayerGridCaption(int k)
+{
+    std::string caption(OptionText(static_cast<TLayerSetKind>(k)));
+    if (k == lsRoof) caption += "  (po m2 kosine krova)";
+    if (k == lsWall) caption += "  (po m2 zida)";
+    return caption;
+}
+
+}  // namespace kv

@@ -1,0 +1,291 @@
+#include "project/projectfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <limits>
+
+#include "calc/calculate.h"
+#include "calc/report.h"
+#include "project/binding.h"
+#include "project/text.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* kCodePage = "windows-1250";
+constexpr int kLayerSets = 3;
+
+// A value placed on one line of the file: a line break would start a new
+// entry and a NUL would make the file unreadable, so control characters
+// other than the tab become blanks.
+QString OneLine(QString value)
+{
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t')) c = QLatin1Char(' ');
+    return value;
+}
+
+std::string Quoted(const QString& path) { return "\"" + path.toStdString() + "\""; }
+
+// --- Reading -------------------------------------------------------------
+
+// Sections by lower-case name, entries by lower-case key; the first entry of
+// a key wins.
+using TSection = QHash<QString, QString>;
+using TIniDocument = QHash<QString, TSection>;
+
+TIniDocument ParseIni(const QString& text)
+{
+    TIniDocument doc;
+    TSection* section = nullptr;
+    qsizetype at = 0;
+    const qsizetype size = text.size();
+    while (at <= size) {
+        qsizetype end = at;
+        while (end < size && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
+        const QString line = TrimBlanks(text.mid(at, end - at));
+        if (end < size && text[end] == QLatin1Char('\r') && end + 1 < size && text[end + 1] == QLatin1Char('\n'))
+            ++end;
+        at = end + 1;
+
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+            section = &doc[TrimBlanks(line.mid(1, line.size() - 2)).toLower()];
+            continue;
+        }
+        if (!section) continue;  // before the first section
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = TrimBlanks(line.left(eq)).toLower();
+        if (!section->contains(key)) section->insert(key, TrimBlanks(line.mid(eq + 1)));
+    }
+    return doc;
+}
+
+// An integer entry: decimal, or hexadecimal after "0x" or "$", with an
+// optional sign. Anything else, and any value outside the 32-bit range,
+// reads as the fallback.
+int ReadInteger(const QString& value, int fallback)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-')))
+        negative = value[i++] == QLatin1Char('-');
+    int base = 10;
+    if (value.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        i += 2;
+    } else if (i < value.size() && value[i] == QLatin1Char('$')) {
+        base = 16;
+        i += 1;
+    }
+    if (i >= value.size()) return fallback;
+    long long magnitude = 0;
+    constexpr long long limit = 1LL << 31;  // -2147483648 is the largest magnitude
+    for (; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        int digit = 99;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        if (digit >= base) return fallback;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) return fallback;
+    }
+    if (negative) return static_cast<int>(-magnitude);
+    if (magnitude > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(magnitude);
+}
+
+QString Entry(const TIniDocument& doc, const QString& section, const QString& key, bool* found = nullptr)
+{
+    const auto s = doc.constFind(section);
+    if (s != doc.constEnd()) {
+        const auto e = s->constFind(key.toLower());
+        if (e != s->constEnd()) {
+            if (found) *found = true;
+            return *e;
+        }
+    }
+    if (found) *found = false;
+    return {};
+}
+
+QByteArray ReadWholeFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
+    if (info.isDir()) throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
+    // A device or a pipe could block or never end: only ordinary files are read.
+    if (!info.isFile()) throw TKvError(Quoted(path) + " nije obična datoteka pa se ne može otvoriti kao projekt.");
+    const std::string tooLarge = "Datoteka " + Quoted(path) + " je prevelika za projektnu datoteku (više od 16 MiB).";
+    if (info.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
+    const QByteArray bytes = file.read(kMaxProjectFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
+    if (bytes.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
+    return bytes;
+}
+
+// UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped),
+// otherwise Windows-1250, the code page of the files of the Windows version.
+QString DecodeProjectText(const QByteArray& bytes, const QString& path)
+{
+    QByteArrayView body(bytes);
+    if (body.startsWith("\xEF\xBB\xBF")) body = body.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) return text;
+    QStringDecoder cp1250(kCodePage);
+    if (!cp1250.isValid())
+        throw TKvError("Datoteka " + Quoted(path) + " nije u UTF-8, a kodna stranica Windows-1250 nije dostupna.");
+    text = cp1250.decode(body);
+    if (cp1250.hasError()) throw TKvError("Datoteka " + Quoted(path) + " nije tekstualna projektna datoteka.");
+    return text;
+}
+
+}  // namespace
+
+QString FormatFileNumber(double value) { return QString::fromStdString(GeneralFormat(value, 12, 12, '.', 1)); }
+
+bool IsTextKey(std::string_view key)
+{
+    return key == "ProjectName" || key == "Investor" || key == "Location" || key == "Designer";
+}
+
+QString ProjectFileText(const TPageValues& pages)
+{
+    QString out;
+    auto line = [&](const QString& text) { out += text + QStringLiteral("\r\n"); };
+    auto entry = [&](const QString& key, const QString& value) { line(key + QLatin1Char('=') + OneLine(value)); };
+
+    line(QStringLiteral("[Korvanta]"));
+    entry(QStringLiteral("Version"), QStringLiteral("1.0"));
+    line({});
+
+    line(QStringLiteral("[Input]"));
+    for (const TFieldDef& f : Fields()) {
+        const TFieldValue& v = pages.Fields[f.Index];
+        QString value;
+        if (f.Kind == fkChoice) {
+            value = QString::number(v.Choice.value_or(-1));
+        } else if (f.Kind == fkSwitch) {
+            value = v.Switch ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (IsTextKey(f.Key)) {
+            value = v.Text;
+        } else {
+            value = v.Text;
+            value.replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+        entry(FromUtf8(f.Key), value);
+    }
+    line({});
+
+    for (int k = 0; k < kLayerSets; ++k) {
+        line(QStringLiteral("[Layers%1]").arg(k));
+        const TLayerSet set = ReadLayerGrid(pages.Grids[k]);
+        entry(QStringLiteral("Count"), QString::number(set.Count));
+        for (int j = 0; j < set.Count; ++j) {
+            const TLayer& layer = set.Items[static_cast<std::size_t>(j)];
+            QString name = QString::fromStdString(layer.Name);
+            name.replace(QLatin1Char('|'), QLatin1Char('/'));
+            entry(QStringLiteral("L%1").arg(j), name + QLatin1Char('|') + FormatFileNumber(layer.d) +
+                                                    QLatin1Char('|') + FormatFileNumber(layer.gamma) +
+                                                    QLatin1Char('|') + FormatFileNumber(layer.g));
+        }
+        line({});
+    }
+    return out;
+}
+
+QByteArray ProjectFileBytes(const TPageValues& pages)
+{
+    const QString text = ProjectFileText(pages);
+    QStringEncoder cp1250(kCodePage);
+    if (cp1250.isValid()) {
+        QByteArray bytes = cp1250.encode(text);
+        if (!cp1250.hasError()) return bytes;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void SaveProjectFile(const QString& path, const TPageValues& pages)
+{
+    const QByteArray bytes = ProjectFileBytes(pages);
+
+    // QSaveFile writes a temporary file beside the target and renames it
+    // over the old file only when everything was written.
+    QSaveFile file(path);
+    auto fail = [&] {
+        throw TKvError("Projekt se ne može spremiti u datoteku " + Quoted(path) + ": " +
+                       file.errorString().toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) fail();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        fail();
+    }
+    if (!file.commit()) fail();
+}
+
+void LoadProjectFile(const QString& path, TPageValues& pages)
+{
+    const QByteArray bytes = ReadWholeFile(path);
+    if (bytes.contains('\0'))
+        throw TKvError("Datoteka " + Quoted(path) + " nije projektna datoteka (sadrži binarne podatke).");
+    const TIniDocument doc = ParseIni(DecodeProjectText(bytes, path));
+    const QString input = QStringLiteral("input");
+    bool known = doc.contains(QStringLiteral("korvanta")) || doc.contains(input);
+    for (int k = 0; k < kLayerSets; ++k) known = known || doc.contains(QStringLiteral("layers%1").arg(k));
+    if (!known)
+        throw TKvError("Datoteka " + Quoted(path) +
+                       " nije projektna datoteka (nema odjeljaka [Korvanta], [Input] ni [Layers]).");
+
+    // Everything is read; now lay it over a copy of the pages.
+    TPageValues result = pages;
+    for (const TFieldDef& f : Fields()) {
+        bool found = false;
+        const QString value = Entry(doc, input, FromUtf8(f.Key), &found);
+        if (!found) continue;
+        TFieldValue& v = result.Fields[f.Index];
+        switch (f.Kind) {
+        case fkChoice:
+            SetChoice(result, f.Key, ReadInteger(value, 0));
+            break;
+        case fkSwitch:
+            v.Switch = ReadInteger(value, 0) != 0;
+            break;
+        case fkText:
+        case fkNumber:
+        case fkInteger:
+            v.Text = value;
+            if (!IsTextKey(f.Key)) v.Text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+            break;
+        }
+    }
+    for (int k = 0; k < kLayerSets; ++k) {
+        const QString section = QStringLiteral("layers%1").arg(k);
+        const int n = std::min(kMaxLayers, ReadInteger(Entry(doc, section, QStringLiteral("Count")), 0));
+        TLayerSet set;
+        for (int j = 0; j < n; ++j) {
+            const QString value = Entry(doc, section, QStringLiteral("L%1").arg(j));
+            QStringList parts;
+            if (!value.isEmpty()) parts = value.split(QLatin1Char('|'));
+            while (parts.size() < 4) parts.append(QStringLiteral("0"));
+            AddLayer(set, parts[0].toStdString(), ParseNumberOr(parts[1], 0), ParseNumberOr(parts[2], 0),
+                     ParseNumberOr(parts[3], 0));
+        }
+        result.Grids[k] = ShowLayerSet(set);
+    }
+    pages = std::move(result);
+}
+
+}  // namespace kv

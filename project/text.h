@@ -1,0 +1,30 @@
+// Small text helpers shared by the project sources (not part of the public API).
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// The text without leading and trailing blanks: spaces and control characters.
+QString TrimBlanks(const QString& text);
+
+inline QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The general number format shared by the edits and the project file: at
+// most `digits` significant digits, trailing zeros dropped, no grouping, fixed
+// notation while the decimal exponent e of 0.d1d2.. x 10^e lies in
+// -3 <= e <= maxFixedExponent, otherwise d.ddd "E" [-] exponent, padded with
+// zeros to `exponentDigits`. NaN and infinities print as "NAN", "INF", "-INF".
+std::string GeneralFormat(double value, int digits, int maxFixedExponent, char separator, int exponentDigits);
+
+// The outcome of reading a decimal number.
+enum TNumberRead { nrNumber, nrNotANumber, nrTooLarge };
+TNumberRead ReadDecimal(const QString& text, double& value);
+
+}  // namespace kv

@@ -1,0 +1,556 @@
+// The main window on the offscreen platform: start-up, field binding, change
+// tracking, F9, the layer grids, the Calculate command and the results page.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/dialogs.h"
+#include "app/mainform.h"
+#include "app/widgets.h"
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "project/binding.h"
+
+using namespace kv;
+
+namespace {
+
+// Answers the window's questions from a script and records every message.
+struct TFakeDialogs : TDialogs {
+    QStringList Errors, Infos, Questions;
+    QList<bool> Answers;  // next answers to AskYesNo; No when empty
+
+    void ShowError(QWidget*, const QString& text) override { Errors << text; }
+    void ShowInfo(QWidget*, const QString& text) override { Infos << text; }
+    bool AskYesNo(QWidget*, const QString& text) override
+    {
+        Questions << text;
+        return Answers.isEmpty() ? false : Answers.takeFirst();
+    }
+    QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// Counts the F9 presses that reach one widget.
+struct TKeyCounter : QObject {
+    int F9 = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) ++F9;
+        return false;
+    }
+};
+
+QString S(const std::string& text) { return QString::fromStdString(text); }
+
+TInput Typical(int type)
+{
+    TInput in;
+    in.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(in, type);
+    return in;
+}
+
+const QString kStart = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
+const QString kChanged = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
+
+}  // namespace
+
+class TAppTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFakeDialogs> Dialogs;
+    std::unique_ptr<TMainForm> Form;
+
+    QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
+
+    // Opens the cell editor of grid k at (row, column) and returns it.
+    QLineEdit* CellEditor(int k, int row, int column)
+    {
+        TLayerGrid* grid = Form->LayerGrids[static_cast<std::size_t>(k)];
+        Form->Pages->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return editor && grid->isAncestorOf(editor) ? editor : nullptr;
+    }
+
+    void Calculate()
+    {
+        Form->CalculateButton->click();
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QVERIFY(Form->ResultsValid);
+    }
+
+private slots:
+    void initTestCase() { SetDecimalSeparator(','); }
+    void cleanupTestCase() { SetDecimalSeparator('.'); }
+
+    void init()
+    {
+        Dialogs = std::make_unique<TFakeDialogs>();
+        Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->show();
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+
+    void cleanup()
+    {
+        Form.reset();
+        Dialogs.reset();
+    }
+
+    void startUpState()
+    {
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina"));
+        QCOMPARE(Form->StatusText(), kStart);
+        QVERIFY(!Form->ResultsValid);
+        QVERIFY(!Form->Loading);
+        QVERIFY(Form->ProjectPath.isEmpty());
+        QCOMPARE(Form->Pages->currentIndex(), 0);
+        const QStringList tabs{QStringLiteral("Opći podaci"), QStringLiteral("Stalno (G)"),
+                               QStringLiteral("Uporabno (Q)"), QStringLiteral("Snijeg (S)"),
+                               QStringLiteral("Vjetar (W)"), QStringLiteral("Temperatura (T)"),
+                               QStringLiteral("Potres (AE)"), QStringLiteral("Tlak tla - podrum"),
+                               QStringLiteral("Rezultati")};
+        QCOMPARE(Form->Pages->count(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form->Pages->tabText(i), tabs[i]);
+
+        // 53 registered fields: 2 text + 34 number edits, 13 lists, 4 check boxes.
+        QCOMPARE(Form->FieldKeys.size(), std::size_t{53});
+        QCOMPARE(Form->FieldLabels.size(), 53);
+        int edits = 0, lists = 0, boxes = 0;
+        for (const auto& [key, control] : Form->FieldKeys) {
+            edits += qobject_cast<QLineEdit*>(control) != nullptr;
+            lists += qobject_cast<QComboBox*>(control) != nullptr;
+            boxes += qobject_cast<QCheckBox*>(control) != nullptr;
+        }
+        QCOMPARE(edits, 36);
+        QCOMPARE(lists, 13);
+        QCOMPARE(boxes, 4);
+        QCOMPARE(Form->FieldKeys[4].first, QStringLiteral("B"));
+        QCOMPARE(Form->FieldLabels[4], QStringLiteral("Širina / raspon B"));
+        QCOMPARE(Form->FieldControl("b"), Form->FieldControl("B"));
+        try {
+            Form->FieldControl("Bx");
+            QFAIL("unknown key accepted");
+        } catch (const TKvError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Interna greška: nepoznato polje Bx"));
+        }
+
+        // The pages show the family-house defaults.
+        const TInput house = Typical(0);
+        QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Novi projekt"));
+        QCOMPARE(Form->GetChoice("BuildType"), 0);
+        QCOMPARE(Edit("B")->text(), FormatNumber(house.B));
+        QCOMPARE(Edit("nFloors")->text(), FormatNumber(house.nFloors));
+        QCOMPARE(Form->GetSwitch("HasBasement"), house.HasBasement);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(Form->LayerTotals[static_cast<std::size_t>(k)]->text(),
+                     S("g = " + FormatNum(3, LayerSetTotal(house.Layers[static_cast<std::size_t>(k)])) + " kN/m2"));
+
+        // Lists show option texts in plain text.
+        auto* importance = qobject_cast<QComboBox*>(Form->FieldControl("ImpClass"));
+        QVERIFY(importance->itemText(0).contains(QStringLiteral("gama")));
+        QVERIFY(!importance->itemText(0).contains(QLatin1Char('{')));
+
+        QVERIFY(Form->ReportView->toPlainText().isEmpty());
+        QVERIFY(Form->DrawingView->Image().isNull());
+        QCOMPARE(Form->DrawingList->count(), 7);
+        QCOMPARE(Form->DrawingList->currentRow(), 0);
+        QCOMPARE(Form->DrawingList->item(0)->text(), QStringLiteral("Shema građevine"));
+        QCOMPARE(Form->Logo.size(), QSize(480, 126));
+        QVERIFY(!Form->ReportLogo.isNull());
+    }
+
+    // "Opći podaci" stands in two columns whose headings share one top line.
+    void firstPageHasTwoColumns()
+    {
+        QLabel* left = nullptr;
+        QLabel* right = nullptr;
+        for (QLabel* label : Form->Pages->widget(0)->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Projekt")) left = label;
+            if (label->text() == QStringLiteral("Krov i lokacija")) right = label;
+        }
+        QVERIFY(left && right);
+        const QPoint l = left->mapTo(Form.get(), QPoint(0, 0));
+        const QPoint r = right->mapTo(Form.get(), QPoint(0, 0));
+        QCOMPARE(r.y(), l.y());
+        QVERIFY(r.x() > Form->FieldControl("ProjectName")->mapTo(Form.get(), QPoint(0, 0)).x() +
+                            Form->FieldControl("ProjectName")->width());
+    }
+
+    void logoFallback()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logo.bmp"));
+        QImage picture(20, 10, QImage::Format_RGB888);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(file));
+        QCOMPARE(LoadLogo(QStringLiteral(":/LOGO"), file).size(), QSize(480, 126));
+        QCOMPARE(LoadLogo(QStringLiteral(":/NOLOGO"), file).size(), QSize(20, 10));
+        QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
+    }
+
+    // The real question box: "Da" and "Ne", a Windows line break shown as one.
+    void realQuestionBox()
+    {
+        TQtDialogs real;
+        for (const bool yes : {true, false}) {
+            QStringList captions;
+            QString shown;
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                shown = box->text();
+                QAbstractButton* answer = nullptr;
+                for (QAbstractButton* b : box->buttons()) {
+                    captions << b->text();
+                    if (b->text() == (yes ? QStringLiteral("Da") : QStringLiteral("Ne"))) answer = b;
+                }
+                if (answer) answer->click();
+            });
+            QCOMPARE(real.AskYesNo(Form.get(), QStringLiteral("prvi\r\ndrugi")), yes);
+            captions.sort();
+            QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne")}));
+            QCOMPARE(shown, QStringLiteral("prvi\ndrugi"));
+        }
+    }
+
+    void calculateShowsResults()
+    {
+        Form->Pages->setCurrentIndex(3);
+        Calculate();
+        const TResults& r = Form->Results;
+        QCOMPARE(Form->StatusText(),
+                 QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
+                     .arg(S(FormatNum(3, r.qp)), S(FormatNum(3, r.s)), S(FormatNum(1, r.Fb)), S(FormatNum(3, r.T1))));
+        QCOMPARE(Form->Pages->currentWidget(), Form->ResultsPage);
+        const QStringList lines = Form->ReportView->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("ANALIZA OPTEREĆENJA - Novi projekt"));
+        QCOMPARE(lines.value(1), QString(70, QLatin1Char('=')));
+        QCOMPARE(Form->ReportView->textCursor().position(), 0);
+        QCOMPARE(Form->DrawingView->Image().size(), QSize(1100, 720));
+        QVERIFY(Dialogs->Questions.isEmpty());
+    }
+
+    // Every kind of user change clears the results once and says so.
+    void userChangesMarkResultsStale_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("edit keystroke") << 0;
+        QTest::newRow("list selection") << 1;
+        QTest::newRow("check box click") << 2;
+        QTest::newRow("grid cell keystroke") << 3;
+        QTest::newRow("- sloj") << 4;
+    }
+    void userChangesMarkResultsStale()
+    {
+        QFETCH(int, kind);
+        Calculate();
+        const QString report = Form->ReportView->toPlainText();
+        const qint64 picture = Form->DrawingView->Image().cacheKey();
+        auto change = [&] {
+            switch (kind) {
+            case 0: QTest::keyClick(Edit("L"), Qt::Key_5); break;
+            case 1: {
+                auto* terrain = qobject_cast<QComboBox*>(Form->FieldControl("Terrain"));
+                terrain->setCurrentIndex((terrain->currentIndex() + 1) % terrain->count());
+                break;
+            }
+            case 2:
+                Form->Pages->setCurrentIndex(3);
+                QTest::mouseClick(qobject_cast<QCheckBox*>(Form->FieldControl("SnowEdge")), Qt::LeftButton, {},
+                                  QPoint(4, 4));
+                break;
+            case 3: QTest::keyClick(CellEditor(0, 0, 0), Qt::Key_X); break;
+            case 4:
+                Form->LayerGrids[2]->setCurrentCell(0, 0);
+                Form->RemoveLayerButtons[2]->click();
+                break;
+            }
+        };
+        change();
+        QVERIFY(!Form->ResultsValid);
+        QCOMPARE(Form->StatusText(), kChanged);
+        // The report and the drawing stay; a further change leaves the status alone.
+        QCOMPARE(Form->ReportView->toPlainText(), report);
+        QCOMPARE(Form->DrawingView->Image().cacheKey(), picture);
+        Form->SetStatusText(QStringLiteral("keep"));
+        if (kind != 4) change();
+        QCOMPARE(Form->StatusText(), QStringLiteral("keep"));
+        Calculate();
+        QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+    }
+
+    void f9FromAnywhere_data()
+    {
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<int>("modifiers");
+        for (const bool grid : {false, true}) {
+            const char* where = grid ? "grid cell" : "edit";
+            QTest::addRow("%s F9", where) << grid << int(Qt::NoModifier);
+            QTest::addRow("%s Shift+F9", where) << grid << int(Qt::ShiftModifier);
+            QTest::addRow("%s Ctrl+F9", where) << grid << int(Qt::ControlModifier);
+        }
+    }
+    void f9FromAnywhere()
+    {
+        QFETCH(bool, inGrid);
+        QFETCH(int, modifiers);
+        QLineEdit* target = nullptr;
+        if (inGrid) {
+            target = CellEditor(1, 0, 1);
+        } else {
+            Form->Pages->setCurrentIndex(0);
+            target = Edit("B");
+            target->setFocus();
+        }
+        QVERIFY(target);
+        const QString before = target->text();
+        TKeyCounter counter;
+        target->installEventFilter(&counter);
+        QTest::keyClick(target, Qt::Key_F9, Qt::KeyboardModifiers(modifiers));
+        target->removeEventFilter(&counter);
+        QVERIFY(Form->ResultsValid);
+        QCOMPARE(counter.F9, 0);
+        QCOMPARE(target->text(), before);
+        QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+    }
+
+    void badNumberNamesLabelAndFocusesField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("inner blank") << QStringLiteral("12 ,5");
+        QTest::newRow("too large") << QStringLiteral("1e400");
+    }
+    void badNumberNamesLabelAndFocusesField()
+    {
+        QFETCH(QString, text);
+        Edit("B")->setText(text);
+        Edit("qkFloor")->setText(QStringLiteral("x"));  // later in page order: not the one reported
+        Form->Pages->setCurrentIndex(5);
+        Form->SetStatusText(QStringLiteral("before"));
+        Form->CalculateButton->click();
+        QCOMPARE(Dialogs->Errors, QStringList{QStringLiteral("Neispravan broj u polju: Širina / raspon B")});
+        QCOMPARE(Form->Pages->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), Form->FieldControl("B"));
+        QVERIFY(!Form->ResultsValid);
+        QCOMPARE(Form->StatusText(), QStringLiteral("before"));
+        QVERIFY(Form->ReportView->toPlainText().isEmpty());
+    }
+
+    void validationErrorLeavesStatusAndView()
+    {
+        Calculate();
+        const QString report = Form->ReportView->toPlainText();
+        Edit("B")->setText(QStringLiteral("0"));
+        Form->Pages->setCurrentIndex(4);
+        Form->CalculateButton->click();
+        QCOMPARE(Dialogs->Errors,
+                 QStringList{QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).")});
+        QVERIFY(!Form->ResultsValid);
+        QCOMPARE(Form->StatusText(), kChanged);
+        QCOMPARE(Form->Pages->currentIndex(), 4);
+        QCOMPARE(Form->ReportView->toPlainText(), report);
+        // A click in the drawing list does not redraw stale results.
+        const qint64 picture = Form->DrawingView->Image().cacheKey();
+        Form->DrawingList->setCurrentRow(4);
+        QCOMPARE(Form->DrawingView->Image().cacheKey(), picture);
+        Dialogs->Errors.clear();
+        Edit("B")->setText(QStringLiteral("10"));
+        Calculate();
+        QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+    }
+
+    void buildingTypeQuestion()
+    {
+        Edit("ProjectName")->setText(QStringLiteral("Kuća Horvat"));
+        Edit("Location")->setText(QStringLiteral("Zagreb"));
+        Edit("B")->setText(QStringLiteral("99"));
+
+        Dialogs->Answers = {false};
+        Form->SetChoice("BuildType", 2);
+        QCOMPARE(Dialogs->Questions,
+                 QStringList{QStringLiteral("Učitati tipične zadane vrijednosti za \"Hala (okvirna konstrukcija)\"?\r\n"
+                                            "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)")});
+        QCOMPARE(Edit("B")->text(), QStringLiteral("99"));
+        QCOMPARE(Form->GetChoice("BuildType"), 2);
+
+        Dialogs->Answers = {true};
+        Form->SetChoice("BuildType", 1);
+        QCOMPARE(Dialogs->Questions.size(), 2);
+        const TInput building = Typical(1);
+        QCOMPARE(Edit("B")->text(), FormatNumber(building.B));
+        QCOMPARE(Edit("nFloors")->text(), FormatNumber(building.nFloors));
+        QCOMPARE(Form->GetChoice("BuildType"), 1);
+        QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Kuća Horvat"));
+        QCOMPARE(Form->GetText("Location"), QStringLiteral("Zagreb"));
+        QCOMPARE(Form->LayerGrids[0]->Rows(), ShowLayerSet(building.Layers[0]));
+
+        // Filling the pages by program asks nothing and keeps a typed qk.
+        TInput hall = Typical(2);
+        hall.FloorCat = fcC;
+        hall.qkFloor = 9;
+        hall.RoofType = 7;  // not an option: no selection, read back as 0
+        Form->WriteInput(hall);
+        QCOMPARE(Dialogs->Questions.size(), 2);
+        QCOMPARE(Edit("qkFloor")->text(), QStringLiteral("9"));
+        QCOMPARE(qobject_cast<QComboBox*>(Form->FieldControl("RoofType"))->currentIndex(), -1);
+        QCOMPARE(Form->GetChoice("RoofType"), 0);
+    }
+
+    void floorCategorySetsImposedLoad()
+    {
+        Edit("qkFloor")->setText(QStringLiteral("9"));
+        Form->SetChoice("FloorCat", 4);
+        QCOMPARE(Edit("qkFloor")->text(), QStringLiteral("7,5"));
+        Form->SetChoice("FloorCat", 1);
+        QCOMPARE(Edit("qkFloor")->text(), QStringLiteral("3"));
+        QVERIFY(Dialogs->Questions.isEmpty());
+    }
+
+    void gridWeightAndTotalsLive()
+    {
+        TLayerGrid* grid = Form->LayerGrids[1];
+        grid->SetRows({});
+        Form->UpdateLayerTotals();
+        QTest::keyClicks(CellEditor(1, 0, 1), QStringLiteral("0,2"));
+        QCOMPARE(grid->Cell(0, 3), QString());
+        QTest::keyClicks(CellEditor(1, 0, 2), QStringLiteral("25"));
+        QCOMPARE(grid->Cell(0, 3), QStringLiteral("5,000"));
+        QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 5,000 kN/m2"));
+
+        // d back to 0: g keeps its text and the layer weighs that g.
+        QLineEdit* d = CellEditor(1, 0, 1);
+        d->selectAll();
+        QTest::keyClick(d, Qt::Key_0);
+        QCOMPARE(grid->Cell(0, 1), QStringLiteral("0"));
+        QCOMPARE(grid->Cell(0, 3), QStringLiteral("5,000"));
+        QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 5,000 kN/m2"));
+
+        // Tab goes on to the next cell.
+        QTest::keyClick(CellEditor(1, 0, 1), Qt::Key_Tab);
+        QCOMPARE(grid->currentColumn(), 2);
+
+        // A row with gamma alone counts for nothing.
+        grid->SetRows({{QString(), QString(), QStringLiteral("25"), QString()}});
+        Form->UpdateLayerTotals();
+        QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 0,000 kN/m2"));
+    }
+
+    void gridAddAndRemoveRows()
+    {
+        TLayerGrid* grid = Form->LayerGrids[0];
+        auto rows = [](std::initializer_list<const char*> names) {
+            TGridRows out;
+            int g = 1;
+            for (const char* n : names) out.push_back({QString::fromUtf8(n), {}, {}, QString::number(g++)});
+            return out;
+        };
+
+        // "+ sloj" adds an empty current row and leaves the results valid.
+        Calculate();
+        const int before = grid->RowCount();
+        Form->AddLayerButtons[0]->click();
+        QCOMPARE(grid->RowCount(), before + 1);
+        QCOMPARE(grid->currentRow(), before);
+        QCOMPARE(grid->currentColumn(), 0);
+        QVERIFY(Form->ResultsValid);
+
+        // "- sloj" on the only row empties it.
+        grid->SetRows(rows({"a"}));
+        grid->setCurrentCell(0, 2);
+        Form->RemoveLayerButtons[0]->click();
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->Rows().front(), (TGridRow{}));
+        QCOMPARE(Form->LayerTotals[0]->text(), QStringLiteral("g = 0,000 kN/m2"));
+
+        // ... and on the third of five removes that row.
+        grid->SetRows(rows({"a", "b", "c", "d", "e"}));
+        grid->setCurrentCell(2, 0);
+        Form->RemoveLayerButtons[0]->click();
+        QCOMPARE(grid->RowCount(), 4);
+        QStringList names;
+        for (const TGridRow& row : grid->Rows()) names << row[0];
+        QCOMPARE(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")}));
+        QCOMPARE(Form->LayerTotals[0]->text(), QStringLiteral("g = 12,000 kN/m2"));  // 1 + 2 + 4 + 5
+    }
+
+    void gridOf31RowsUsesFirst30()
+    {
+        TGridRows rows;
+        for (int i = 0; i < 31; ++i) rows.push_back({QStringLiteral("sloj %1").arg(i + 1), {}, {}, QStringLiteral("1")});
+        Form->LayerGrids[2]->SetRows(rows);
+        Form->UpdateLayerTotals();
+        QCOMPARE(Form->LayerGrids[2]->RowCount(), 31);
+        QCOMPARE(Form->LayerTotals[2]->text(), QStringLiteral("g = 30,000 kN/m2"));
+        TInput in;
+        Form->ReadInput(in);
+        QCOMPARE(in.Layers[2].Count, 30);
+        QCOMPARE(in.Layers[2].Items[29].Name, std::string("sloj 30"));
+    }
+
+    void reportViewLineKinds()
+    {
+        Form->Input.ProjectName = "  ";
+        Form->ReportLines = {"#1 Stalno opterećenje", "#2 Krov", "= gk = 1,50 kN/m2", "|a;b;c",
+                             "@img:snow|Opterećenje snijegom", "@img:snow", "", "Nagib {alpha} = 30{deg}"};
+        Form->RenderReport();
+        const QStringList expected{
+            QStringLiteral("ANALIZA OPTEREĆENJA - "), QString(70, QLatin1Char('=')),
+            QString(), QStringLiteral("STALNO OPTEREĆENJE"), QString(18, QLatin1Char('-')),
+            QString(), QStringLiteral("Krov"),
+            QStringLiteral("    gk = 1,50 kN/m2"),
+            QStringLiteral("  a | b | c"),
+            QStringLiteral("  [Opterećenje snijegom]"),
+            QStringLiteral("  [@img:snow]"),
+            QString(),
+            S(PlainText("Nagib {alpha} = 30{deg}"))};
+        QCOMPARE(Form->ReportView->toPlainText().split(QLatin1Char('\n')), expected);
+        QCOMPARE(Form->ReportView->textCursor().position(), 0);
+    }
+
+    void drawingListBeforeAndAfterCalculation()
+    {
+        Form->DrawingList->setCurrentRow(3);
+        QVERIFY(Form->DrawingView->Image().isNull());
+        QVERIFY(Dialogs->Errors.isEmpty());
+        Calculate();  // draws the selected caption
+        const qint64 frame = Form->DrawingView->Image().cacheKey();
+        QVERIFY(frame != 0);
+        Form->DrawingList->setCurrentRow(6);
+        QVERIFY(Form->DrawingView->Image().cacheKey() != frame);
+        QCOMPARE(Form->DrawingView->Image().size(), QSize(1100, 720));
+    }
+
+    void resizeKeepsReportAboutHalf()
+    {
+        Form->Pages->setCurrentWidget(Form->ResultsPage);
+        for (const int width : {1400, 1180}) {
+            Form->resize(width, 800);
+            QCoreApplication::processEvents();
+            const int expected = std::max(380, Form->width() / 2 - 40);
+            QVERIFY2(std::abs(Form->ReportView->width() - expected) <= 2,
+                     qPrintable(QStringLiteral("%1 != %2").arg(Form->ReportView->width()).arg(expected)));
+        }
+    }
+};
+
+QTEST_MAIN(TAppTest)
+#include "test_app.moc"

@@ -1,0 +1,700 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "calc/report.h"
+#include "project/binding.h"
+#include "project/fields.h"
+#include "project/pagevalues.h"
+#include "project/projectfile.h"
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Pins the decimal separator for one test and restores '.' afterwards.
+struct Separator {
+    explicit Separator(char c) { SetDecimalSeparator(c); }
+    ~Separator() { SetDecimalSeparator('.'); }
+};
+
+// The pages after start-up: type-0 defaults with the name "Novi projekt".
+TPageValues StartPages(int type = 0)
+{
+    TInput in;
+    in.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(in, type);
+    TPageValues pages;
+    WriteInput(in, pages);
+    return pages;
+}
+
+}  // namespace
+
+// --- The field table -----------------------------------------------------
+
+TEST(FieldTable, FiftyThreeFieldsInRegistryOrderWithTheirKinds)
+{
+    const auto fields = Fields();
+    const char* order[] = {"ProjectName", "Location", "BuildType", "RoofType", "B", "L", "nFloors", "hs",
+                           "RoofAngle", "Overhang", "Altitude", "Spacing", "HasBasement", "Hb", "FloorCat",
+                           "qkFloor", "qPart", "RoofCat", "qkRoof", "QRoofPt", "SnowMode", "skManual", "ZoneZ",
+                           "CeIdx", "Ct", "SnowEdge", "SnowGuard", "vb0", "cdir", "cseason", "c0", "Terrain",
+                           "cpiPos", "cpiNeg", "Tmax", "Tmin", "T0", "Heated", "TinS", "TinW", "Surface",
+                           "Material", "agR", "ImpClass", "SoilClass", "CtIdx", "qBeh", "gSoil", "gSat", "phi",
+                           "EarthType", "hw", "qSurch"};
+    ASSERT_EQ(std::size(order), fields.size());
+    int counts[5] = {};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].Key, order[i]);
+        EXPECT_EQ(fields[i].Index, static_cast<int>(i));
+        ++counts[fields[i].Kind];
+        // exactly the member of its kind is bound
+        EXPECT_EQ(fields[i].TextMember != nullptr, fields[i].Kind == fkText) << order[i];
+        EXPECT_EQ(fields[i].NumberMember != nullptr, fields[i].Kind == fkNumber) << order[i];
+        EXPECT_EQ(fields[i].IntMember != nullptr, fields[i].Kind == fkChoice || fields[i].Kind == fkInteger);
+        EXPECT_EQ(fields[i].SwitchMember != nullptr, fields[i].Kind == fkSwitch) << order[i];
+        EXPECT_EQ(IsTextKey(fields[i].Key), fields[i].Kind == fkText) << order[i];
+        EXPECT_EQ(fields[i].Unit.empty(), fields[i].Kind != fkNumber && fields[i].Kind != fkInteger) << order[i];
+    }
+    EXPECT_EQ(counts[fkText], 2);
+    EXPECT_EQ(counts[fkChoice], 13);
+    EXPECT_EQ(counts[fkNumber] + counts[fkInteger], 34);
+    EXPECT_EQ(counts[fkInteger], 1);
+    EXPECT_EQ(counts[fkSwitch], 4);
+    EXPECT_EQ(FieldByKey("nfloors").Kind, fkInteger);
+    EXPECT_EQ(FieldByKey("B").Label, "Širina / raspon B");
+    EXPECT_EQ(FieldByKey("B").Unit, "m");
+}
+
+TEST(FieldTable, ChoicesCarryTheOptionTextsOfTheirEnumeration)
+{
+    const std::pair<const char*, std::size_t> counts[] = {
+        {"BuildType", 3}, {"RoofType", 3}, {"FloorCat", 5}, {"RoofCat", 2}, {"SnowMode", 4},
+        {"CeIdx", 3},     {"Terrain", 5},  {"Surface", 3},  {"Material", 4}, {"ImpClass", 4},
+        {"SoilClass", 5}, {"CtIdx", 3},    {"EarthType", 2}};
+    for (const auto& [key, n] : counts) EXPECT_EQ(FieldByKey(key).Options.size(), n) << key;
+    EXPECT_EQ(FieldByKey("BuildType").Options[2], "Hala (okvirna konstrukcija)");
+    EXPECT_EQ(FieldByKey("ImpClass").Options[1], "II - obične zgrade ({gamma}I = 1,0)");
+    EXPECT_EQ(PlainText(FieldByKey("ImpClass").Options[1]), "II - obične zgrade (gamaI = 1,0)");
+}
+
+TEST(FieldTable, PagesHoldTheirRowsInConstructionOrder)
+{
+    const auto pages = Pages();
+    const char* captions[] = {"Opći podaci", "Stalno (G)", "Uporabno (Q)", "Snijeg (S)",
+                              "Vjetar (W)", "Temperatura (T)", "Potres (AE)", "Tlak tla - podrum"};
+    int field = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].Caption, captions[p]);
+        for (const TPageRow& row : pages[p].Rows) {
+            if (row.Kind != rkField) continue;
+            EXPECT_EQ(row.Field, field);  // the rows walk the registry in order
+            EXPECT_EQ(Fields()[row.Field].Page, static_cast<int>(p));
+            ++field;
+        }
+    }
+    EXPECT_EQ(field, kFieldCount);
+
+    // page 1: two columns, the second opening with its heading
+    const auto& first = pages[0].Rows;
+    EXPECT_EQ(first[0].Kind, rkHeading);
+    EXPECT_EQ(first[0].Text, "Projekt");
+    EXPECT_EQ(first[10].Kind, rkNextColumn);
+    EXPECT_EQ(first[11].Text, "Krov i lokacija");
+    EXPECT_EQ(first.back().Kind, rkHint);
+    ASSERT_EQ(pages[1].Rows.size(), 1u);
+    EXPECT_EQ(pages[1].Rows[0].Kind, rkLayerGrids);
+    EXPECT_EQ(LayerGridCaption(0), "Krov  (po m2 kosine krova)");
+    EXPECT_EQ(LayerGridCaption(1), "Međukatna konstrukcija");
+    EXPECT_EQ(LayerGridCaption(2), "Vanjski zid (pročelje)  (po m2 zida)");
+}
+
+TEST(FieldTable, UnknownKeyIsAnInternalError)
+{
+    TPageValues pages;
+    try {
+        SetNumber(pages, "Bogus", 1);
+        FAIL();
+    } catch (const TKvError& e) {
+        EXPECT_STREQ(e.what(), "Interna greška: nepoznato polje Bogus");
+    }
+    EXPECT_EQ(FindField("qsurch"), kFieldCount - 1);
+    EXPECT_EQ(FindField("B "), -1);
+}
+
+// --- Numbers in the edits ------------------------------------------------
+
+TEST(Numbers, ParseAcceptsPointAndCommaAndNothingElse)
+{
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {{"12,5", 12.5}, {"12.5", 12.5}, {" 12,5\t", 12.5}, {"-3", -3}, {"+0,25", 0.25},
+                {"1E3", 1000}, {"2,5e-2", 0.025}, {".5", 0.5}, {"5.", 5}, {"-0", 0}, {"1e-400", 0},
+                {"0,1", 0.1}, {"1.7976931348623157e308", 1.7976931348623157e308}};
+    for (const auto& c : good) {
+        const std::optional<double> x = ParseNumber(Q(c.text));
+        ASSERT_TRUE(x) << c.text;
+        EXPECT_EQ(*x, c.value) << c.text;
+        EXPECT_FALSE(std::signbit(*x) && *x == 0) << c.text;  // never "-0"
+    }
+    for (const char* bad : {"", "   ", ".", ",", "nan", "NaN", "inf", "-Infinity", "1e400", "-1e400",
+                            "1.8e308", "0x10", "1.000,5", "12 ,5", "1 000", "12a", "e5", "1e", "1e+",
+                            "--1", "1,5,", "½", "١٢"})
+        EXPECT_FALSE(ParseNumber(Q(bad))) << bad;
+    EXPECT_EQ(ParseNumberOr(Q("x"), 7), 7);
+    EXPECT_EQ(ParseNumberOr(Q("4,5"), 7), 4.5);
+    // a million digits neither hangs nor crashes
+    EXPECT_FALSE(ParseNumber(QString(1'000'000, QLatin1Char('9'))));
+    EXPECT_EQ(ParseNumber(QStringLiteral("0,") + QString(1'000'000, QLatin1Char('0')) + QStringLiteral("1")), 0.0);
+}
+
+TEST(Numbers, FormatUsesTenDigitsAndTheProgramSeparator)
+{
+    Separator comma(',');
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{25, "25"}, {0.2, "0,2"}, {0.1 + 0.2, "0,3"}, {1.0 / 3, "0,3333333333"}, {0.00005, "5E-0005"},
+                 {0.00001, "1E-0005"}, {0.0001, "0,0001"}, {3, "3"}, {0, "0"}, {-0.0, "0"}, {-12.5, "-12,5"},
+                 {9999999999, "9999999999"}, {1e10, "1E0010"}, {12345678901.0, "1,23456789E0010"},
+                 {99999999999.5, "1E0011"}, {-2.5e-7, "-2,5E-0007"}, {1e300, "1E0300"}};
+    for (const auto& c : cases) EXPECT_EQ(S(FormatNumber(c.value)), c.text) << c.value;
+    SetDecimalSeparator('.');
+    EXPECT_EQ(S(FormatNumber(0.2)), "0.2");
+    // what FormatNumber writes, ParseNumber reads back (to ten digits)
+    for (double x : {0.2, 1.0 / 3, 5e-5, 123456.789, -7.25e12})
+        EXPECT_NEAR(*ParseNumber(FormatNumber(x)), x, std::fabs(x) * 1e-9);
+}
+
+TEST(Numbers, FileFormatHasTwelveDigitsAndAPoint)
+{
+    Separator comma(',');
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.2, "0.2"}, {25, "25"}, {0, "0"}, {0.00001, "1E-5"}, {0.0001, "0.0001"},
+                 {1.0 / 3, "0.333333333333"}, {999999999999, "999999999999"}, {1e12, "1E12"},
+                 {2.5e20, "2.5E20"}, {-0.015, "-0.015"}, {-1.5e-9, "-1.5E-9"}};
+    for (const auto& c : cases) EXPECT_EQ(S(FormatFileNumber(c.value)), c.text) << c.value;
+}
+
+// --- Binding -------------------------------------------------------------
+
+TEST(Binding, WriteThenReadGivesTheSameRecordForEveryBuildingType)
+{
+    Separator comma(',');
+    for (int type = 0; type < 3; ++type) {
+        TInput in;
+        in.ProjectName = "Poslovna zgrada Žitnjak";
+        in.Location = "Zagreb";
+        ApplyBuildingDefaults(in, type);
+        in.Investor = "not on any page";
+        TPageValues pages;
+        WriteInput(in, pages);
+        TInput back;
+        ReadInput(pages, back);
+        TResults a, b;
+        TReportLines la, lb;
+        Calculate(in, a, &la);
+        Calculate(back, b, &lb);
+        EXPECT_EQ(la, lb) << type;  // the same report, so the same numbers
+        EXPECT_EQ(back.Investor, "");
+        EXPECT_EQ(back.ProjectName, in.ProjectName);
+        EXPECT_EQ(back.nFloors, in.nFloors);
+        EXPECT_EQ(back.BuildType, type);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(back.Layers[k].Count, in.Layers[k].Count);
+            EXPECT_DOUBLE_EQ(LayerSetTotal(back.Layers[k]), LayerSetTotal(in.Layers[k]));
+        }
+    }
+}
+
+TEST(Binding, ReadStopsAtTheFirstBadNumberInPageOrder)
+{
+    TPageValues pages = StartPages();
+    SetText(pages, "qkFloor", Q("x"));
+    SetText(pages, "B", Q(""));
+    TInput in;
+    try {
+        ReadInput(pages, in);
+        FAIL();
+    } catch (const TFieldError& e) {
+        EXPECT_STREQ(e.what(), "Neispravan broj u polju: Širina / raspon B");
+        EXPECT_EQ(e.Field, FindField("B"));
+        EXPECT_EQ(Fields()[e.Field].Page, 0);
+    }
+    EXPECT_EQ(in.ProjectName, "Novi projekt");  // fields before B are stored
+    EXPECT_EQ(in.L, 0);                          // and none after it
+    SetText(pages, "B", Q("12 ,5"));
+    EXPECT_THROW(ReadInput(pages, in), TFieldError);
+    SetText(pages, "B", Q("12.5"));
+    try {
+        ReadInput(pages, in);
+        FAIL();
+    } catch (const TFieldError& e) {
+        EXPECT_STREQ(e.what(), "Neispravan broj u polju: Uporabno opterećenje qk");
+        EXPECT_EQ(Fields()[e.Field].Page, 2);
+    }
+    EXPECT_EQ(in.B, 12.5);
+    EXPECT_EQ(in.Layers[lsFloor].Count, 5);  // the grids come before page 3
+}
+
+TEST(Binding, StoreyCountRoundsHalfToEvenAndHugeValuesAreRejectedByTheCalculation)
+{
+    const struct {
+        const char* text;
+        std::int32_t floors;
+    } cases[] = {{"2,5", 2}, {"3.5", 4}, {"2.49", 2}, {"-0,5", 0}, {"40", 40},
+                 {"1e12", INT32_MAX}, {"4294967297", INT32_MAX}, {"-4294967297", INT32_MIN}};
+    for (const auto& c : cases) {
+        TPageValues pages = StartPages();
+        SetText(pages, "nFloors", Q(c.text));
+        EXPECT_EQ(GetInteger(pages, "nFloors"), c.floors) << c.text;
+        TInput in;
+        ReadInput(pages, in);
+        EXPECT_EQ(in.nFloors, c.floors) << c.text;
+        if (c.floors < 1 || c.floors > 40) {
+            TResults r;
+            try {
+                Calculate(in, r);
+                ADD_FAILURE() << c.text;
+            } catch (const TKvError& e) {
+                EXPECT_STREQ(e.what(), "Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
+            }
+        }
+    }
+}
+
+TEST(Binding, ChoicesOutsideTheirListShowNoSelectionAndReadAsZero)
+{
+    TInput in = TInput{};
+    in.RoofType = 7;
+    in.FloorCat = -1;
+    in.EarthType = 1;
+    TPageValues pages;
+    WriteInput(in, pages);
+    EXPECT_FALSE(pages["RoofType"].Choice);
+    EXPECT_FALSE(pages["FloorCat"].Choice);
+    EXPECT_EQ(pages["EarthType"].Choice, 1);
+    SetText(pages, "nFloors", Q("1"));
+    for (const TFieldDef& f : Fields())
+        if (f.Kind == fkNumber) pages.Fields[f.Index].Text = Q("1");
+    TInput back;
+    ReadInput(pages, back);
+    EXPECT_EQ(back.RoofType, 0);
+    EXPECT_EQ(back.FloorCat, 0);
+    EXPECT_EQ(back.EarthType, 1);
+}
+
+TEST(Binding, TextsAreTrimmedOnReadAndShownUnchanged)
+{
+    TPageValues pages = StartPages();
+    SetText(pages, "ProjectName", Q("  Kuća Đurić\t"));
+    EXPECT_EQ(S(pages["ProjectName"].Text), "  Kuća Đurić\t");
+    EXPECT_EQ(S(GetText(pages, "ProjectName")), "Kuća Đurić");
+    TInput in;
+    ReadInput(pages, in);
+    EXPECT_EQ(in.ProjectName, "Kuća Đurić");
+}
+
+// --- Layer grids ---------------------------------------------------------
+
+TEST(LayerGrids, ReadingSkipsBlankRowsAndReadsBadCellsAsZero)
+{
+    Separator comma(',');
+    const TGridRows rows = {
+        {Q(" Beton "), Q("0,2"), Q("25"), Q("5,000")},
+        {Q(""), Q(""), Q("25"), Q("")},       // gamma alone: not a layer
+        {Q("  "), Q(" "), Q(""), Q("\t")},   // blank
+        {Q("Samo ime"), Q(""), Q(""), Q("")},  // a name alone: a layer of weight 0
+        {Q("Žbuka"), Q("abc"), Q("18"), Q("0,35")},
+    };
+    const TLayerSet set = ReadLayerGrid(rows);
+    ASSERT_EQ(set.Count, 3);
+    EXPECT_EQ(set.Items[0].Name, "Beton");
+    EXPECT_EQ(set.Items[1].Name, "Samo ime");
+    EXPECT_EQ(set.Items[2].d, 0);
+    EXPECT_EQ(set.Items[2].g, 0.35);
+    EXPECT_EQ(S(LayerTotalText(rows)), "g = 5,350 kN/m2");
+    EXPECT_EQ(S(LayerTotalText({})), "g = 0,000 kN/m2");
+
+    TGridRows many(31, TGridRow{Q("sloj"), Q(""), Q(""), Q("1")});
+    many[30][3] = Q("100");
+    EXPECT_EQ(ReadLayerGrid(many).Count, 30);
+    EXPECT_EQ(S(LayerTotalText(many)), "g = 30,000 kN/m2");
+}
+
+TEST(LayerGrids, ShowingALayerSet)
+{
+    Separator comma(',');
+    TLayerSet set;
+    AddLayer(set, "AB ploča", 0.2, 25, 0);
+    AddLayer(set, "Instalacije", 0.25, 0, 1.2);  // d without gamma: g alone
+    AddLayer(set, "Mala", 0.015, 23, 0);
+    const TGridRows rows = ShowLayerSet(set);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (TGridRow{Q("AB ploča"), Q("0,2"), Q("25"), Q("5,000")}));
+    EXPECT_EQ(rows[1], (TGridRow{Q("Instalacije"), Q(""), Q(""), Q("1,2")}));
+    EXPECT_EQ(rows[2][3], Q("0,345"));
+    EXPECT_EQ(ReadLayerGrid(rows).Items[1].d, 0);
+
+    EXPECT_EQ(ShowLayerSet(TLayerSet{}).size(), 1u);  // always one (empty) row
+    TLayerSet broken;
+    broken.Count = 1000;
+    EXPECT_EQ(ShowLayerSet(broken).size(), 30u);
+    broken.Count = -3;
+    EXPECT_EQ(ShowLayerSet(broken).size(), 1u);
+}
+
+TEST(LayerGrids, WeightCellFollowsTwoPositiveNumbers)
+{
+    Separator comma(',');
+    EXPECT_EQ(ComputedWeightCell(Q("0,2"), Q("25")), Q("5,000"));
+    EXPECT_EQ(ComputedWeightCell(Q("0.2"), Q("25")), Q("5,000"));
+    EXPECT_FALSE(ComputedWeightCell(Q("0"), Q("25")));  // the g cell keeps its text
+    EXPECT_FALSE(ComputedWeightCell(Q("0,2"), Q("")));
+    EXPECT_FALSE(ComputedWeightCell(Q("-1"), Q("-25")));
+    EXPECT_FALSE(ComputedWeightCell(Q("1e200"), Q("1e200")));  // no "inf" in a cell
+}
+
+TEST(LayerGrids, ANumberTooLargeForADoubleStopsTheCalculation)
+{
+    TPageValues pages = StartPages();
+    pages.Grids[lsWall][1][1] = Q("1e400");
+    TInput in;
+    try {
+        ReadInput(pages, in);
+        FAIL();
+    } catch (const TKvError& e) {
+        EXPECT_STREQ(e.what(), "Prevelik broj u tablici slojeva \"Vanjski zid (pročelje)\", redak 2: 1e400");
+    }
+    EXPECT_EQ(ReadLayerGrid(pages.Grids[lsWall]).Items[1].d, 0);  // totals and file read it as 0
+}
+
+// --- Project file --------------------------------------------------------
+
+namespace {
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir = fs::temp_directory_path() / ("kvproject-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(Dir);
+        SetDecimalSeparator('.');
+    }
+    QString Path(const char* name) const { return QString::fromStdString((Dir / name).string()); }
+    QString Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+        return Path(name);
+    }
+    QString Fifo(const char* name) const
+    {
+        EXPECT_EQ(::mkfifo((Dir / name).c_str(), 0600), 0);
+        return Path(name);
+    }
+    std::string Read(const char* name) const
+    {
+        std::ifstream f(Dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+    // Loads a file of these lines (joined with CR LF) over the start pages.
+    TPageValues LoadLines(const std::string& lines, TPageValues pages = StartPages()) const
+    {
+        LoadProjectFile(Write("t.kvr", lines), pages);
+        return pages;
+    }
+    fs::path Dir;
+};
+
+std::string Utf8ToCp1250(const QString& text)
+{
+    QStringEncoder enc("windows-1250");
+    const QByteArray b = enc.encode(text);
+    return b.toStdString();
+}
+
+}  // namespace
+
+TEST_F(ProjectFile, LayoutSectionBySection)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    SetText(pages, "Location", Q("Zagreb"));
+    SetText(pages, "B", Q("12,5"));
+    pages.Grids[lsRoof] = {{Q("Beton|C25"), Q("0,2"), Q("25"), Q("5,000")},
+                           {Q(""), Q(""), Q("7"), Q("")},
+                           {Q("  Lim "), Q(""), Q(""), Q("0,35")}};
+    pages.Grids[lsWall] = {};
+    SetChoice(pages, "FloorCat", 9);
+    SaveProjectFile(Path("p.kvr"), pages);
+    const std::string file = Read("p.kvr");
+
+    // Windows-1250 without a byte-order mark, every line ending in CR LF
+    EXPECT_EQ(file.rfind("[Korvanta]\r\n", 0), 0u);
+    EXPECT_NE(file.find("Kerami\xe8ke plo\xe8ice"), std::string::npos);
+    const QString text = QStringDecoder("windows-1250").decode(QByteArray::fromStdString(file));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(Q("\r\n")));
+
+    const std::string head = "[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n"
+                             "Location=Zagreb\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
+    EXPECT_EQ(S(text).substr(0, head.size()), head);
+    for (const char* entry :
+         {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=-1\r\n",
+          "\r\nqSurch=5\r\n\r\n[Layers0]\r\nCount=2\r\nL0=Beton/C25|0.2|25|5\r\nL1=Lim|0|0|0.35\r\n\r\n"
+          "[Layers1]\r\nCount=5\r\nL0=Keramičke pločice u ljepilu|0.015|23|0.345\r\n",
+          "\r\n\r\n[Layers2]\r\nCount=0\r\n\r\n"})
+        EXPECT_NE(S(text).find(entry), std::string::npos) << entry;
+    EXPECT_TRUE(text.endsWith(Q("[Layers2]\r\nCount=0\r\n\r\n")));
+    const qsizetype input = text.indexOf(Q("[Input]\r\n")), layers = text.indexOf(Q("\r\n\r\n[Layers0]"));
+    EXPECT_EQ(text.mid(input, layers - input).count(Q("\r\n")), kFieldCount);
+
+    // a line break or NUL inside a text cannot start an entry of its own or make the file unreadable
+    SetText(pages, "ProjectName", QStringLiteral("a\r\n[Layers0]\nCount=0") + QChar(0) + QStringLiteral("\tb"));
+    SaveProjectFile(Path("p.kvr"), pages);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(back["ProjectName"].Text, QStringLiteral("a  [Layers0] Count=0 \tb"));
+    EXPECT_EQ(back.Grids[lsRoof].size(), 2u);
+}
+
+TEST_F(ProjectFile, SavedAndLoadedAgainGivesTheSamePageValues)
+{
+    for (char separator : {',', '.'}) {
+        SetDecimalSeparator(separator);
+        for (int type = 0; type < 3; ++type) {
+            TPageValues pages = StartPages(type);
+            SetText(pages, "ProjectName", Q("Dvorana Čakovec ≤ Šđž"));  // "≤" is not in Windows-1250
+            SetText(pages, "Location", Q("Đakovo, Ćićarija"));
+            SetSwitch(pages, "SnowGuard", true);
+            SetChoice(pages, "Surface", -1);
+            SetText(pages, "qBeh", Q("abc"));  // stored as typed, reported by the calculation
+            SaveProjectFile(Path("p.kvr"), pages);
+            TPageValues back = StartPages(2 - type);
+            LoadProjectFile(Path("p.kvr"), back);
+            EXPECT_EQ(back, pages) << type << separator;
+        }
+    }
+    // a name outside Windows-1250 is written as UTF-8 with a byte-order mark
+    EXPECT_EQ(Read("p.kvr").rfind("\xEF\xBB\xBF[Korvanta]\r\n", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporaries
+}
+
+TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    LoadProjectFile(QStringLiteral(KV_TEST_DATA "/windows1250.kvr"), pages);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Stambena zgrada Čačić-Ćorić, Đurđevac ŠŽ čćđšž");
+    EXPECT_EQ(S(pages["Location"].Text), "Šibenik, Žirje - ČĆĐŠŽ");
+    EXPECT_EQ(S(pages["B"].Text), "14,5");
+    EXPECT_EQ(pages["Terrain"].Choice, 3);
+    EXPECT_TRUE(pages["HasBasement"].Switch);
+    EXPECT_EQ(S(pages.Grids[lsRoof][0][0]), "Šljunak čćđšž");
+    EXPECT_EQ(S(pages.Grids[lsRoof][1][0]), "Hidroizolacija ČĆĐŠŽ");
+    EXPECT_EQ(S(pages.Grids[lsFloor][1][0]), "Đuro's Spušteni strop");
+    EXPECT_EQ(pages.Grids[lsWall].size(), 1u);
+    EXPECT_EQ(S(pages.Grids[lsWall][0][3]), "2,250");
+
+    TInput in;
+    ReadInput(pages, in);
+    TResults r;
+    EXPECT_NO_THROW(Calculate(in, r));
+    EXPECT_EQ(in.nFloors, 4);
+    EXPECT_EQ(in.cpiNeg, -0.3);
+
+    // written back in the same code page, byte for byte what the Windows version wrote
+    SaveProjectFile(Path("back.kvr"), pages);
+    std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
+    EXPECT_EQ(Read("back.kvr"), std::string(std::istreambuf_iterator<char>(f), {}));
+}
+
+TEST_F(ProjectFile, Utf8FilesWithAndWithoutByteOrderMark)
+{
+    const std::string body = "[Input]\nProjectName=Kuća Žužić\r\nLocation=Čađavica\n";
+    for (const std::string& bytes : {body, "\xEF\xBB\xBF" + body}) {
+        const TPageValues pages = LoadLines(bytes);
+        EXPECT_EQ(S(pages["ProjectName"].Text), "Kuća Žužić");
+        EXPECT_EQ(S(pages["Location"].Text), "Čađavica");
+    }
+    // invalid UTF-8 is read as Windows-1250
+    EXPECT_EQ(S(LoadLines("[Input]\nProjectName=Ku\xe6\x61 \x8e\x75\x9e\x69\xe6\n")["ProjectName"].Text), "Kuća Žužić");
+    EXPECT_EQ(Utf8ToCp1250(Q("čćđšžČĆĐŠŽ")), "\xe8\xe6\xf0\x9a\x9e\xc8\xc6\xd0\x8a\x8e");
+}
+
+TEST_F(ProjectFile, NumbersAreStoredWithAPointAndShownWithTheProgramSeparator)
+{
+    SetDecimalSeparator(',');
+    TPageValues pages = StartPages();
+    SetText(pages, "B", Q("12,5"));
+    SaveProjectFile(Path("p.kvr"), pages);
+    EXPECT_NE(Read("p.kvr").find("\r\nB=12.5\r\n"), std::string::npos);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(S(back["B"].Text), "12,5");
+    SetDecimalSeparator('.');
+    LoadProjectFile(Path("p.kvr"), back);
+    EXPECT_EQ(S(back["B"].Text), "12.5");
+}
+
+TEST_F(ProjectFile, ReadingRules)
+{
+    SetDecimalSeparator(',');
+    const TPageValues start = StartPages();
+    // case-insensitive sections and keys, comments, blanks, hex integers, the first entry wins
+    TPageValues p = LoadLines("junk before any section\n[ input ]\n; B=99\n  b = 7.5  \nB=8\nbuildtype=0x2\n"
+                              "RoofType=$1\nFloorCat=5\nTerrain=-1\nCeIdx=abc\nHeated=0x10\nSnowEdge=zz\n"
+                              "SoilClass=0x100000002\nImpClass=2147483648\nnoequals\n");
+    EXPECT_EQ(S(p["B"].Text), "7,5");
+    EXPECT_EQ(p["BuildType"].Choice, 2);
+    EXPECT_EQ(p["RoofType"].Choice, 1);
+    EXPECT_FALSE(p["FloorCat"].Choice);  // out of the list: no selection, reads as 0
+    EXPECT_FALSE(p["Terrain"].Choice);
+    EXPECT_EQ(p["CeIdx"].Choice, 0);     // not an integer: the default 0
+    EXPECT_EQ(p["SoilClass"].Choice, 0); // hex beyond 32 bits does not wrap into a valid index
+    EXPECT_EQ(p["ImpClass"].Choice, 0);
+    EXPECT_TRUE(p["Heated"].Switch);
+    EXPECT_FALSE(p["SnowEdge"].Switch);
+    EXPECT_EQ(p["L"], start["L"]);       // missing entries leave fields unchanged
+    EXPECT_EQ(p["ProjectName"], start["ProjectName"]);
+    EXPECT_EQ(p.Grids[lsRoof], TGridRows(1));  // no layer sections: empty grids
+    TInput in;
+    SetText(p, "Location", Q(""));
+    ReadInput(p, in);
+    EXPECT_EQ(in.FloorCat, 0);
+    EXPECT_EQ(in.BuildType, 2);
+}
+
+TEST_F(ProjectFile, LayerSections)
+{
+    SetDecimalSeparator(',');
+    std::string many = "[Layers0]\r\nCount=45\r\n";
+    for (int j = 0; j < 45; ++j) many += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
+    std::string parts = "L0=Dugi|0.2|25";
+    for (int j = 0; j < 37; ++j) parts += "|9";
+    const std::string longName(1'000'000, 'x');
+    TPageValues p = LoadLines(many + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL3=" + longName +
+                              "|0,1|1e400|2\n[layers2]\nCount=2147483647\nL0=a|b|c|d\n");
+    ASSERT_EQ(p.Grids[lsRoof].size(), 30u);
+    EXPECT_EQ(S(p.Grids[lsRoof][29][0]), "s29");
+    ASSERT_EQ(p.Grids[lsFloor].size(), 4u);
+    EXPECT_EQ(p.Grids[lsFloor][0], (TGridRow{Q("Dugi"), Q("0,2"), Q("25"), Q("5,000")}));
+    EXPECT_EQ(p.Grids[lsFloor][1], (TGridRow{Q("Samo ime"), Q(""), Q(""), Q("0")}));
+    EXPECT_EQ(p.Grids[lsFloor][2], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));  // missing entry
+    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), 1'000'000);
+    EXPECT_EQ(S(p.Grids[lsFloor][3][3]), "2");  // 1e400 does not fit: 0, so d alone gives g
+    ASSERT_EQ(p.Grids[lsWall].size(), 30u);
+    EXPECT_EQ(p.Grids[lsWall][0], (TGridRow{Q("a"), Q(""), Q(""), Q("0")}));
+    EXPECT_EQ(p.Grids[lsWall][1], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));
+
+    for (const char* count : {"-2", "-5", "x", "0x"}) {
+        p = LoadLines(std::string("[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
+        EXPECT_EQ(p.Grids[lsRoof], TGridRows(1)) << count;
+    }
+}
+
+TEST_F(ProjectFile, BadFilesChangeNothing)
+{
+    const TPageValues start = StartPages();
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {Path("missing.kvr"), "\" ne postoji."},
+        {Path(""), "je mapa"},
+        {Write("nul.kvr", std::string("[Input]\nB=1\n\0\n", 14)), "nije projektna datoteka (sadrži binarne podatke)."},
+        {Write("garbage.kvr", garbage), "nije projektna datoteka"},
+        {Write("text.kvr", "Ovo nije projekt.\nB=5\n"), "nije projektna datoteka (nema odjeljaka"},
+        {Write("big.kvr", "[Input]\r\n" + std::string(kMaxProjectFileSize, ';')), "je prevelika"},
+        {Fifo("pipe.kvr"), "nije obična datoteka"},  // opening it would wait for a writer
+        {Q("/dev/zero"), "nije obična datoteka"},
+    };
+    for (const auto& c : cases) {
+        TPageValues pages = start;
+        try {
+            LoadProjectFile(c.path, pages);
+            ADD_FAILURE() << S(c.path);
+        } catch (const TKvError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_NE(message.find(S(c.path)), std::string::npos) << message;  // names the file
+        }
+        EXPECT_EQ(pages, start) << S(c.path);
+    }
+    EXPECT_FALSE(fs::exists(Dir / "missing.kvr"));
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
+{
+    const std::string name(250, 'p');  // no room for a temporary name beside it
+    const QString path = Write(name.c_str(), "old content");
+    try {
+        SaveProjectFile(path, StartPages());
+        FAIL();
+    } catch (const TKvError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Projekt se ne može spremiti u datoteku \"", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(Read(name.c_str()), "old content");
+    EXPECT_THROW(SaveProjectFile(Path("no/such/folder.kvr"), StartPages()), TKvError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+// --- Page commands -------------------------------------------------------
+
+TEST(PageCommands, NewProjectAndBuildingTypeDefaults)
+{
+    Separator comma(',');
+    EXPECT_EQ(NewProjectPages(1), StartPages(1));
+    EXPECT_EQ(S(NewProjectPages(0)["ProjectName"].Text), "Novi projekt");
+    EXPECT_EQ(S(NewProjectPages(0)["Location"].Text), "");
+
+    EXPECT_EQ(S(BuildingTypeQuestion(2)),
+              "Učitati tipične zadane vrijednosti za \"Hala (okvirna konstrukcija)\"?\r\n"
+              "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)");
+    TPageValues pages = StartPages();
+    SetText(pages, "ProjectName", Q(" Skladište Đurić "));
+    SetText(pages, "Location", Q("Osijek"));
+    SetText(pages, "B", Q("99"));
+    ApplyBuildingTypeDefaults(pages, 2);
+    TPageValues hall = StartPages(2);
+    SetText(hall, "ProjectName", Q("Skladište Đurić"));
+    SetText(hall, "Location", Q("Osijek"));
+    EXPECT_EQ(pages, hall);
+    SetText(pages, "ProjectName", Q("  "));
+    ApplyBuildingTypeDefaults(pages, 0);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Novi projekt");
+
+    SetText(pages, "qkFloor", Q("3,3"));
+    SetChoice(pages, "FloorCat", fcE);
+    ApplyFloorCategoryLoad(pages);
+    EXPECT_EQ(S(pages["qkFloor"].Text), "7,5");
+    SetChoice(pages, "FloorCat", -1);  // no selection reads as A
+    ApplyFloorCategoryLoad(pages);
+    EXPECT_EQ(S(pages["qkFloor"].Text), "2");
+}
