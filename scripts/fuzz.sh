@@ -20,6 +20,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 mkdir -p "$build/findings"
 for t in "${targets[@]}"; do
   work=$build/corpus/$t

@@ -27,6 +27,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 seconds=${KV_FUZZ_SECONDS:-30}
 if [ "$seconds" != 0 ]; then
   echo "== Fuzz targets, ${seconds} s each (build-fuzz)"
-  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+  unset ASAN_OPTIONS UBSAN_OPTIONS
   "$root/scripts/fuzz.sh" "$seconds"
 fi

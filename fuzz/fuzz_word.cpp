@@ -1,0 +1,114 @@
+// The Word rendering on arbitrary report lines: ToWordText on each line and
+// TWordReportWriter::RenderLine of all of them into the document layer,
+// which is then packed (ToDocx). Checks that a line without "{" reaches the
+// document unchanged and that every XML part of the package is well-formed
+// XML, whatever bytes the lines hold (control characters, broken UTF-8).
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QXmlStreamReader>
+#include <zip.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "fuzz/fuzz_check.h"
+#include "word/export.h"
+
+using namespace kv;
+using kv::fuzz::Check;
+
+namespace {
+
+// The drawings need a QGuiApplication; the offscreen platform needs no display.
+void StartGui()
+{
+    // Created once and never destroyed: its destructor would run after
+    // Qt's own statics are gone at exit.
+    static int argc = 1;
+    static char name[] = "fuzz_word";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = nullptr;
+    if (!app) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QGuiApplication(argc, argv);
+    }
+}
+
+// Every ".xml" and ".rels" part of the package parses as XML.
+void CheckPackage(const QByteArray& docx)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(docx.constData(), static_cast<zip_uint64_t>(docx.size()), 0, &error);
+    Check(source != nullptr, "ToDocx: no zip source");
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    Check(archive != nullptr, "ToDocx is not a zip package");
+    const zip_int64_t n = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+        zip_stat_t st;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+        QByteArray bytes(static_cast<qsizetype>(st.size), '\0');
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        Check(file != nullptr && zip_fread(file, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size),
+              "ToDocx: a part cannot be read", name);
+        zip_fclose(file);
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd()) xml.readNext();
+        Check(!xml.hasError(), "ToDocx: a part is not well-formed XML",
+              name + ": " + xml.errorString().toStdString());
+    }
+    zip_close(archive);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 16 * 1024) return 0;
+    StartGui();
+    static const auto typical = [] {
+        auto pair = std::make_unique<std::pair<TInput, TResults>>();
+        ApplyBuildingDefaults(pair->first, btFamilyHouse);
+        Calculate(pair->first, pair->second);
+        return pair;
+    }();
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    TReportLines lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t nl = bytes.find('\n', from);
+        lines.emplace_back(bytes.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+        if (nl == std::string_view::npos) break;
+        from = nl + 1;
+    }
+    // A drawing takes long; a few are enough to reach the figure code.
+    int figures = 0;
+    for (const std::string& line : lines) figures += line.starts_with("@img:");
+    if (figures > 2) return 0;
+
+    for (const std::string& line : lines) {
+        const QString text = ToWordText(line);
+        if (line.find('{') == std::string::npos)
+            Check(text == QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
+                  "ToWordText changed a line without tokens", line);
+    }
+
+    TWordDocument doc;
+    const TWordProgress progress = [](const std::string&) {};
+    TWordReportWriter writer(doc, typical->first, typical->second, progress);
+    try {
+        for (const std::string& line : lines) writer.RenderLine(line);
+        writer.FlushTable();
+        doc.UpdateTablesOfContents();
+        CheckPackage(doc.ToDocx());
+    } catch (const TKvError& e) {
+        kv::fuzz::Fail("the Word rendering failed on report lines", e.what());
+    }
+    return 0;
+}
