@@ -87,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nl == std::string_view::npos) break;
         from = nl + 1;
     }
-    // A drawing takes long; a few are enough to reach the figure code.
+    // A drawing takes long: the first two figure lines are drawn, later ones
+    // are left out (a whole report as a seed keeps its other lines).
     int figures = 0;
-    for (const std::string& line : lines) figures += line.starts_with("@img:");
-    if (figures > 2) return 0;
+    std::erase_if(lines, [&](const std::string& line) { return line.starts_with("@img:") && ++figures > 2; });
 
     for (const std::string& line : lines) {
         const QString text = ToWordText(line);
