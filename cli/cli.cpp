@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <memory>
 
 #include "calc/calculate.h"
 #include "cli/json.h"
@@ -22,11 +23,13 @@
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
+#include "word/export.h"
 
 namespace kv {
 namespace {
 
 constexpr const char* kVersion = "korvanta-cli 0.1.0";
+constexpr const char* kProgramTitle = "Korvanta Analyzer 0.1.0";
 
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
@@ -42,6 +45,7 @@ constexpr const char* kUsage =
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
+    "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -51,7 +55,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -95,6 +99,10 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         } else if (a == "--figures") {
             o.FiguresDir = value();
             if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
+        } else if (a == "--docx") {
+            o.DocxPath = value();
+            if (o.DocxPath.empty() || o.DocxPath == "-")
+                throw TUsageError{"Opcija --docx traži naziv datoteke (Word dokument ne ide na standardni izlaz)."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -106,6 +114,18 @@ TOptions ParseArgs(const std::vector<std::string>& args)
     return o;
 }
 
+// Text in the drawings needs a QGuiApplication: one is started on the
+// offscreen platform when the caller does not run one already.
+std::unique_ptr<QGuiApplication> StartGuiApplication()
+{
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "korvanta-cli";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -114,8 +134,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 // Draws the seven figures into `dir` as <name>.png, creating the folder. The
-// graphics need a QGuiApplication; the command line starts one on the
-// offscreen platform only for this, unless the caller already runs one.
+// graphics need a QGuiApplication (StartGuiApplication).
 void WriteFigures(const std::string& dir, const TInput& input, const TResults& results)
 {
     std::error_code ec;
@@ -123,14 +142,6 @@ void WriteFigures(const std::string& dir, const TInput& input, const TResults& r
     if (ec || !std::filesystem::is_directory(dir))
         throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " + (ec ? ec.message() : "nije mapa"));
 
-    std::optional<QGuiApplication> app;
-    static int argc = 1;
-    static char name[] = "korvanta-cli";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app.emplace(argc, argv);
-    }
     QImage bitmap;
     for (std::string_view figure : FigureNames) {
         const std::string path = (std::filesystem::path(dir) / (std::string(figure) + ".png")).string();
@@ -242,7 +253,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
-        o.FiguresDir.empty())
+        o.FiguresDir.empty() && o.DocxPath.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -260,7 +271,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
-        if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
+        if (!o.FiguresDir.empty() || !o.DocxPath.empty()) {
+            const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
+            if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
+            if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle, {});
+        }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;

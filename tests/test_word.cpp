@@ -1,0 +1,584 @@
+// The Word report, read back as a package: unzipped with libzip and every
+// part parsed as XML, never compared as bytes.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QDomDocument>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+#include <set>
+#include <zip.h>
+
+#include "calc/calculate.h"
+#include "calc/defaults.h"
+#include "word/export.h"
+
+using namespace kv;
+
+namespace {
+
+// The drawings need a QGuiApplication.
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_word";
+        static char* argv[] = {name, nullptr};
+        App = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { App.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> App;
+};
+const auto* const gQt = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Every entry of a zip file by name.
+std::map<QString, QByteArray> Unzip(const QString& path)
+{
+    std::map<QString, QByteArray> parts;
+    int error = 0;
+    zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &error);
+    if (!archive) {
+        ADD_FAILURE() << "not a zip file: " << path.toStdString();
+        return parts;
+    }
+    const zip_int64_t n = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+        QByteArray data(static_cast<qsizetype>(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_NE(f, nullptr);
+        if (!f) continue;
+        EXPECT_EQ(zip_fread(f, data.data(), st.size), static_cast<zip_int64_t>(st.size));
+        zip_fclose(f);
+        parts[QString::fromUtf8(st.name)] = data;
+    }
+    zip_close(archive);
+    return parts;
+}
+
+QDomDocument ParseXml(const QByteArray& xml, const QString& part)
+{
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    EXPECT_TRUE(doc.setContent(xml, false, &message, &line))
+        << part.toStdString() << ":" << line << ": " << message.toStdString();
+    return doc;
+}
+
+std::vector<QDomElement> Elements(const QDomElement& root, const QString& tag)
+{
+    std::vector<QDomElement> out;
+    const QDomNodeList list = root.elementsByTagName(tag);
+    for (int i = 0; i < list.size(); ++i) out.push_back(list.at(i).toElement());
+    return out;
+}
+
+std::vector<QDomElement> Children(const QDomElement& parent, const QString& tag)
+{
+    std::vector<QDomElement> out;
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) out.push_back(e);
+    return out;
+}
+
+// The text of a paragraph or cell as a reader shows it.
+QString TextOf(const QDomElement& e)
+{
+    QString text;
+    for (const QDomElement& t : Elements(e, QStringLiteral("w:t"))) text += t.text();
+    return text;
+}
+
+QString Val(const QDomElement& parent, const char* path)
+{
+    QDomElement e = parent;
+    for (const QString& step : QString::fromLatin1(path).split(u'/')) e = e.firstChildElement(step);
+    return e.isNull() ? QString() : e.attribute(QStringLiteral("w:val"), QStringLiteral("(present)"));
+}
+
+// The saved report, opened as a reader opens it.
+struct TDocx {
+    std::map<QString, QByteArray> Parts;
+    QDomElement Body;
+    QDomDocument Document;
+    std::map<QString, QString> Relations;  // id -> target of word/document.xml
+
+    explicit TDocx(const QString& path) : Parts(Unzip(path))
+    {
+        Document = ParseXml(Parts[QStringLiteral("word/document.xml")], QStringLiteral("document"));
+        Body = Document.documentElement().firstChildElement(QStringLiteral("w:body"));
+        const QDomDocument rels = ParseXml(Parts[QStringLiteral("word/_rels/document.xml.rels")], QStringLiteral("rels"));
+        for (const QDomElement& r : Elements(rels.documentElement(), QStringLiteral("Relationship")))
+            Relations[r.attribute(QStringLiteral("Id"))] = r.attribute(QStringLiteral("Target"));
+    }
+    QDomDocument Part(const char* name) { return ParseXml(Parts[Q(name)], Q(name)); }
+    // The body's paragraphs and tables in order.
+    std::vector<QDomElement> Blocks() const
+    {
+        std::vector<QDomElement> out;
+        for (QDomElement e = Body.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (e.tagName() == u"w:p" || e.tagName() == u"w:tbl") out.push_back(e);
+        return out;
+    }
+    std::vector<QDomElement> Tables() const { return Children(Body, QStringLiteral("w:tbl")); }
+    std::vector<QDomElement> Paragraphs() const { return Children(Body, QStringLiteral("w:p")); }
+    std::vector<QDomElement> Headings(const char* style) const
+    {
+        std::vector<QDomElement> out;
+        for (const QDomElement& p : Paragraphs())
+            if (Val(p, "w:pPr/w:pStyle") == Q(style)) out.push_back(p);
+        return out;
+    }
+};
+
+std::vector<std::vector<QString>> TableCells(const QDomElement& table)
+{
+    std::vector<std::vector<QString>> rows;
+    for (const QDomElement& tr : Children(table, QStringLiteral("w:tr"))) {
+        rows.emplace_back();
+        for (const QDomElement& tc : Children(tr, QStringLiteral("w:tc"))) rows.back().push_back(TextOf(tc));
+    }
+    return rows;
+}
+
+QString FontOf(const QDomElement& run)
+{
+    return run.firstChildElement(QStringLiteral("w:rPr")).firstChildElement(QStringLiteral("w:rFonts")).attribute(QStringLiteral("w:ascii"));
+}
+
+bool RowBold(const QDomElement& tr)
+{
+    const std::vector<QDomElement> runs = Elements(tr, QStringLiteral("w:r"));
+    if (runs.empty()) return false;
+    for (const QDomElement& r : runs)
+        if (Val(r, "w:rPr/w:b") != u"1") return false;
+    return true;
+}
+
+class Word : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator(',');
+        ASSERT_TRUE(Dir.isValid());
+    }
+    void TearDown() override { SetDecimalSeparator('.'); }
+
+    QString Path(const char* name) const { return Dir.filePath(Q(name)); }
+    std::string PathUtf8(const char* name) const { return Path(name).toStdString(); }
+
+    QTemporaryDir Dir;
+};
+
+TInput Typical(int type)
+{
+    TInput in;
+    in.ProjectName = "Novi projekt";
+    ApplyBuildingDefaults(in, type);
+    return in;
+}
+
+}  // namespace
+
+TEST(WordText, TokensBecomeTheirCharacters)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"{alpha}", "α"},
+        {"{Delta}", "Δ"},
+        {"{delta}", "δ"},
+        {"m{2}", "m²"},
+        {"q{dot}h{x}1{deg}", "q·h×1°"},
+        {"{ALPHA}", "{ALPHA}"},          // case-sensitive
+        {"{unknown}", "{unknown}"},      // outside the token set
+        {"a { b", "a { b"},              // no closing brace
+        {"{abcdefghij}", "{abcdefghij}"},  // "}" beyond the ten characters in reach
+        {"{{alpha}", "{α"},
+        {"{alpha}{beta}", "αβ"},
+        {"čćžšđ ČĆŽŠĐ", "čćžšđ ČĆŽŠĐ"},
+        {"č{", "č{"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToWordText(c.in), Q(c.out)) << c.in;
+}
+
+TEST(WordText, SplitCellsKeepsEmptyCells)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitCells("a;b"), (V{"a", "b"}));
+    EXPECT_EQ(SplitCells("a;;b"), (V{"a", "", "b"}));
+    EXPECT_EQ(SplitCells("a;"), (V{"a", ""}));
+    EXPECT_EQ(SplitCells("a"), (V{"a"}));
+    EXPECT_EQ(SplitCells(""), (V{""}));
+}
+
+// One report with every line kind, a project name that needs escaping and a
+// report that ends with table rows.
+TEST_F(Word, EveryLineKindReadsBack)
+{
+    TInput in = Typical(btFamilyHouse);
+    in.ProjectName = "Kuća <A&B> \"x\" 'y';z";
+    in.Location = "Zagreb\x01 & okolica";  // a control character XML cannot hold is left out
+    TResults results;
+    Calculate(in, results);
+    const TReportLines lines{
+        "#1 1. OPĆI PODACI {alpha}",
+        "Tekst s <oznakama> & \"navodnicima\"",
+        "= q{k} = 1,5{dot}2 kN/m{2}",
+        "#2 1.1 Geometrija",
+        "|A;B",
+        "|1;2;3",
+        "|x",
+        "",
+        "|C;D",
+        "|UKUPNO;5",
+        "@img:snow",
+        "@img:building|Shema građevine",
+        "|Z;W",
+        "|a UKUPNO;1",
+    };
+    std::vector<std::string> progress;
+    ExportToWord(lines, in, results, ReportLogo(), PathUtf8("r.docx"), "Korvanta Analyzer 1.0",
+                 [&](const std::string& text) { progress.push_back(text); });
+
+    EXPECT_EQ(progress, (std::vector<std::string>{"Pokretanje programa Word...", "Naslovna stranica...",
+                                                  "1. OPĆI PODACI alfa", "Crtež: snow", "Crtež: building",
+                                                  "Ažuriranje sadržaja...", "Spremanje dokumenta..."}));
+
+    TDocx d(Path("r.docx"));
+    // Headings in their built-in styles, tokens turned into characters.
+    ASSERT_EQ(d.Headings("Heading1").size(), 1u);
+    EXPECT_EQ(TextOf(d.Headings("Heading1")[0]), Q("1. OPĆI PODACI α"));
+    ASSERT_EQ(d.Headings("Heading2").size(), 1u);
+    EXPECT_EQ(TextOf(d.Headings("Heading2")[0]), Q("1.1 Geometrija"));
+
+    // Plain text with "<", "&" and quotes intact; the formula without "= ",
+    // indented 24 pt, Cambria Math 10 pt.
+    const std::vector<QDomElement> paragraphs = d.Paragraphs();
+    auto find = [&](const QString& text) {
+        for (const QDomElement& p : paragraphs)
+            if (TextOf(p) == text) return p;
+        ADD_FAILURE() << "no paragraph " << text.toStdString();
+        return QDomElement();
+    };
+    find(Q("Tekst s <oznakama> & \"navodnicima\""));
+    const QDomElement formula = find(Q("q{k} = 1,5·2 kN/m²"));
+    EXPECT_EQ(formula.firstChildElement(Q("w:pPr")).firstChildElement(Q("w:ind")).attribute(Q("w:left")), Q("480"));
+    const QDomElement formulaRun = formula.firstChildElement(Q("w:r"));
+    EXPECT_EQ(FontOf(formulaRun), Q("Cambria Math"));
+    EXPECT_EQ(Val(formulaRun, "w:rPr/w:sz"), Q("20"));
+
+    // Tables: the title-page data table, then 2+3+1 cells in one table, the
+    // group after the empty line, and the table the report ends with.
+    const std::vector<QDomElement> tables = d.Tables();
+    ASSERT_EQ(tables.size(), 4u);
+    using Rows = std::vector<std::vector<QString>>;
+    EXPECT_EQ(TableCells(tables[1]), (Rows{{Q("A"), Q("B"), Q("")}, {Q("1"), Q("2"), Q("3")}, {Q("x"), Q(""), Q("")}}));
+    EXPECT_EQ(Children(tables[1].firstChildElement(Q("w:tblGrid")), Q("w:gridCol")).size(), 3u);
+    EXPECT_EQ(TableCells(tables[2]), (Rows{{Q("C"), Q("D")}, {Q("UKUPNO"), Q("5")}}));
+    EXPECT_EQ(TableCells(tables[3]), (Rows{{Q("Z"), Q("W")}, {Q("a UKUPNO"), Q("1")}}));
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const std::vector<QDomElement> rows = Children(tables[t], Q("w:tr"));
+        SCOPED_TRACE(t);
+        // Bold, shaded first row that repeats on every page; borders.
+        EXPECT_TRUE(RowBold(rows.front()));
+        EXPECT_EQ(Val(rows.front(), "w:trPr/w:tblHeader"), Q("(present)"));
+        EXPECT_EQ(rows.front().firstChildElement(Q("w:tc")).firstChildElement(Q("w:tcPr")).firstChildElement(Q("w:shd"))
+                      .attribute(Q("w:fill")),
+                  Q("DDEBF7"));
+        EXPECT_EQ(Val(rows[1], "w:trPr/w:tblHeader"), QString());
+        EXPECT_EQ(Val(tables[t], "w:tblPr/w:tblBorders/w:insideH"), Q("single"));
+    }
+    EXPECT_FALSE(RowBold(Children(tables[1], Q("w:tr"))[1]));
+    EXPECT_TRUE(RowBold(Children(tables[2], Q("w:tr"))[1]));   // "UKUPNO" row
+    EXPECT_FALSE(RowBold(Children(tables[3], Q("w:tr"))[1]));  // "UKUPNO" later in the text
+
+    // Title page: the data table with the escaped name (its ";" as ","), the
+    // location, today's date.
+    const Rows title = TableCells(tables[0]);
+    ASSERT_EQ(title.size(), 6u);
+    EXPECT_EQ(title[0], (std::vector<QString>{Q("Podatak"), Q("Vrijednost")}));
+    EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y',z")}));
+    EXPECT_EQ(title[2][1], Q("Zagreb & okolica"));
+    EXPECT_EQ(title[3][1], QDate::currentDate().toString(Q("dd.MM.yyyy.")));
+    EXPECT_EQ(title[5][1], Q("Korvanta Analyzer 1.0"));
+    find(Q("ANALIZA OPTEREĆENJA"));
+    find(Q("Obiteljska kuća"));
+    find(Q("Kuća <A&B> \"x\" 'y';z"));
+
+    // Header text and size; centred page numbers in the footer.
+    const QDomDocument header = d.Part("word/header1.xml");
+    EXPECT_EQ(TextOf(header.documentElement()), Q("Kuća <A&B> \"x\" 'y';z  |  Analiza opterećenja  |  Korvanta Analyzer 1.0"));
+    EXPECT_EQ(Val(Elements(header.documentElement(), Q("w:r"))[0], "w:rPr/w:sz"), Q("16"));
+    const QDomDocument footer = d.Part("word/footer1.xml");
+    EXPECT_EQ(Elements(footer.documentElement(), Q("w:instrText"))[0].text().trimmed(), Q("PAGE"));
+    EXPECT_EQ(Val(Elements(footer.documentElement(), Q("w:p"))[0], "w:pPr/w:jc"), Q("center"));
+
+    // Pictures: the logo and two figures, each embedded and referenced; a
+    // figure 470 pt wide with the height of its 1100 x 720 aspect.
+    const std::vector<QDomElement> blips = Elements(d.Body, Q("a:blip"));
+    ASSERT_EQ(blips.size(), 3u);
+    for (const QDomElement& blip : blips) {
+        const QString target = d.Relations[blip.attribute(Q("r:embed"))];
+        ASSERT_FALSE(target.isEmpty());
+        const QByteArray png = d.Parts[Q("word/") + target];
+        EXPECT_TRUE(png.startsWith("\x89PNG")) << target.toStdString();
+    }
+    const std::vector<QDomElement> extents = Elements(d.Body, Q("wp:extent"));
+    EXPECT_EQ(extents[0].attribute(Q("cx")), QString::number(330 * 12700));
+    EXPECT_EQ(extents[0].attribute(Q("cy")).toLongLong(), std::llround(330 * 12700 * 210.0 / 800.0));
+    EXPECT_EQ(extents[1].attribute(Q("cx")), QString::number(470 * 12700));
+    EXPECT_EQ(extents[1].attribute(Q("cy")).toLongLong(), std::llround(470 * 12700 * 720.0 / 1100.0));
+    EXPECT_EQ(Elements(d.Body, Q("a:graphicFrameLocks"))[1].attribute(Q("noChangeAspect")), Q("1"));
+
+    // Captions: centred, italic 9 pt, right after their picture; the snow
+    // figure without "|" has an empty caption paragraph.
+    const std::vector<QDomElement> blocks = d.Blocks();
+    std::vector<std::size_t> pictureAt;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (!Elements(blocks[i], Q("w:drawing")).empty()) pictureAt.push_back(i);
+    ASSERT_EQ(pictureAt.size(), 3u);
+    const QDomElement snowCaption = blocks[pictureAt[1] + 1], buildingCaption = blocks[pictureAt[2] + 1];
+    EXPECT_EQ(TextOf(snowCaption), QString());
+    EXPECT_EQ(TextOf(buildingCaption), Q("Shema građevine"));
+    EXPECT_EQ(Val(buildingCaption, "w:pPr/w:jc"), Q("center"));
+    EXPECT_EQ(Val(blocks[pictureAt[2]], "w:pPr/w:jc"), Q("center"));
+    EXPECT_EQ(Val(buildingCaption.firstChildElement(Q("w:r")), "w:rPr/w:i"), Q("1"));
+    EXPECT_EQ(Val(buildingCaption.firstChildElement(Q("w:r")), "w:rPr/w:sz"), Q("18"));
+
+    // Signature block, right-aligned, at the end.
+    const std::vector<QDomElement> ps = d.Paragraphs();
+    ASSERT_GE(ps.size(), 4u);
+    const std::size_t n = ps.size();
+    EXPECT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
+    EXPECT_EQ(TextOf(ps[n - 3]), QString());
+    EXPECT_EQ(TextOf(ps[n - 2]), QString(30, u'_'));
+    for (std::size_t i = n - 4; i < n - 1; ++i) EXPECT_EQ(Val(ps[i], "w:pPr/w:jc"), Q("right"));
+}
+
+TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    const TReportLines lines{"#1 1. Prvo", "tekst", "#2 1.1 Drugo {mu}", "#1 2. Treće"};
+    ExportToWord(lines, in, results, QImage(), PathUtf8("toc.docx"), "K", {});
+    TDocx d(Path("toc.docx"));
+
+    const std::vector<QDomElement> instructions = Elements(d.Body, Q("w:instrText"));
+    ASSERT_FALSE(instructions.empty());
+    EXPECT_TRUE(instructions[0].text().contains(Q("TOC \\o \"1-2\""))) << instructions[0].text().toStdString();
+    // Entries already filled in, in order, each linked to its heading.
+    std::vector<QString> entries, anchors;
+    for (const QDomElement& p : d.Paragraphs()) {
+        const QString style = Val(p, "w:pPr/w:pStyle");
+        if (style != u"TOC1" && style != u"TOC2") continue;
+        entries.push_back(style + u' ' + TextOf(p));
+        anchors.push_back(p.firstChildElement(Q("w:hyperlink")).attribute(Q("w:anchor")));
+    }
+    EXPECT_EQ(entries, (std::vector<QString>{Q("TOC1 1. Prvo"), Q("TOC2 1.1 Drugo μ"), Q("TOC1 2. Treće")}));
+    std::vector<QString> bookmarks;
+    for (const QDomElement& b : Elements(d.Body, Q("w:bookmarkStart"))) bookmarks.push_back(b.attribute(Q("w:name")));
+    EXPECT_EQ(anchors, bookmarks);
+    // "Sadržaj" is no heading; no logo means no picture.
+    EXPECT_EQ(d.Headings("Heading1").size(), 2u);
+    EXPECT_TRUE(Elements(d.Body, Q("w:drawing")).empty());
+    // The field begins and ends once, and the reader is asked to update it.
+    int begins = 0, ends = 0;
+    for (const QDomElement& f : Elements(d.Body, Q("w:fldChar"))) {
+        begins += f.attribute(Q("w:fldCharType")) == u"begin";
+        ends += f.attribute(Q("w:fldCharType")) == u"end";
+    }
+    EXPECT_EQ(begins, ends);
+    EXPECT_EQ(Val(d.Part("word/settings.xml").documentElement(), "w:updateFields"), Q("true"));
+}
+
+// Every part parses, every relationship points at a part of the package and
+// every part has a content type.
+TEST_F(Word, PackageIsWellFormed)
+{
+    const TInput in = Typical(btMultiStorey);
+    TResults results;
+    TReportLines lines;
+    Calculate(in, results, &lines);
+    lines.push_back("@img:spectrum|Spektar");
+    ExportToWord(lines, in, results, ReportLogo(), PathUtf8("p.docx"), "K", {});
+    TDocx d(Path("p.docx"));
+    ASSERT_TRUE(d.Parts.count(Q("[Content_Types].xml")));
+    const QDomDocument types = d.Part("[Content_Types].xml");
+    std::set<QString> defaults, overrides;
+    for (const QDomElement& e : Elements(types.documentElement(), Q("Default"))) defaults.insert(e.attribute(Q("Extension")));
+    for (const QDomElement& e : Elements(types.documentElement(), Q("Override"))) overrides.insert(e.attribute(Q("PartName")));
+    for (const auto& [name, data] : d.Parts) {
+        const QString extension = name.section(u'.', -1);
+        EXPECT_TRUE(defaults.count(extension) || overrides.count(u'/' + name)) << name.toStdString();
+        if (extension == u"xml" || extension == u"rels") ParseXml(data, name);
+    }
+    for (const QString& part : overrides) EXPECT_TRUE(d.Parts.count(part.mid(1))) << part.toStdString();
+    for (const char* rels : {"_rels/.rels", "word/_rels/document.xml.rels"}) {
+        const QString base = Q(rels).section(u'/', 0, -3);  // the folder of the source part
+        for (const QDomElement& r : Elements(d.Part(rels).documentElement(), Q("Relationship"))) {
+            const QString target = base.isEmpty() ? r.attribute(Q("Target")) : base + u'/' + r.attribute(Q("Target"));
+            EXPECT_TRUE(d.Parts.count(target)) << rels << " -> " << target.toStdString();
+        }
+    }
+}
+
+TEST_F(Word, SavingIsAtomic)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    const TReportLines lines{"#1 1. Naslov"};
+
+    // A target that cannot be written (here: an existing folder) fails with
+    // a message naming the file and leaves nothing behind.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(Q("zauzeto.docx")));
+    try {
+        ExportToWord(lines, in, results, QImage(), PathUtf8("zauzeto.docx"), "K", {});
+        ADD_FAILURE() << "no error";
+    } catch (const TKvError& e) {
+        EXPECT_NE(std::string(e.what()).find("zauzeto.docx"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("ne može se spremiti"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{Q("zauzeto.docx")});
+    // A missing folder likewise.
+    EXPECT_THROW(ExportToWord(lines, in, results, QImage(), PathUtf8("nema/r.docx"), "K", {}), TKvError);
+    EXPECT_FALSE(QDir(Path("nema")).exists());
+
+    // An existing document is replaced whole; a ".doc" name gets the same
+    // package; an empty name saves nothing.
+    ExportToWord(lines, in, results, QImage(), PathUtf8("r.docx"), "K", {});
+    ExportToWord({"#1 2. Drugi"}, in, results, QImage(), PathUtf8("r.docx"), "K", {});
+    EXPECT_EQ(TextOf(TDocx(Path("r.docx")).Headings("Heading1").at(0)), Q("2. Drugi"));
+    ExportToWord(lines, in, results, QImage(), PathUtf8("r.doc"), "K", {});
+    EXPECT_EQ(TextOf(TDocx(Path("r.doc")).Headings("Heading1").at(0)), Q("1. Naslov"));
+    ExportToWord(lines, in, results, QImage(), "", "K", {});
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The whole report of each building type: every heading, text, formula,
+// table and figure line has its counterpart in the document, in order.
+TEST_F(Word, FullReportOfEachBuildingType)
+{
+    for (int type : {btFamilyHouse, btMultiStorey, btHall}) {
+        SCOPED_TRACE(type);
+        const TInput in = Typical(type);
+        TResults results;
+        TReportLines lines;
+        Calculate(in, results, &lines);
+        const std::string file = PathUtf8("full.docx");
+        ExportToWord(lines, in, results, ReportLogo(), file, "Korvanta Analyzer", {});
+        TDocx d(Path("full.docx"));
+
+        // The expected body from the lines alone.
+        // "H1 ...", "H2 ...", "P ...", "M ..." (formula), "F caption", and
+        // "T " + the cells, ";" between cells and "/" between rows, short
+        // rows filled up with empty cells.
+        std::vector<QString> expected;
+        std::vector<std::vector<std::string>> table;
+        auto endTable = [&] {
+            if (table.empty()) return;
+            std::size_t columns = 0;
+            for (const auto& row : table) columns = std::max(columns, row.size());
+            QStringList rows;
+            for (auto& row : table) {
+                row.resize(columns);
+                QStringList cells;
+                for (const std::string& c : row) cells << ToWordText(c);
+                rows << cells.join(u';');
+            }
+            expected.push_back(Q("T ") + rows.join(u'/'));
+            table.clear();
+        };
+        for (const std::string& l : lines) {
+            if (!l.empty() && l[0] == '|') {
+                table.push_back(SplitCells(l.substr(1)));
+                continue;
+            }
+            endTable();
+            if (l.empty()) continue;
+            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + ToWordText(l.substr(3)));
+            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + ToWordText(l.substr(3)));
+            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + ToWordText(l.substr(2)));
+            else if (l.rfind("@img:", 0) == 0)
+                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : ToWordText(l.substr(l.find('|') + 1))));
+            else expected.push_back(Q("P ") + ToWordText(l));
+        }
+        endTable();
+
+        // The same from the document, from the first heading on; empty
+        // paragraphs and the signature block left out.
+        std::vector<QString> actual;
+        bool inBody = false, afterPicture = false;
+        for (const QDomElement& b : d.Blocks()) {
+            const QString style = Val(b, "w:pPr/w:pStyle");
+            if (style == u"Heading1") inBody = true;
+            if (!inBody) continue;
+            if (b.tagName() == u"w:tbl") {
+                QStringList rows;
+                for (const std::vector<QString>& row : TableCells(b)) rows << QStringList(row.begin(), row.end()).join(u';');
+                actual.push_back(Q("T ") + rows.join(u'/'));
+                continue;
+            }
+            if (!Elements(b, Q("w:drawing")).empty()) {
+                afterPicture = true;
+                continue;
+            }
+            const QString text = TextOf(b);
+            if (afterPicture) {
+                actual.push_back(Q("F ") + text);
+                afterPicture = false;
+            } else if (style == u"Heading1") {
+                actual.push_back(Q("H1 ") + text);
+            } else if (style == u"Heading2") {
+                actual.push_back(Q("H2 ") + text);
+            } else if (FontOf(b.firstChildElement(Q("w:r"))) == u"Cambria Math") {
+                actual.push_back(Q("M ") + text);
+            } else if (!text.isEmpty()) {
+                actual.push_back(Q("P ") + text);
+            }
+        }
+        ASSERT_GE(actual.size(), 3u);
+        actual.resize(actual.size() - 2);  // "Izradio:" and the signature line
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(Elements(d.Body, Q("a:blip")).size(),
+                  1 + std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("@img:", 0) == 0; }));
+    }
+}
+
+// An unknown figure name is inserted like any figure (the picture carries
+// the message); the same figure twice is drawn and embedded twice.
+TEST_F(Word, FiguresByName)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    ExportToWord({"@img:Building|A", "@img:snow|B", "@img:snow|C"}, in, results, QImage(), PathUtf8("f.docx"), "K", {});
+    TDocx d(Path("f.docx"));
+    const std::vector<QDomElement> blips = Elements(d.Body, Q("a:blip"));
+    ASSERT_EQ(blips.size(), 3u);
+    std::set<QString> targets;
+    for (const QDomElement& b : blips) targets.insert(d.Relations[b.attribute(Q("r:embed"))]);
+    EXPECT_EQ(targets.size(), 3u);
+    std::vector<QString> captions;
+    const std::vector<QDomElement> blocks = d.Blocks();
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i)
+        if (!Elements(blocks[i], Q("w:drawing")).empty()) captions.push_back(TextOf(blocks[i + 1]));
+    EXPECT_EQ(captions, (std::vector<QString>{Q("A"), Q("B"), Q("C")}));
+    EXPECT_EQ(d.Parts[Q("word/") + d.Relations[blips[1].attribute(Q("r:embed"))]],
+              d.Parts[Q("word/") + d.Relations[blips[2].attribute(Q("r:embed"))]]);
+}

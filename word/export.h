@@ -1,0 +1,76 @@
+// The Word report: the report lines of a calculation as a formatted
+// document with a title page, a table of contents, headings, formula lines,
+// tables, the drawings and a signature block.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/input.h"
+#include "calc/report.h"
+#include "calc/results.h"
+#include "word/document.h"
+
+namespace kv {
+
+// Receives progress and warning texts (UTF-8) while the export runs.
+using TWordProgress = std::function<void(const std::string&)>;
+
+// Builds the Word document of the report and saves it as `fileName` (a
+// ".docx" package; a ".doc" name gets the same content). With an empty
+// fileName the document is built but not saved. `logo` (may be null) is
+// shown on the title page. Throws TKvError with a Croatian message when the
+// document cannot be built or saved; no file is then left behind.
+void ExportToWord(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
+                  const std::string& fileName, const std::string& programTitle, const TWordProgress& onProgress);
+
+// The report logo of the title page, built into the program (800 x 210).
+QImage ReportLogo();
+
+// Report text as the document receives it: every symbol token (matched
+// exactly, name at most 9 characters) replaced by its character, anything
+// else unchanged.
+QString ToWordText(std::string_view text);
+
+// A table row split at every ";" into its cells, empty cells included.
+std::vector<std::string> SplitCells(std::string_view row);
+
+// The rendering of report lines into a document: the working state of one
+// export and the paragraph operations over the document's selection.
+class TWordReportWriter {
+public:
+    TWordReportWriter(TWordDocument& doc, const TInput& input, const TResults& results, const TWordProgress& onProgress)
+        : Doc(doc), Sel(doc.Selection()), Input(input), Results(results), OnProgress(onProgress)
+    {
+    }
+
+    // Renders one report line by its kind; table rows are collected until
+    // the first line of another kind.
+    void RenderLine(std::string_view line);
+    // Makes the paragraph at the insertion point a clean paragraph of the
+    // built-in style.
+    void ResetParagraph(int style);
+    // Types the text (converted) and ends the paragraph.
+    void TypeLine(std::string_view text);
+    // Writes the collected rows as one table; nothing when none.
+    void FlushTable();
+    // Draws the figure, inserts it as a centred picture and types its caption.
+    void InsertFigure(std::string_view name, std::string_view caption);
+    void ReportProgress(const std::string& text) const;
+    // Collects a table row (without its "|").
+    void AddTableRow(std::string_view row) { TableRows.emplace_back(row); }
+
+private:
+    TWordDocument& Doc;
+    TWordSelection& Sel;
+    const TInput& Input;
+    const TResults& Results;
+    const TWordProgress& OnProgress;
+    std::vector<std::string> TableRows;
+};
+
+}  // namespace kv
