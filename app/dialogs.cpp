@@ -4,9 +4,12 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kv {
 namespace {
@@ -23,9 +26,25 @@ QString Caption()
     return name.isEmpty() ? QStringLiteral("Korvanta Analyzer") : name;
 }
 
+// A message box keeps each line of its text on one line of the screen up to
+// a width of 800 pixels (it would otherwise wrap past about 500).
+void KeepLines(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    box.ensurePolished();
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest + 4, 800));
+}
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, Caption(), Shown(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    KeepLines(box);
     box.exec();
 }
 

@@ -652,6 +652,7 @@ private slots:
     {
         TQtDialogs real;
         const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        QStringList wrapped;
         auto answer = [&](const QString& shot, const QString& click, QString& text, QMessageBox::Icon& icon,
                           QStringList& captions) {
             QTimer::singleShot(0, this, [&, shot, click] {
@@ -659,6 +660,11 @@ private slots:
                 if (!box) return;
                 text = box->text();
                 icon = box->icon();
+                // Each line of the text fits the label: no line is wrapped.
+                if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    for (const QString& line : text.split(QLatin1Char('\n')))
+                        if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                            wrapped << line;
                 if (!shots.isEmpty()) box->grab().save(QDir(shots).filePath(shot));
                 QAbstractButton* chosen = nullptr;
                 for (QAbstractButton* b : box->buttons()) {
@@ -678,6 +684,7 @@ private slots:
         real.ShowInfo(Form.get(), AboutText());
         QCOMPARE(text, QString(AboutText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(wrapped, QStringList{});
 
         const std::pair<QString, TAnswer> cases[] = {
             {QStringLiteral("Da"), TAnswer::Yes}, {QStringLiteral("Ne"), TAnswer::No},
@@ -716,7 +723,10 @@ private slots:
         QString suffix;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+            if (!dialog) {
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
             dialog->setDirectory(Dir->path());
