@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,7 @@ QImage LoadLogo(const QString& resource, const QString& fallbackFile)
 TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), Dialogs(dialogs)
 {
     LoadLogos();
+    setWindowIcon(QIcon(QStringLiteral(":/app/ICON")));
 
     setWindowTitle(kNewCaption);
     setFont(WindowFont());
