@@ -951,7 +951,7 @@ private:
     {
         const int total = TextWidth();
         const std::size_t n = static_cast<std::size_t>(t.Columns);
-        const double charWidth = (t.FontSize ? *t.FontSize : Doc.Normal.Size) * 0.6 * 20.0;  // twips
+        const double charWidth = (t.FontSize ? *t.FontSize : Doc.Normal.Size) * 0.7 * 20.0;  // twips, with room for wider substitute fonts
         std::vector<double> natural(n, 0);
         for (const TWordRow& row : t.Rows)
             for (std::size_t c = 0; c < n && c < row.Cells.size(); ++c)
