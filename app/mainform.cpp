@@ -208,6 +208,8 @@ TMainForm::~TMainForm()
 void TMainForm::LoadLogos()
 {
     InitAppResources();
+    // The window's pictures live under /app: the Word library builds in a
+    // title-page logo of its own under the plain name.
     Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
     ReportLogo = LoadLogo(QStringLiteral(":/app/LOGOREPORT"), QString());
     if (ReportLogo.isNull()) ReportLogo = Logo;
