@@ -208,10 +208,10 @@ TMainForm::~TMainForm()
 void TMainForm::LoadLogos()
 {
     InitAppResources();
-    // The window's pictures live under /app: the Word library builds in a
-    // title-page logo of its own under the plain name.
+    // The window's pictures live under /app; the report's title-page logo is
+    // the Word library's.
     Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
-    ReportLogo = LoadLogo(QStringLiteral(":/app/LOGOREPORT"), QString());
+    ReportLogo = kv::ReportLogo();
     if (ReportLogo.isNull()) ReportLogo = Logo;
 }
 
