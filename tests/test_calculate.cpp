@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "calc/calculate.h"
 #include "calc/chapters.h"
@@ -274,4 +276,34 @@ TEST_F(Calc, OverflowingGeometryIsRejectedNotPrinted)
     EXPECT_FALSE(r.Valid);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(AllFinite(r));
+}
+
+TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const std::vector<std::function<void(TInput&)>> changes{
+        [&](TInput& in) { in.QRoofPt = inf; },
+        [&](TInput& in) { in.Tmax = -inf; },
+        [&](TInput& in) { in.Overhang = nan; },
+        [&](TInput& in) { in.Altitude = inf; },
+        [&](TInput& in) { in.Layers[lsFloor].Items[0].gamma = inf; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        TInput in = Typical(btFamilyHouse);
+        changes[i](in);
+        TResults r;
+        TReportLines lines;
+        EXPECT_THROW(Calculate(in, r, &lines), TKvError) << "case " << i;
+        EXPECT_FALSE(r.Valid);
+        EXPECT_TRUE(lines.empty());
+    }
+    TInput in = Typical(btFamilyHouse);
+    in.QRoofPt = inf;
+    TResults r;
+    try {
+        Calculate(in, r);  // without a line list the report is checked all the same
+        ADD_FAILURE() << "accepted";
+    } catch (const TKvError& e) {
+        EXPECT_STREQ(e.what(), "Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
+    }
 }
