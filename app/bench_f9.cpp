@@ -45,8 +45,10 @@ struct TSilentDialogs : kv::TDialogs {
     }
     void ShowInfo(QWidget*, const QString&) override {}
     bool AskYesNo(QWidget*, const QString&) override { return false; }
-    QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    kv::TAnswer AskYesNoCancel(QWidget*, const QString&) override { return kv::TAnswer::Cancel; }
+    QString AskOpenFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
+    QString AskSaveFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
+    bool OpenDocument(const QString&) override { return false; }
 };
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace kv {
 namespace {
@@ -20,13 +26,57 @@ QString Caption()
     return name.isEmpty() ? QStringLiteral("Korvanta Analyzer") : name;
 }
 
+// A message box keeps each line of its text on one line of the screen up to
+// a width of 800 pixels (it would otherwise wrap past about 500).
+void KeepLines(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    box.ensurePolished();
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest + 4, 800));
+}
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, Caption(), Shown(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    KeepLines(box);
     box.exec();
 }
 
+void Prepare(QFileDialog& dialog, const TFileDialog& d)
+{
+    dialog.setWindowTitle(d.Title);
+    dialog.setNameFilters(QtNameFilters(d.Filter));
+    dialog.setDefaultSuffix(d.DefaultExt);
+    if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
+}
+
+QString Chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+}
+
 }  // namespace
+
+QStringList QtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString tail = QLatin1Char('(') + pattern + QLatin1Char(')');
+        filters << (description.endsWith(tail) ? description : description + QLatin1Char(' ') + tail);
+    }
+    return filters;
+}
 
 void TQtDialogs::ShowError(QWidget* parent, const QString& text)
 {
@@ -49,15 +99,50 @@ bool TQtDialogs::AskYesNo(QWidget* parent, const QString& text)
     return box.clickedButton() == yes;
 }
 
-QString TQtDialogs::AskOpenFileName(QWidget* parent, const QString& title, const QString& filter)
+TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& text)
 {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Odustani"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return TAnswer::Yes;
+    if (box.clickedButton() == no) return TAnswer::No;
+    return TAnswer::Cancel;
 }
 
-QString TQtDialogs::AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                                    const QString& filter)
+QString TQtDialogs::AskOpenFileName(QWidget* parent, const TFileDialog& d)
 {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    Prepare(dialog, d);
+    return Chosen(dialog);
+}
+
+QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    Prepare(dialog, d);
+    QString path = Chosen(dialog);
+    if (path.isEmpty() || d.DefaultExt.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    // A desktop's own dialog may return the name without the default
+    // extension: add it, and ask before replacing a file of that name.
+    path += QLatin1Char('.') + d.DefaultExt;
+    if (QFileInfo::exists(path) &&
+        !AskYesNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
+                              QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
+        return {};
+    return path;
+}
+
+bool TQtDialogs::OpenDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace kv

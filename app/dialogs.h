@@ -1,14 +1,31 @@
-// The message boxes, questions and file dialogs of the main window.
+// The message boxes, questions and file dialogs of the main window, and the
+// hand-over of a finished document to the desktop.
 //
 // The window asks every question and shows every message through this
 // interface, so that tests can answer them; TQtDialogs is the real one.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace kv {
+
+// A file dialog as the window describes it.
+struct TFileDialog {
+    QString Title;
+    // Pairs of description and pattern, separated by "|":
+    // "Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*".
+    QString Filter;
+    // Added (after a ".") to a name typed without an extension.
+    QString DefaultExt;
+    // The proposed file name, possibly with its folder (save dialogs).
+    QString FileName;
+};
+
+// The answer to a Yes/No/Cancel question.
+enum class TAnswer { Yes, No, Cancel };
 
 class TDialogs {
 public:
@@ -19,21 +36,34 @@ public:
     virtual void ShowInfo(QWidget* parent, const QString& text) = 0;
     // A modal Yes/No question; true only for Yes (closing the box is No).
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
-    // The file chosen in an open or save dialog, or an empty text on cancel.
-    virtual QString AskOpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
-    virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                                    const QString& filter) = 0;
+    // A modal Yes/No/Cancel question; closing the box is Cancel.
+    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // The full path of the file chosen, or an empty text on cancel. The open
+    // dialog accepts only existing files; the save dialog asks before
+    // overwriting a file and accepts only a folder that exists.
+    virtual QString AskOpenFileName(QWidget* parent, const TFileDialog& dialog) = 0;
+    virtual QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) = 0;
+    // Opens the file in the desktop's default application for its type;
+    // false when the desktop could not start one.
+    virtual bool OpenDocument(const QString& path) = 0;
 };
 
-// QMessageBox and QFileDialog, with Croatian "Da"/"Ne" buttons.
+// "description|pattern|..." as the name filters of a Qt file dialog
+// ("Korvanta projekt (*.kvr)", "Sve datoteke (*.*)"): each description,
+// followed by its pattern in parentheses unless the description ends with it.
+QStringList QtNameFilters(const QString& filter);
+
+// QMessageBox and QFileDialog with Croatian buttons ("Da", "Ne", "Odustani"),
+// and QDesktopServices for opening documents.
 class TQtDialogs : public TDialogs {
 public:
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowInfo(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
-    QString AskOpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
-    QString AskSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                            const QString& filter) override;
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    QString AskOpenFileName(QWidget* parent, const TFileDialog& dialog) override;
+    QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) override;
+    bool OpenDocument(const QString& path) override;
 };
 
 }  // namespace kv

@@ -1,6 +1,9 @@
-// korvanta: the desktop program.
+// korvanta: the desktop program. An optional first argument names a project
+// file to open.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
@@ -10,11 +13,19 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvanta Analyzer"));
+    // The desktop entry installed beside the program (korvanta.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvanta"));
+    // The program speaks Croatian: so do the toolkit's own dialogs (file
+    // dialogs, the overwrite prompt) when its translation is installed.
+    QTranslator toolkit;
+    if (toolkit.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkit);
     // Numbers are shown with the decimal separator of the regional settings.
     kv::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
 
     kv::TQtDialogs dialogs;
     kv::TMainForm form(dialogs);
     form.show();
+    form.OpenCommandLineProject(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -32,6 +35,8 @@
 #include "draw/draw.h"
 #include "project/binding.h"
 #include "project/fields.h"
+#include "project/projectfile.h"
+#include "word/export.h"
 
 // The logo pictures live in a static library: register them explicitly.
 static void InitAppResources() { Q_INIT_RESOURCE(app); }
@@ -43,6 +48,11 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
 const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
+const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
+const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
+const QString kOpenFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*");
+const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
+constexpr const char* kProgramTitle = "Korvanta Analyzer 1.0";
 const QColor kHeadingColour(18, 38, 74);
 
 // The window font and the report font; the first family present is used.
@@ -103,7 +113,38 @@ private:
     bool Saved;
 };
 
+// The caption of a window showing the project file at path.
+QString ProjectCaption(const QString& path)
+{
+    return QStringLiteral("Korvanta Analyzer - ") + QFileInfo(path).fileName();
+}
+
+// The busy cursor for the life of a scope, also when it ends by an exception.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 }  // namespace
+
+QString AboutText()
+{
+    return QStringList{QStringLiteral("Korvanta Analyzer 1.0"),
+                       QString(),
+                       QStringLiteral("Globalna analiza opterećenja građevina:"),
+                       QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
+                       QString(),
+                       QStringLiteral("Stalno, uporabno, snijeg, vjetar, temperatura, potres,"),
+                       QStringLiteral("tlak tla i uporabno opterećenje na podrumski zid."),
+                       QString(),
+                       QStringLiteral("HRN EN 1990, HRN EN 1991-1-1/-3/-4/-5, HRN EN 1997-1, HRN EN 1998-1/-5"),
+                       QString(),
+                       QStringLiteral("Rezultati su pomoć pri izradi projekta i potrebno ih je provjeriti.")}
+        .join(QStringLiteral("\r\n"));
+}
 
 QImage LoadLogo(const QString& resource, const QString& fallbackFile)
 {
@@ -119,8 +160,9 @@ QImage LoadLogo(const QString& resource, const QString& fallbackFile)
 TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), Dialogs(dialogs)
 {
     LoadLogos();
+    setWindowIcon(QIcon(QStringLiteral(":/app/ICON")));
 
-    setWindowTitle(QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina"));
+    setWindowTitle(kNewCaption);
     setFont(WindowFont());
 
     auto* central = new QWidget(this);
@@ -155,6 +197,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), 
         ApplyBuildingDefaults(Input, 0);
         WriteInput(Input);
     }
+    MarkSaved();
 }
 
 TMainForm::~TMainForm()
@@ -165,8 +208,10 @@ TMainForm::~TMainForm()
 void TMainForm::LoadLogos()
 {
     InitAppResources();
-    Logo = LoadLogo(QStringLiteral(":/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
-    ReportLogo = LoadLogo(QStringLiteral(":/LOGOREPORT"), QString());
+    // The window's pictures live under /app; the report's title-page logo is
+    // the Word library's.
+    Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
+    ReportLogo = kv::ReportLogo();
     if (ReportLogo.isNull()) ReportLogo = Logo;
 }
 
@@ -221,8 +266,23 @@ void TMainForm::BuildToolbar()
     AboutButton = button(QStringLiteral("O programu"), 90, false);
     row->addStretch(1);
 
+    connect(NewButton, &QPushButton::clicked, this, [this] { NewCommand(); });
+    connect(OpenButton, &QPushButton::clicked, this, [this] { OpenCommand(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveCommand(); });
     connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateCommand(); });
-    // New, Open, Save, Word export and About are wired by their own commands.
+    connect(WordButton, &QPushButton::clicked, this, [this] { ExportCommand(); });
+    connect(AboutButton, &QPushButton::clicked, this, [this] { AboutCommand(); });
+
+    // The desktop's keys for New, Open and Save, beside F9.
+    const std::pair<QPushButton*, QKeyCombination> keys[] = {
+        {NewButton, Qt::CTRL | Qt::Key_N}, {OpenButton, Qt::CTRL | Qt::Key_O}, {SaveButton, Qt::CTRL | Qt::Key_S}};
+    for (const auto& [b, key] : keys) {
+        const QKeySequence sequence(key);
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
+        b->setToolTip(sequence.toString(QKeySequence::NativeText));
+    }
+    CalculateButton->setToolTip(QStringLiteral("F9"));
 }
 
 void TMainForm::BuildInputPages()
@@ -698,7 +758,7 @@ void TMainForm::RemoveLayerRow(int kind)
 
 void TMainForm::CalculateCommand()
 {
-    if (Calculating) return;
+    if (Calculating || ExportRunning) return;
     TFlagGuard busy(Calculating, true);
     try {
         Input = TInput{};
@@ -754,5 +814,167 @@ void TMainForm::DrawingSelected()
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }
+
+// --- Project file commands ----------------------------------------------------
+
+bool TMainForm::HasUnsavedChanges() const { return ProjectFileText(PageValues()) != SavedText; }
+
+void TMainForm::MarkSaved() { SavedText = ProjectFileText(PageValues()); }
+
+bool TMainForm::ConfirmLeaveProject()
+{
+    if (!HasUnsavedChanges()) return true;
+    switch (Dialogs.AskYesNoCancel(this, QStringLiteral("Spremiti promjene u projektu?"))) {
+    case TAnswer::Yes: return SaveCommand();
+    case TAnswer::No: return true;
+    case TAnswer::Cancel: break;
+    }
+    return false;
+}
+
+void TMainForm::LoadProjectFile(const QString& path)
+{
+    TPageValues pages = PageValues();
+    kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
+    ShowPageValues(pages);
+    ProjectPath = path;
+    ResultsValid = false;
+    setWindowTitle(ProjectCaption(path));
+    SetStatusText(QStringLiteral("Učitan projekt ") + path);
+    MarkSaved();
+}
+
+void TMainForm::SaveProjectFile(const QString& path)
+{
+    kv::SaveProjectFile(path, PageValues());
+    ProjectPath = path;
+    setWindowTitle(ProjectCaption(path));
+    MarkSaved();
+}
+
+void TMainForm::OpenCommandLineProject(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) return;
+    const QFileInfo file(arguments.first());
+    if (!file.exists() || file.isDir()) return;
+    try {
+        LoadProjectFile(file.absoluteFilePath());
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TMainForm::NewCommand()
+{
+    if (ExportRunning) return;
+    if (!Dialogs.AskYesNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
+        return;
+    ShowPageValues(NewProjectPages(GetChoice("BuildType")));
+    ProjectPath.clear();
+    ResultsValid = false;
+    ReportView->clear();
+    DrawingView->Clear();
+    setWindowTitle(kNewCaption);
+    Pages->setCurrentIndex(0);
+    MarkSaved();
+}
+
+void TMainForm::OpenCommand()
+{
+    if (ExportRunning || !ConfirmLeaveProject()) return;
+    const QString path = Dialogs.AskOpenFileName(
+        this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"), ProjectPath});
+    if (path.isEmpty()) return;
+    try {
+        LoadProjectFile(path);
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+bool TMainForm::SaveCommand()
+{
+    if (ExportRunning) return false;
+    const QString path = Dialogs.AskSaveFileName(
+        this, {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"),
+               ProjectPath.isEmpty() ? QStringLiteral("Projekt.kvr") : ProjectPath});
+    if (path.isEmpty()) return false;
+    try {
+        SaveProjectFile(path);
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+    SetStatusText(QStringLiteral("Projekt spremljen: ") + path);
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (ExportRunning || !ConfirmLeaveProject()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// --- Word export and About ------------------------------------------------------
+
+void TMainForm::ShowProgress(const std::string& text)
+{
+    SetStatusText(QString::fromStdString(text));
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::ExportCommand()
+{
+    if (ExportRunning || Calculating) return;
+    if (!ResultsValid) {
+        CalculateCommand();
+        if (!ResultsValid) return;  // the calculation has shown its error
+    }
+
+    QString proposed = QStringLiteral("Analiza_opterecenja.docx");
+    if (!ProjectPath.isEmpty()) {
+        const QFileInfo project(ProjectPath);
+        proposed = project.dir().filePath(project.completeBaseName() + QStringLiteral(".docx"));
+    }
+    const QString path =
+        Dialogs.AskSaveFileName(this, {QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"), proposed});
+    if (path.isEmpty()) return;
+
+    // The export reads ReportLines, Input and Results until it returns, while
+    // the progress lets the window repaint: nothing may change them meanwhile.
+    bool failed = false;
+    QString failure;
+    {
+        TFlagGuard running(ExportRunning, true);
+        QWidget* focus = QApplication::focusWidget();
+        Toolbar->setEnabled(false);
+        Pages->setEnabled(false);
+        try {
+            TBusyCursor busy;
+            ExportToWord(ReportLines, Input, Results, ReportLogo, path.toStdString(), kProgramTitle,
+                         [this](const std::string& text) { ShowProgress(text); });
+            SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
+        } catch (const std::exception& error) {
+            failed = true;
+            failure = QString::fromUtf8(error.what());
+        }
+        Toolbar->setEnabled(true);
+        Pages->setEnabled(true);
+        if (focus && isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (failed) {
+        Dialogs.ShowError(this, QStringLiteral("Greška pri izvozu u Word:\r\n") + failure);
+        return;
+    }
+    if (!Dialogs.OpenDocument(path))
+        Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: "
+                                               "nije pronađen program za Word dokumente.\r\n") +
+                                    path);
+}
+
+void TMainForm::AboutCommand() { Dialogs.ShowInfo(this, AboutText()); }
 
 }  // namespace kv

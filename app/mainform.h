@@ -1,6 +1,6 @@
 // The main window: toolbar, status bar, the eight input pages built from the
 // field table of project/, the layer grids, the results page and the
-// Calculate command.
+// commands: New, Open, Save, Calculate, the Word export and About.
 //
 // The window only turns the field table into widgets and moves values
 // between the widgets and the page-values model (project/pagevalues.h); the
@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "project/pagevalues.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -40,6 +42,9 @@ class TDialogs;
 class TImageView;
 class TLayerGrid;
 struct TFieldDef;
+
+// The eleven lines of the About box, joined by CR LF.
+QString AboutText();
 
 // The picture of a built-in image, else of fallbackFile when that exists and
 // reads, else an empty image; always 24-bit RGB when not empty.
@@ -120,9 +125,45 @@ public:
     void RenderReport();
     void ShowDrawing();
 
+    // "Novi": asks first, then the typical values of the selected building
+    // type under the name "Novi projekt"; no file, no results.
+    void NewCommand();
+    // "Otvori...": asks to save unsaved changes, then the file dialog and
+    // LoadProjectFile; an error is shown and changes nothing.
+    void OpenCommand();
+    // "Spremi...": the file dialog, then SaveProjectFile. True when saved.
+    bool SaveCommand();
+    // "Izvoz u Word": calculates when the results are stale, asks for the
+    // document's name, writes it with the progress in the status bar and
+    // opens it in the desktop's application for Word documents.
+    void ExportCommand();
+    // "O programu".
+    void AboutCommand();
+
+    // Lays the project file over the pages. Throws TKvError (naming the file
+    // and the system's reason) and then changes nothing.
+    void LoadProjectFile(const QString& path);
+    // Writes the pages to the file (atomically). Throws TKvError and then
+    // changes nothing.
+    void SaveProjectFile(const QString& path);
+    // Start-up: opens the first argument as a project when it names an
+    // existing file; anything else is ignored silently. An unreadable file
+    // is reported.
+    void OpenCommandLineProject(const QStringList& arguments);
+    // True when saving the pages now would write other content than the last
+    // New, Open or Save left (the start-up counts as New).
+    bool HasUnsavedChanges() const;
+    // The export's progress: the text in the status bar, then the window
+    // repaints.
+    void ShowProgress(const std::string& text);
+    // True while the Word export runs: no command starts, the toolbar and the
+    // pages are disabled, the window does not close.
+    bool Exporting() const { return ExportRunning; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Construction steps of the input pages.
@@ -146,9 +187,16 @@ private:
     void RemoveLayerRow(int kind);
     void DrawingSelected();
     void FocusField(int field);
+    // Before the current project is left: "Spremiti promjene u projektu?"
+    // when there are unsaved changes. True to go on (saved, or No).
+    bool ConfirmLeaveProject();
+    void MarkSaved();
 
     TDialogs& Dialogs;
     bool Calculating = false;
+    bool ExportRunning = false;
+    // The project file text of the pages after the last New, Open or Save.
+    QString SavedText;
     // Layout cursor of the page under construction.
     QScrollArea* CurrentArea = nullptr;
     QWidget* CurrentContent = nullptr;

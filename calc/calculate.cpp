@@ -76,6 +76,10 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
         throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
     r.Valid = true;
 
+    // Fields the report prints as entered (the roof point load, the
+    // temperatures, ...) are finite when they come from the pages; a record
+    // built by other code may not be, and then nothing is printed.
+    const unsigned long nonFiniteBefore = NonFiniteNumbersFormatted();
     TReport w(lines);
     WriteGeneralData(in, r, w);
     WritePermanentLoads(in, r, w);
@@ -88,6 +92,8 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     WriteSeismic(in, r, w);
     WriteBasementWall(in, r, w);
     WriteSummary(in, r, w);
+    if (NonFiniteNumbersFormatted() != nonFiniteBefore)
+        throw TKvError("Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
 }
 
 }  // namespace

@@ -85,8 +85,15 @@ std::string FixedText(bool negative, std::uint64_t units, int decimals, char sep
 
 }  // namespace
 
+namespace {
+thread_local unsigned long gNonFiniteNumbers = 0;
+}
+
+unsigned long NonFiniteNumbersFormatted() { return gNonFiniteNumbers; }
+
 std::string FormatNum(int decimals, double x)
 {
+    if (!std::isfinite(x)) ++gNonFiniteNumbers;
     decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
     if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
     const char separator = DecimalSeparator();

@@ -54,6 +54,11 @@ char DecimalSeparator();
 // integer part has more than 15 digits print in scientific notation.
 std::string FormatNum(int decimals, double x);
 
+// How many NaN or infinite values FormatNum has been given on this thread.
+// The calculation compares it around its report, so that no "nan" or "inf"
+// is ever printed, whichever input field it came from.
+unsigned long NonFiniteNumbersFormatted();
+
 // --- Symbol tokens ---------------------------------------------------------
 
 struct TSymbolToken {

@@ -16,9 +16,7 @@ namespace {
 
 constexpr double kGammaSnow = 3.0;  // unit weight of snow for 6.3 and 6.4 [kN/m3]
 
-// A roof index past the options stands for the last option, the duopitch
-// roof, as its option text does.
-bool IsDuopitch(const TInput& in) { return in.RoofType != rtFlat && in.RoofType != rtMonopitch; }
+bool IsDuopitch(const TInput& in) { return RoofShape(in) == rtDuopitch; }
 
 // Width of the slope in plan that a snow guard holds back [m].
 double SlopeWidth(const TInput& in) { return IsDuopitch(in) ? in.B / 2 : in.B; }

@@ -39,8 +39,14 @@ struct TFakeDialogs : TDialogs {
         Questions << text;
         return Answers.isEmpty() ? false : Answers.takeFirst();
     }
-    QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    TAnswer AskYesNoCancel(QWidget*, const QString& text) override
+    {
+        Questions << text;
+        return TAnswer::Cancel;
+    }
+    QString AskOpenFileName(QWidget*, const TFileDialog&) override { return {}; }
+    QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
+    bool OpenDocument(const QString&) override { return false; }
 };
 
 // Counts the F9 presses that reach one widget.
@@ -200,7 +206,7 @@ private slots:
         QImage picture(20, 10, QImage::Format_RGB888);
         picture.fill(Qt::red);
         QVERIFY(picture.save(file));
-        QCOMPARE(LoadLogo(QStringLiteral(":/LOGO"), file).size(), QSize(480, 126));
+        QCOMPARE(LoadLogo(QStringLiteral(":/app/LOGO"), file).size(), QSize(480, 126));
         QCOMPARE(LoadLogo(QStringLiteral(":/NOLOGO"), file).size(), QSize(20, 10));
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
     }

@@ -283,13 +283,13 @@ TEST_F(Calc, OverflowingGeometryIsRejectedNotPrinted)
 // is rejected instead of printed as "nan" or "inf". Found by fuzz_calculate.
 TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
 {
-    const char* const message = "Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).";
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const std::vector<std::function<void(TInput&)>> changes{
         [&](TInput& in) { in.QRoofPt = inf; },
         [&](TInput& in) { in.Tmax = -inf; },
         [&](TInput& in) { in.hw = nan; },
         [&](TInput& in) { in.Overhang = nan; },
+        [&](TInput& in) { in.Altitude = inf; },
         [&](TInput& in) { in.Layers[lsFloor].Items[0].gamma = inf; },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -297,17 +297,21 @@ TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
         changes[i](in);
         TResults r;
         TReportLines lines;
-        try {
-            Calculate(in, r, &lines);
-            ADD_FAILURE() << "case " << i << " was computed";
-        } catch (const TKvError& e) {
-            EXPECT_STREQ(e.what(), message) << "case " << i;
-        }
+        EXPECT_THROW(Calculate(in, r, &lines), TKvError) << "case " << i;
+        EXPECT_FALSE(r.Valid);
         EXPECT_TRUE(lines.empty());
     }
-    // a layer beyond the count is not used, so it does not matter
     TInput in = Typical(btFamilyHouse);
-    in.Layers[lsRoof].Items[kMaxLayers - 1].g = nan;
+    in.QRoofPt = inf;
     TResults r;
+    try {
+        Calculate(in, r);  // without a line list the report is checked all the same
+        ADD_FAILURE() << "accepted";
+    } catch (const TKvError& e) {
+        EXPECT_STREQ(e.what(), "Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
+    }
+    // a layer beyond the count is not used, so it does not matter
+    in = Typical(btFamilyHouse);
+    in.Layers[lsRoof].Items[kMaxLayers - 1].g = nan;
     EXPECT_NO_THROW(Calculate(in, r));
 }

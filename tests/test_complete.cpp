@@ -9,24 +9,16 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/defaults.h"
 
 using namespace kv;
 
 namespace {
 
-class Complete : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
+using Complete = testkit::CommaDecimals;
 
-TInput Typical(int type)
-{
-    TInput in;
-    ApplyBuildingDefaults(in, type);
-    return in;
-}
+TInput Typical(int type) { return testkit::TypicalInput(type); }
 
 // Every value of a record in storage order, walked with VisitFields.
 struct TFlat {
@@ -209,16 +201,7 @@ TEST_F(Complete, InputOfAbsurdMagnitudeStopsWithAMessage)
     for (const Case& c : cases) {
         TInput in = Typical(btMultiStorey);
         c.change(in);
-        TResults r;
-        TReportLines lines;
-        try {
-            Calculate(in, r, &lines);
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TKvError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.what;
-        }
-        EXPECT_FALSE(r.Valid) << c.what;
-        EXPECT_TRUE(lines.empty()) << c.what;
+        testkit::ExpectRejected(in, c.message, c.what);
     }
     // Large but representable values still calculate.
     TInput in = Typical(btMultiStorey);

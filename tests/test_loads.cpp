@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/chapters.h"
 #include "calc/defaults.h"
 
@@ -16,13 +17,7 @@ using namespace kv;
 
 namespace {
 
-TInput Typical(int type)
-{
-    TInput in;
-    in.ProjectName = "Novi projekt";
-    ApplyBuildingDefaults(in, type);
-    return in;
-}
+TInput Typical(int type) { return testkit::TypicalInput(type); }
 
 // The lines of chapter `number`, from its heading up to the next chapter heading.
 std::vector<std::string> Chapter(const TReportLines& lines, int number)
@@ -538,15 +533,7 @@ TEST_F(Loads, AbsurdMagnitudesStopWithAMessage)
     for (const Case& c : cases) {
         TInput in = Typical(btFamilyHouse);
         c.change(in);
-        TReportLines lines;
-        try {
-            Calculate(in, r, &lines);
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TKvError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.what;
-        }
-        EXPECT_FALSE(r.Valid) << c.what;
-        EXPECT_TRUE(lines.empty()) << c.what;
+        testkit::ExpectRejected(in, c.message, c.what);
     }
 }
 

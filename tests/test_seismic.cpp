@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/chapters.h"
 #include "calc/defaults.h"
 #include "calc/seismic.h"
@@ -12,18 +13,9 @@ using namespace kv;
 
 namespace {
 
-class Seismic : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
+using Seismic = testkit::CommaDecimals;
 
-TInput Typical(int type)
-{
-    TInput in;
-    ApplyBuildingDefaults(in, type);
-    return in;
-}
+TInput Typical(int type) { return testkit::TypicalInput(type); }
 
 // The results chapter 7 starts from: the geometry and the build-up totals
 // that chapters 1 to 3 provide.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/chapters.h"
 #include "calc/defaults.h"
 
@@ -11,18 +12,9 @@ using namespace kv;
 
 namespace {
 
-class Summary : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
+using Summary = testkit::CommaDecimals;
 
-TInput Typical(int type)
-{
-    TInput in;
-    ApplyBuildingDefaults(in, type);
-    return in;
-}
+TInput Typical(int type) { return testkit::TypicalInput(type); }
 
 // Chapter 9 of a complete calculation: from its heading to the end.
 TReportLines ChapterNine(const TInput& in, TResults& r)

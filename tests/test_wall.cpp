@@ -5,6 +5,7 @@
 
 #include "calc/basement.h"
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/chapters.h"
 #include "calc/defaults.h"
 
@@ -12,11 +13,7 @@ using namespace kv;
 
 namespace {
 
-class Wall : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
+using Wall = testkit::CommaDecimals;
 
 // The 3 m wall of the multi-storey building: gamma 19, phi' 30, at rest, dry, no surcharge.
 TInput ThreeMetreWall()

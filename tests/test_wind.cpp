@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "tests/calc_testing.h"
 #include "calc/chapters.h"
 #include "calc/defaults.h"
 #include "calc/interpolate.h"
@@ -16,11 +17,7 @@ using namespace kv;
 
 namespace {
 
-class Wind : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
+using Wind = testkit::CommaDecimals;
 
 // A typical house changed to the given shape and size.
 TInput Building(int roof, double angle, double B, double L, double hs, int nFloors)
@@ -436,17 +433,7 @@ TEST_F(Wind, InputThatBreaksTheArithmeticIsRejected)
     for (const Case& c : cases) {
         TInput in = Building(rtDuopitch, 30, 10, 12, 3, 2);
         c.change(in);
-        TResults r;
-        TReportLines lines;
-        try {
-            Calculate(in, r, &lines);
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TKvError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.what;
-        }
-        EXPECT_FALSE(r.Valid) << c.what;
-        EXPECT_EQ(r.qp, 0) << c.what;
-        EXPECT_TRUE(lines.empty()) << c.what;
+        testkit::ExpectRejected(in, c.message, c.what);
     }
 
     // A zero wind velocity breaks nothing: every pressure is zero.

@@ -1,5 +1,5 @@
-// Draws the two built-in logo pictures (logo.png 480 x 126, logoreport.png
-// 800 x 210). Not part of the build; rerun by hand after a change:
+// Draws the two built-in logo pictures (logo.png 480 x 126 for the toolbar;
+// logo_report.png 800 x 210, the report's title-page logo built into word/) and the desktop icon (korvanta.png 256 x 256, the emblem alone). Not part of the build; rerun by hand after a change:
 //   g++ -std=c++20 -fPIC make_logo.cpp -o make_logo $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen ./make_logo
 #include <QGuiApplication>
@@ -43,5 +43,11 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QImage a(480, 126, QImage::Format_RGB888); Draw(a); a.save(QStringLiteral("logo.png"));
-    QImage b(800, 210, QImage::Format_RGB888); Draw(b); b.save(QStringLiteral("logoreport.png"));
+    QImage b(800, 210, QImage::Format_RGB888); Draw(b); b.save(QStringLiteral("logo_report.png"));
+    // The emblem spans 6 to 106 of the 126-unit height: at twice the size it
+    // is the left 224 pixels, centred on a white square.
+    QImage c(960, 252, QImage::Format_RGB888); Draw(c);
+    QImage icon(256, 256, QImage::Format_RGB888); icon.fill(Qt::white);
+    QPainter(&icon).drawImage(QPoint(16, 2), c.copy(0, 0, 224, 252));
+    icon.save(QStringLiteral("korvanta.png"));
 }

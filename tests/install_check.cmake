@@ -1,0 +1,33 @@
+# Installs the build into a scratch prefix and checks that the program, its
+# desktop entry, the .kvr file type and the icons are in place, and that the
+# file type is registered (when update-mime-database is present).
+# cmake -DBUILD=<build dir> -DPREFIX=<scratch dir> -P install_check.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE rc
+                OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(f bin/korvanta share/applications/korvanta.desktop share/mime/packages/korvanta.xml
+          share/icons/hicolor/256x256/apps/korvanta.png
+          share/icons/hicolor/256x256/mimetypes/application-x-korvanta-project.png)
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/applications/korvanta.desktop" entry)
+foreach(line "Exec=korvanta %f" "MimeType=application/x-korvanta-project;" "Icon=korvanta")
+  string(FIND "${entry}" "\n${line}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "korvanta.desktop lacks the line ${line}")
+  endif()
+endforeach()
+find_program(update_mime update-mime-database)
+if(update_mime)
+  file(READ "${PREFIX}/share/mime/globs2" globs)
+  string(FIND "${globs}" "application/x-korvanta-project:*.kvr" at)
+  if(at LESS 0 OR NOT EXISTS "${PREFIX}/share/mime/application/x-korvanta-project.xml")
+    message(FATAL_ERROR "the .kvr file type is not registered")
+  endif()
+endif()
+message(STATUS "installed in ${PREFIX}")

@@ -1,0 +1,748 @@
+// The commands of the main window on the offscreen platform: New, Open and
+// Save with their dialogs, captions and status texts, the project named on
+// the command line, the question about unsaved changes, the Word export with
+// its progress, and About. The test answers every dialog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/dialogs.h"
+#include "app/mainform.h"
+#include "app/widgets.h"
+#include "calc/report.h"
+#include "project/binding.h"
+#include "project/fields.h"
+#include "project/projectfile.h"
+
+using namespace kv;
+
+namespace {
+
+// Answers the window's questions and file dialogs from a script and records
+// everything it was asked.
+struct TFakeDialogs : TDialogs {
+    QStringList Errors, Infos, Questions, Documents;
+    QList<bool> Answers;         // AskYesNo; No when empty
+    QList<TAnswer> Answers3;     // AskYesNoCancel; Cancel when empty
+    QStringList OpenNames, SaveNames;  // the files chosen; cancel when empty
+    QList<TFileDialog> OpenAsked, SaveAsked;
+    QStringList StatusAtSave;    // the status text when a save dialog opened
+    bool DocumentOpens = true;
+
+    void ShowError(QWidget*, const QString& text) override { Errors << text; }
+    void ShowInfo(QWidget*, const QString& text) override { Infos << text; }
+    bool AskYesNo(QWidget*, const QString& text) override
+    {
+        Questions << text;
+        return Answers.isEmpty() ? false : Answers.takeFirst();
+    }
+    TAnswer AskYesNoCancel(QWidget*, const QString& text) override
+    {
+        Questions << text;
+        return Answers3.isEmpty() ? TAnswer::Cancel : Answers3.takeFirst();
+    }
+    QString AskOpenFileName(QWidget*, const TFileDialog& dialog) override
+    {
+        OpenAsked << dialog;
+        return OpenNames.isEmpty() ? QString() : OpenNames.takeFirst();
+    }
+    QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) override
+    {
+        SaveAsked << dialog;
+        if (auto* form = qobject_cast<TMainForm*>(parent)) StatusAtSave << form->StatusText();
+        return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
+    }
+    bool OpenDocument(const QString& path) override
+    {
+        Documents << path;
+        return DocumentOpens;
+    }
+};
+
+// Records the text of a label each time it is painted.
+struct TPaintRecorder : QObject {
+    QLabel* Label;
+    QStringList Painted;
+    explicit TPaintRecorder(QLabel* label) : Label(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (Painted.isEmpty() || Painted.last() != Label->text()))
+            Painted << Label->text();
+        return false;
+    }
+};
+
+const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
+const QString kNewQuestion = QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.");
+const QString kSaveQuestion = QStringLiteral("Spremiti promjene u projektu?");
+const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
+
+// Everything a command could change, to compare before and after.
+struct TState {
+    TPageValues Pages;
+    QString Caption, Status, ProjectPath, Report;
+    bool ResultsValid;
+    int Page;
+    friend bool operator==(const TState&, const TState&) = default;
+};
+
+bool IsDocx(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "PK" && file.size() > 10000;
+}
+
+}  // namespace
+
+class TCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFakeDialogs> Dialogs;
+    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<QTemporaryDir> Dir;
+
+    QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
+    QString File(const QString& name) { return Dir->filePath(name); }
+
+    TState State() const
+    {
+        return {Form->PageValues(), Form->windowTitle(), Form->StatusText(), Form->ProjectPath,
+                Form->ReportView->toPlainText(), Form->ResultsValid, Form->Pages->currentIndex()};
+    }
+
+    void Calculate()
+    {
+        Form->CalculateButton->click();
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QVERIFY(Form->ResultsValid);
+    }
+
+    // Saves the pages through the Save command as `path`.
+    void Save(const QString& path)
+    {
+        Dialogs->SaveNames = {path};
+        QVERIFY(Form->SaveCommand());
+        QVERIFY(Dialogs->Errors.isEmpty());
+    }
+
+    // Pages in which every field differs from what the window shows now.
+    TPageValues EveryFieldChanged() const
+    {
+        TPageValues pages = Form->PageValues();
+        for (const TFieldDef& f : Fields()) {
+            TFieldValue& v = pages.Fields[f.Index];
+            const int i = static_cast<int>(f.Index);
+            switch (f.Kind) {
+            case fkText: v.Text = QStringLiteral("Čađavica Šđž %1").arg(i); break;
+            case fkNumber:
+            case fkInteger: v.Text = QStringLiteral("%1,25").arg(i + 100); break;
+            case fkChoice:
+                v.Choice = (v.Choice.value_or(0) + 1) % static_cast<int>(f.Options.size());
+                break;
+            case fkSwitch: v.Switch = !v.Switch; break;
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            TLayerSet set;
+            for (int j = 0; j <= k + 1; ++j)
+                AddLayer(set, "Sloj Ž" + std::to_string(k) + std::to_string(j), 0.05 * (j + 1), 20 + k, 0);
+            pages.Grids[static_cast<std::size_t>(k)] = ShowLayerSet(set);
+        }
+        return pages;
+    }
+
+private slots:
+    void initTestCase() { SetDecimalSeparator(','); }
+    void cleanupTestCase() { SetDecimalSeparator('.'); }
+
+    void init()
+    {
+        Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dir->isValid());
+        Dialogs = std::make_unique<TFakeDialogs>();
+        Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->show();
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+
+    void cleanup()
+    {
+        Form.reset();
+        Dialogs.reset();
+        Dir.reset();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // --- New ---------------------------------------------------------------------
+
+    void newAnsweredNoChangesNothing()
+    {
+        Edit("B")->setText(QStringLiteral("17"));
+        Calculate();
+        Save(File(QStringLiteral("Kuca.kvr")));
+        const TState before = State();
+        Dialogs->Answers = {false};
+        Form->NewButton->click();
+        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        QVERIFY(State() == before);
+        QVERIFY(!Form->DrawingView->Image().isNull());
+    }
+
+    void newAnsweredYesStartsTheSelectedBuildingType()
+    {
+        Dialogs->Answers = {false};  // keep the typed values when the type changes
+        Form->SetChoice("BuildType", 2);
+        Edit("Location")->setText(QStringLiteral("Split"));
+        Calculate();
+        Save(File(QStringLiteral("Hala.kvr")));
+        Form->SetStatusText(QStringLiteral("prije"));
+
+        Dialogs->Answers = {true};
+        Form->NewButton->click();
+        QCOMPARE(Dialogs->Questions.last(), kNewQuestion);
+        QVERIFY(Form->PageValues() == NewProjectPages(2));
+        QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Novi projekt"));
+        QCOMPARE(Form->GetText("Location"), QString());
+        QVERIFY(Form->ProjectPath.isEmpty());
+        QVERIFY(!Form->ResultsValid);
+        QVERIFY(Form->ReportView->toPlainText().isEmpty());
+        QVERIFY(Form->DrawingView->Image().isNull());
+        QCOMPARE(Form->windowTitle(), kNewCaption);
+        QCOMPARE(Form->Pages->currentIndex(), 0);
+        QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
+        QVERIFY(!Form->HasUnsavedChanges());
+    }
+
+    // --- Save and Open -------------------------------------------------------------
+
+    void saveThenOpenRestoresEveryPageAndGrid()
+    {
+        const TPageValues saved = EveryFieldChanged();
+        Form->ShowPageValues(saved);
+        QVERIFY(Form->PageValues() == saved);
+
+        const QString path = File(QStringLiteral("Kuća.kvr"));
+        Save(path);
+        QCOMPARE(Dialogs->SaveAsked.size(), 1);
+        QCOMPARE(Dialogs->SaveAsked[0].Filter, kProjectFilter);
+        QCOMPARE(Dialogs->SaveAsked[0].DefaultExt, QStringLiteral("kvr"));
+        QCOMPARE(Dialogs->SaveAsked[0].FileName, QStringLiteral("Projekt.kvr"));
+        QCOMPARE(Form->ProjectPath, path);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Projekt spremljen: ") + path);
+        QVERIFY(!Form->ResultsValid);  // saving does not touch the results
+        QVERIFY(!Form->HasUnsavedChanges());
+
+        // A later save proposes the project's own file.
+        Save(path);
+        QCOMPARE(Dialogs->SaveAsked[1].FileName, path);
+
+        Dialogs->Answers = {true};
+        Form->NewButton->click();
+        QVERIFY(Form->PageValues() != saved);
+        const QString report = QStringLiteral("ANALIZA OPTEREĆENJA - Novi projekt");
+        Form->ReportView->setPlainText(report);
+
+        Dialogs->OpenNames = {path};
+        Form->OpenButton->click();
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QCOMPARE(Dialogs->OpenAsked.size(), 1);
+        QCOMPARE(Dialogs->OpenAsked[0].Filter, QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*"));
+        QCOMPARE(Dialogs->OpenAsked[0].DefaultExt, QStringLiteral("kvr"));
+        for (const TFieldDef& f : Fields())
+            QVERIFY2(Form->PageValues().Fields[f.Index] == saved.Fields[f.Index], f.Key.data());
+        for (std::size_t k = 0; k < 3; ++k) QCOMPARE(Form->LayerGrids[k]->Rows(), saved.Grids[k]);
+        QCOMPARE(Form->LayerTotals[2]->text(), LayerTotalText(saved.Grids[2]));
+        QCOMPARE(Form->ProjectPath, path);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Učitan projekt ") + path);
+        QVERIFY(!Form->ResultsValid);
+        QCOMPARE(Form->ReportView->toPlainText(), report);  // Open keeps the results page
+        QVERIFY(!Form->HasUnsavedChanges());
+        // Only the question of New was asked: nothing was unsaved at Open.
+        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+    }
+
+    void openErrorChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("nema.kvr") << QByteArray() << QStringLiteral("ne postoji");
+        QTest::newRow("folder") << QStringLiteral("mapa.kvr") << QByteArray() << QStringLiteral("je mapa");
+        QTest::newRow("binary") << QStringLiteral("slika.kvr") << QByteArray("[Input]\nB=1\n\0\x01", 14)
+                                << QStringLiteral("binarne podatke");
+        QTest::newRow("not a project") << QStringLiteral("tekst.kvr") << QByteArray("B=12\r\n")
+                                       << QStringLiteral("nije projektna datoteka");
+    }
+    void openErrorChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = File(name);
+        if (name.startsWith(QStringLiteral("mapa"))) QVERIFY(QDir().mkdir(path));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Save(File(QStringLiteral("Kuca.kvr")));
+        Calculate();
+        Form->Pages->setCurrentIndex(2);
+        const TState before = State();
+
+        Dialogs->OpenNames = {path};
+        Form->OpenButton->click();
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].contains(path) && Dialogs->Errors[0].contains(reason),
+                 qPrintable(Dialogs->Errors[0]));
+        QVERIFY(State() == before);
+        QVERIFY(!Form->Loading);
+    }
+
+    void saveErrorChangesNothing()
+    {
+        Save(File(QStringLiteral("Kuca.kvr")));
+        Edit("L")->setText(QStringLiteral("31"));
+        const TState before = State();
+        const QString path = File(QStringLiteral("nema/mape/Projekt.kvr"));
+        Dialogs->SaveNames = {path};
+        QVERIFY(!Form->SaveCommand());
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].startsWith(QStringLiteral("Projekt se ne može spremiti u datoteku \"") + path +
+                                               QStringLiteral("\": ")) &&
+                     Dialogs->Errors[0].size() > path.size() + 45,  // followed by the system's reason
+                 qPrintable(Dialogs->Errors[0]));
+        QVERIFY(State() == before);
+        QVERIFY(Form->HasUnsavedChanges());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Cancelling any file dialog changes nothing and shows nothing.
+    void cancelledDialogsChangeNothing()
+    {
+        Save(File(QStringLiteral("Kuca.kvr")));
+        Calculate();
+        Form->SetStatusText(QStringLiteral("stanje"));
+        const TState before = State();
+        Form->OpenButton->click();
+        QVERIFY(!Form->SaveCommand());
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->OpenAsked.size(), 1);
+        QCOMPARE(Dialogs->SaveAsked.size(), 3);
+        QVERIFY(State() == before);
+        QVERIFY(Dialogs->Errors.isEmpty() && Dialogs->Questions.isEmpty() && Dialogs->Documents.isEmpty());
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Kuca.kvr")});
+    }
+
+    // --- Unsaved changes ----------------------------------------------------------
+
+    void closingAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QList<TAnswer>>("answers");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged") << false << QList<TAnswer>{} << QString() << true << false;
+        QTest::newRow("Cancel") << true << QList<TAnswer>{TAnswer::Cancel} << QString() << false << false;
+        QTest::newRow("No") << true << QList<TAnswer>{TAnswer::No} << QString() << true << false;
+        QTest::newRow("Yes, saved") << true << QList<TAnswer>{TAnswer::Yes} << QStringLiteral("Novi.kvr") << true
+                                    << true;
+        QTest::newRow("Yes, save cancelled") << true << QList<TAnswer>{TAnswer::Yes} << QString() << false << false;
+    }
+    void closingAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QList<TAnswer>, answers);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        if (changed) QTest::keyClick(Edit("B"), Qt::Key_7);
+        QCOMPARE(Form->HasUnsavedChanges(), changed);
+        Dialogs->Answers3 = answers;
+        if (!saveAs.isEmpty()) Dialogs->SaveNames = {File(saveAs)};
+        QCOMPARE(Form->close(), closes);
+        QCOMPARE(Form->isVisible(), !closes);
+        QCOMPARE(Dialogs->Questions, changed ? QStringList{kSaveQuestion} : QStringList{});
+        QCOMPARE(Dialogs->SaveAsked.size(), answers.value(0, TAnswer::No) == TAnswer::Yes ? 1 : 0);
+        QCOMPARE(QFile::exists(File(QStringLiteral("Novi.kvr"))), saved);
+        if (saved) {
+            TPageValues reread = NewProjectPages(0);
+            LoadProjectFile(File(QStringLiteral("Novi.kvr")), reread);
+            QCOMPARE(reread["B"].Text, Edit("B")->text());
+        }
+    }
+
+    // Typing a change and taking it back leaves nothing to save.
+    void undoneChangeIsNoChange()
+    {
+        const QString b = Edit("B")->text();
+        QTest::keyClick(Edit("B"), Qt::Key_7);
+        QVERIFY(Form->HasUnsavedChanges());
+        Edit("B")->setText(b);
+        QVERIFY(!Form->HasUnsavedChanges());
+        // A grid row appended and left empty is not saved either.
+        Form->AddLayerButtons[0]->click();
+        QVERIFY(!Form->HasUnsavedChanges());
+    }
+
+    void openingAnotherProjectAsksFirst()
+    {
+        const QString other = File(QStringLiteral("Drugi.kvr"));
+        Save(other);
+        const QString mine = File(QStringLiteral("Moj.kvr"));
+        Dialogs->Answers = {true};
+        Form->NewButton->click();
+        QTest::keyClick(Edit("L"), Qt::Key_3);
+
+        // Cancel: no open dialog, the change stays.
+        Form->OpenButton->click();
+        QCOMPARE(Dialogs->Questions.last(), kSaveQuestion);
+        QVERIFY(Dialogs->OpenAsked.isEmpty());
+        QVERIFY(Form->HasUnsavedChanges());
+
+        // Yes: saved first, then opened.
+        const QString typed = Edit("L")->text();
+        Dialogs->Answers3 = {TAnswer::Yes};
+        Dialogs->SaveNames = {mine};
+        Dialogs->OpenNames = {other};
+        Form->OpenButton->click();
+        QCOMPARE(Dialogs->OpenAsked.size(), 1);
+        QCOMPARE(Form->ProjectPath, other);
+        TPageValues reread = NewProjectPages(0);
+        LoadProjectFile(mine, reread);
+        QCOMPARE(reread["L"].Text, typed);
+
+        // No: opened, the change is dropped.
+        QTest::keyClick(Edit("L"), Qt::Key_9);
+        Dialogs->Answers3 = {TAnswer::No};
+        Dialogs->OpenNames = {mine};
+        Form->OpenButton->click();
+        QCOMPARE(Form->ProjectPath, mine);
+        QCOMPARE(Edit("L")->text(), typed);
+        QCOMPARE(Dialogs->Questions.count(kSaveQuestion), 3);
+        QVERIFY(Dialogs->Errors.isEmpty());
+    }
+
+    void keysForNewOpenSave()
+    {
+        Edit("B")->setFocus();
+        QTest::keyClick(Edit("B"), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        QTest::keyClick(Edit("B"), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Dialogs->OpenAsked.size(), 1);
+        QTest::keyClick(Edit("B"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Dialogs->SaveAsked.size(), 1);
+    }
+
+    // --- Command line -----------------------------------------------------------
+
+    void projectFromCommandLine()
+    {
+        Edit("B")->setText(QStringLiteral("21,5"));
+        const QString path = File(QStringLiteral("Kuca.kvr"));
+        Save(path);
+        Form.reset();
+        Dialogs = std::make_unique<TFakeDialogs>();
+        Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->show();
+
+        // Not an existing file: ignored without a word.
+        const TState fresh = State();
+        for (const QString& arg : {File(QStringLiteral("nema.kvr")), Dir->path(), QString()}) {
+            Form->OpenCommandLineProject({arg});
+            QVERIFY(State() == fresh);
+        }
+        Form->OpenCommandLineProject({});
+        QVERIFY(State() == fresh);
+        QVERIFY(Dialogs->Errors.isEmpty());
+
+        // A relative name opens as the full path; further arguments are ignored.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(Dir->path());
+        Form->OpenCommandLineProject({QStringLiteral("Kuca.kvr"), QStringLiteral("nema.kvr")});
+        QDir::setCurrent(cwd);
+        QCOMPARE(Edit("B")->text(), QStringLiteral("21,5"));
+        QCOMPARE(Form->ProjectPath, path);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuca.kvr"));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Učitan projekt ") + path);
+        QVERIFY(!Form->HasUnsavedChanges());
+
+        // An existing file that is no project is reported.
+        const QString broken = File(QStringLiteral("pokvaren.kvr"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("nešto\n");
+        file.close();
+        Form->OpenCommandLineProject({broken});
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY(Dialogs->Errors[0].contains(broken));
+        QCOMPARE(Form->ProjectPath, path);
+    }
+
+    // --- Word export -------------------------------------------------------------
+
+    void exportProposesNamesAndOpensTheDocument()
+    {
+        Calculate();
+        const QString first = File(QStringLiteral("Analiza_opterecenja.docx"));
+        Dialogs->SaveNames = {first};
+        Form->WordButton->click();
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QCOMPARE(Dialogs->SaveAsked.size(), 1);
+        const TFileDialog& asked = Dialogs->SaveAsked[0];
+        QCOMPARE(asked.FileName, QStringLiteral("Analiza_opterecenja.docx"));
+        QCOMPARE(asked.Filter, QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc"));
+        QCOMPARE(asked.DefaultExt, QStringLiteral("docx"));
+        QVERIFY(IsDocx(first));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + first);
+        QCOMPARE(Dialogs->Documents, QStringList{first});
+
+        // After saving the project as Kuca.kvr: Kuca.docx beside it.
+        Save(File(QStringLiteral("Kuca.kvr")));
+        Dialogs->SaveNames = {File(QStringLiteral("Kuca.docx"))};
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->SaveAsked.last().FileName, File(QStringLiteral("Kuca.docx")));
+        QVERIFY(IsDocx(File(QStringLiteral("Kuca.docx"))));
+        QVERIFY(Form->ResultsValid);
+        QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
+
+        // A desktop without a program for Word documents: said so, the file stays.
+        Dialogs->DocumentOpens = false;
+        Dialogs->SaveNames = {File(QStringLiteral("Kuca.docx"))};
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY(Dialogs->Errors[0].startsWith(QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti")));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + File(QStringLiteral("Kuca.docx")));
+    }
+
+    // Stale results are recalculated first; the progress shows in the status
+    // bar as the window repaints, and nothing else can run meanwhile.
+    void exportAfterChangeRecalculatesAndBlocksCommands()
+    {
+        Calculate();
+        Edit("B")->setText(QStringLiteral("13,5"));
+        QVERIFY(!Form->ResultsValid);
+        const QString path = File(QStringLiteral("Izvjestaj.docx"));
+        Dialogs->SaveNames = {path};
+
+        TPaintRecorder painted(Form->StatusBar);
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            // First event processing inside the export.
+            checked = true;
+            QVERIFY(Form->Exporting());
+            QVERIFY(!Toolbar()->isEnabled() && !Form->Pages->isEnabled());
+            QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                     Qt::WaitCursor);
+            Form->Pages->setCurrentIndex(0);
+            QTest::keyClick(Form.get(), Qt::Key_F9);
+            QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
+            QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+            QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(Form->NewButton, Qt::LeftButton);
+            QTest::mouseClick(Form->WordButton, Qt::LeftButton);
+            QVERIFY(!Form->close());
+        });
+        Form->WordButton->click();
+        QVERIFY(checked);
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QCOMPARE(Form->Input.B, 13.5);
+        QVERIFY(Form->ResultsValid);
+        QVERIFY(Dialogs->StatusAtSave.value(0).startsWith(QStringLiteral("Proračun završen.")));
+        // Nothing started meanwhile: one save dialog, no question, no calculation.
+        QCOMPARE(Dialogs->SaveAsked.size(), 1);
+        QVERIFY(Dialogs->Questions.isEmpty());
+        QCOMPARE(Form->Pages->currentIndex(), 0);
+        QVERIFY(Form->isVisible());
+        // Each progress text was painted, in order.
+        const QStringList progress{QStringLiteral("Pokretanje programa Word..."),
+                                   QStringLiteral("Naslovna stranica..."), QStringLiteral("Spremanje dokumenta...")};
+        qsizetype at = -1;
+        for (const QString& text : progress) {
+            const qsizetype found = painted.Painted.indexOf(text);
+            QVERIFY2(found > at, qPrintable(text + QStringLiteral(" | ") + painted.Painted.join(QStringLiteral(" | "))));
+            at = found;
+        }
+        QVERIFY(painted.Painted.size() > 10);  // the figure and chapter texts too
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + path);
+        QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
+        QVERIFY(IsDocx(path));
+    }
+
+    void exportWithInvalidNumberShowsOnlyTheCalculationError()
+    {
+        Edit("B")->setText(QStringLiteral("abc"));
+        Form->SetStatusText(QStringLiteral("prije"));
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->Errors, QStringList{QStringLiteral("Neispravan broj u polju: Širina / raspon B")});
+        QVERIFY(Dialogs->SaveAsked.isEmpty());
+        QVERIFY(Dialogs->Documents.isEmpty());
+        QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
+    }
+
+    void exportErrorIsShownAndRestoresTheWindow()
+    {
+        Calculate();
+        Save(File(QStringLiteral("Kuca.kvr")));
+        const TState before = State();
+        const QString path = File(QStringLiteral("nema/Kuca.docx"));
+        Dialogs->SaveNames = {path};
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].startsWith(QStringLiteral("Greška pri izvozu u Word:\r\nDokument \"") + path),
+                 qPrintable(Dialogs->Errors[0]));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Spremanje dokumenta..."));  // the last progress text
+        TState after = State();
+        after.Status = before.Status;
+        QVERIFY(after == before);
+        QVERIFY(Dialogs->Documents.isEmpty());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // --- About and the real boxes ---------------------------------------------------
+
+    void aboutText()
+    {
+        Form->AboutButton->click();
+        QCOMPARE(Dialogs->Infos.size(), 1);
+        const QStringList lines = Dialogs->Infos[0].split(QStringLiteral("\r\n"));
+        const QStringList expected{
+            QStringLiteral("Korvanta Analyzer 1.0"),
+            QString(),
+            QStringLiteral("Globalna analiza opterećenja građevina:"),
+            QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
+            QString(),
+            QStringLiteral("Stalno, uporabno, snijeg, vjetar, temperatura, potres,"),
+            QStringLiteral("tlak tla i uporabno opterećenje na podrumski zid."),
+            QString(),
+            QStringLiteral("HRN EN 1990, HRN EN 1991-1-1/-3/-4/-5, HRN EN 1997-1, HRN EN 1998-1/-5"),
+            QString(),
+            QStringLiteral("Rezultati su pomoć pri izradi projekta i potrebno ih je provjeriti.")};
+        QCOMPARE(lines.size(), 11);
+        for (int i = 0; i < 11; ++i) QCOMPARE(lines[i], expected[i]);
+        QVERIFY(!Dialogs->Infos[0].contains(QRegularExpression(QStringLiteral("(^|[^\r])\n"))));
+    }
+
+    // The real boxes: the About text with an information icon, the three
+    // Croatian buttons of the unsaved-changes question. With
+    // KV_SCREENSHOT_DIR set, each box is also saved there as a PNG.
+    void realBoxes()
+    {
+        TQtDialogs real;
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        QStringList wrapped;
+        auto answer = [&](const QString& shot, const QString& click, QString& text, QMessageBox::Icon& icon,
+                          QStringList& captions) {
+            QTimer::singleShot(0, this, [&, shot, click] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                text = box->text();
+                icon = box->icon();
+                // Each line of the text fits the label: no line is wrapped.
+                if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    for (const QString& line : text.split(QLatin1Char('\n')))
+                        if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                            wrapped << line;
+                if (!shots.isEmpty()) box->grab().save(QDir(shots).filePath(shot));
+                QAbstractButton* chosen = nullptr;
+                for (QAbstractButton* b : box->buttons()) {
+                    captions << b->text();
+                    if (b->text() == click) chosen = b;
+                }
+                if (chosen)
+                    chosen->click();
+                else
+                    box->reject();
+            });
+        };
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList captions;
+        answer(QStringLiteral("about.png"), QStringLiteral("OK"), text, icon, captions);
+        real.ShowInfo(Form.get(), AboutText());
+        QCOMPARE(text, QString(AboutText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(wrapped, QStringList{});
+
+        const std::pair<QString, TAnswer> cases[] = {
+            {QStringLiteral("Da"), TAnswer::Yes}, {QStringLiteral("Ne"), TAnswer::No},
+            {QStringLiteral("Odustani"), TAnswer::Cancel}, {QString(), TAnswer::Cancel}};
+        for (const auto& [click, expected] : cases) {
+            captions.clear();
+            answer(QStringLiteral("question.png"), click, text, icon, captions);
+            QCOMPARE(real.AskYesNoCancel(Form.get(), kSaveQuestion), expected);
+            captions.sort();
+            QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne"), QStringLiteral("Odustani")}));
+            QCOMPARE(text, kSaveQuestion);
+        }
+
+        captions.clear();
+        answer(QStringLiteral("error.png"), QStringLiteral("OK"), text, icon, captions);
+        real.ShowError(Form.get(), QStringLiteral("Greška pri izvozu u Word:\r\nDokument \"/nema/Kuca.docx\" ne može se spremiti: No such file or directory"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(text.startsWith(QStringLiteral("Greška pri izvozu u Word:\nDokument")));
+    }
+
+    void filterTextsAsDialogFilters()
+    {
+        QCOMPARE(QtNameFilters(QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*")),
+                 (QStringList{QStringLiteral("Korvanta projekt (*.kvr)"), QStringLiteral("Sve datoteke (*.*)")}));
+        QCOMPARE(QtNameFilters(QStringLiteral("Word dokument|*.docx;*.doc")),
+                 QStringList{QStringLiteral("Word dokument (*.docx *.doc)")});
+        QVERIFY(QtNameFilters(QString()).isEmpty());
+    }
+
+    // The real save dialog proposes the name, offers the filters and adds
+    // the default extension to a name typed without one.
+    void realSaveDialogAddsExtension()
+    {
+        TQtDialogs real;
+        QStringList filters;
+        QString suffix;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(QStringLiteral("Kuca"));
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button
+        });
+        const QString chosen = real.AskSaveFileName(
+            Form.get(), {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"), QStringLiteral("Projekt.kvr")});
+        QCOMPARE(filters, QStringList{QStringLiteral("Korvanta projekt (*.kvr)")});
+        QCOMPARE(suffix, QStringLiteral("kvr"));
+        QCOMPARE(chosen, File(QStringLiteral("Kuca.kvr")));
+    }
+
+private:
+    QWidget* Toolbar() const { return Form->Toolbar; }
+};
+
+QTEST_MAIN(TCommandsTest)
+#include "test_commands.moc"
