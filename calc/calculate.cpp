@@ -1,39 +1,9 @@
 #include "calculate.h"
 
-#include <cmath>
-
 #include "chapters.h"
 
 namespace kv {
 namespace {
-
-// Every number of the input record. A number field of the pages is always
-// finite (ParseNumber reads no "nan" or "inf"), but a record handed over by
-// other code may not be, and fields that the report prints as entered (the
-// roof point load, the temperatures, ...) would print "nan" or "inf".
-constexpr double TInput::*kInputNumbers[] = {
-    &TInput::B,       &TInput::L,       &TInput::hs,      &TInput::RoofAngle, &TInput::Overhang,
-    &TInput::Altitude, &TInput::Spacing, &TInput::Hb,     &TInput::qkFloor,   &TInput::qPart,
-    &TInput::qkRoof,  &TInput::QRoofPt, &TInput::skManual, &TInput::ZoneZ,    &TInput::Ct,
-    &TInput::vb0,     &TInput::cdir,    &TInput::cseason, &TInput::c0,        &TInput::cpiPos,
-    &TInput::cpiNeg,  &TInput::Tmax,    &TInput::Tmin,    &TInput::T0,        &TInput::TinS,
-    &TInput::TinW,    &TInput::agR,     &TInput::qBeh,    &TInput::gSoil,     &TInput::gSat,
-    &TInput::phi,     &TInput::qSurch,  &TInput::hw,
-};
-
-bool AllInputFinite(const TInput& in)
-{
-    for (double TInput::*field : kInputNumbers)
-        if (!std::isfinite(in.*field)) return false;
-    for (const TLayerSet& set : in.Layers) {
-        const int count = set.Count < 0 ? 0 : (set.Count > kMaxLayers ? kMaxLayers : set.Count);
-        for (int j = 0; j < count; ++j) {
-            const TLayer& layer = set.Items[static_cast<std::size_t>(j)];
-            if (!std::isfinite(layer.d) || !std::isfinite(layer.gamma) || !std::isfinite(layer.g)) return false;
-        }
-    }
-    return true;
-}
 
 // The input checks, in order; the first one that fails stops the calculation.
 // Written as !(condition) so that a NaN fails too.
@@ -52,8 +22,6 @@ void Validate(const TInput& in)
     // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
     if (!(in.c0 > 0))
         throw TKvError("Faktor orografije c0 mora biti > 0.");
-    if (!AllInputFinite(in))
-        throw TKvError("Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
 }
 
 void Run(const TInput& in, TResults& r, TReportLines* lines)

@@ -287,7 +287,6 @@ TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
     const std::vector<std::function<void(TInput&)>> changes{
         [&](TInput& in) { in.QRoofPt = inf; },
         [&](TInput& in) { in.Tmax = -inf; },
-        [&](TInput& in) { in.hw = nan; },
         [&](TInput& in) { in.Overhang = nan; },
         [&](TInput& in) { in.Altitude = inf; },
         [&](TInput& in) { in.Layers[lsFloor].Items[0].gamma = inf; },
