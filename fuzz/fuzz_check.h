@@ -7,8 +7,22 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::fuzz {
+
+// The fuzz input as report lines, one per "\n"-separated piece (at least one).
+inline std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t nl = bytes.find('\n', from);
+        lines.emplace_back(bytes.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+        if (nl == std::string_view::npos) break;
+        from = nl + 1;
+    }
+    return lines;
+}
 
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail = {})
 {

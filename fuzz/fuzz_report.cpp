@@ -17,13 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 64 * 1024) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TReportLines lines;
-    for (std::size_t from = 0;;) {
-        const std::size_t nl = bytes.find('\n', from);
-        lines.emplace_back(bytes.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
-        if (nl == std::string_view::npos) break;
-        from = nl + 1;
-    }
+    TReportLines lines = fuzz::SplitLines(bytes);
     const std::string projectName = lines.front();
     lines.erase(lines.begin());
     const bool utf8 = kv::fuzz::IsUtf8(bytes);

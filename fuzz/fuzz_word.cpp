@@ -80,13 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TReportLines lines;
-    for (std::size_t from = 0;;) {
-        const std::size_t nl = bytes.find('\n', from);
-        lines.emplace_back(bytes.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
-        if (nl == std::string_view::npos) break;
-        from = nl + 1;
-    }
+    TReportLines lines = fuzz::SplitLines(bytes);
     // A drawing takes long: the first two figure lines are drawn, later ones
     // are left out (a whole report as a seed keeps its other lines).
     int figures = 0;
