@@ -8,11 +8,13 @@
 #include "app/dialogs.h"
 #include "app/mainform.h"
 #include "calc/report.h"
+#include "calc/version.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvanta Analyzer"));
+    QApplication::setApplicationName(QString::fromUtf8(kv::kProgramName.data(), kv::kProgramName.size()));
+    QApplication::setApplicationVersion(QString::fromUtf8(kv::kProgramVersion.data(), kv::kProgramVersion.size()));
     // The desktop entry installed beside the program (korvanta.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("korvanta"));
     // The program speaks Croatian: so do the toolkit's own dialogs (file

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "calc/version.h"
 #include "app/dialogs.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
@@ -48,11 +49,10 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
 const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
-const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
+const QString kNewCaption = Q(kProgramTitle) + QStringLiteral(" - analiza opterećenja građevina");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 const QString kOpenFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*");
 const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
-constexpr const char* kProgramTitle = "Korvanta Analyzer 1.0";
 const QColor kHeadingColour(18, 38, 74);
 
 // The window font and the report font; the first family present is used.
@@ -132,7 +132,7 @@ public:
 
 QString AboutText()
 {
-    return QStringList{QStringLiteral("Korvanta Analyzer 1.0"),
+    return QStringList{Q(kProgramTitle),
                        QString(),
                        QStringLiteral("Globalna analiza opterećenja građevina:"),
                        QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
@@ -954,7 +954,7 @@ void TMainForm::ExportCommand()
         Pages->setEnabled(false);
         try {
             TBusyCursor busy;
-            ExportToWord(ReportLines, Input, Results, ReportLogo, path.toStdString(), kProgramTitle,
+            ExportToWord(ReportLines, Input, Results, ReportLogo, path.toStdString(), std::string(kProgramTitle),
                          [this](const std::string& text) { ShowProgress(text); });
             SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
         } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "calc/calculate.h"
+#include "calc/version.h"
 #include "cli/json.h"
 #include "project/binding.h"
 #include "project/pagevalues.h"
@@ -28,8 +29,6 @@
 namespace kv {
 namespace {
 
-constexpr const char* kVersion = "korvanta-cli 0.1.0";
-constexpr const char* kProgramTitle = "Korvanta Analyzer 0.1.0";
 
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
@@ -223,7 +222,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exDone;
     }
     if (o.Version) {
-        out << kVersion << "\n";
+        out << kProgramTitle << "\n";
         return exDone;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
@@ -274,7 +273,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!o.FiguresDir.empty() || !o.DocxPath.empty()) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
-            if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle, {});
+            if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, std::string(kProgramTitle), {});
         }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";

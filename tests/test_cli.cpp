@@ -83,7 +83,7 @@ TEST(Cli, UsageErrors)
 TEST(Cli, HelpAndVersion)
 {
     EXPECT_NE(Cli({"--help"}).out.find("--decimal-separator"), std::string::npos);
-    EXPECT_EQ(Cli({"--version"}).out.rfind("korvanta-cli ", 0), 0u);
+    EXPECT_EQ(Cli({"--version"}).out, "Korvanta Analyzer 1.0\n");
 }
 
 TEST_F(TempDir, WritesEveryOutputFile)

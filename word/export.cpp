@@ -92,16 +92,6 @@ QString ToWordText(std::string_view text)
     return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-std::vector<std::string> SplitCells(std::string_view row)
-{
-    std::vector<std::string> cells;
-    std::size_t from = 0;
-    for (std::size_t at; (at = row.find(';', from)) != std::string_view::npos; from = at + 1)
-        cells.emplace_back(row.substr(from, at - from));
-    cells.emplace_back(row.substr(from));
-    return cells;
-}
-
 // --- Line rendering --------------------------------------------------------
 
 void TWordReportWriter::ReportProgress(const std::string& text) const

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/blocks.h"
 #include "calc/input.h"
 #include "calc/report.h"
 #include "calc/results.h"
@@ -35,9 +36,6 @@ QImage ReportLogo();
 // exactly, name at most 9 characters) replaced by its character, anything
 // else unchanged.
 QString ToWordText(std::string_view text);
-
-// A table row split at every ";" into its cells, empty cells included.
-std::vector<std::string> SplitCells(std::string_view row);
 
 // The rendering of report lines into a document: the working state of one
 // export and the paragraph operations over the document's selection.

@@ -1,0 +1,58 @@
+// The report lines read as a document: a list of blocks.
+//
+// This is the one reader of the line markup ("#1 ", "#2 ", "= ", "|",
+// "@img:", the empty line, anything else text); every rendering of the report
+// (plain text, Word, the paginated page layout) walks these blocks instead of
+// looking at the markup characters. Block texts keep their symbol tokens
+// ("{alpha}"); a rendering turns them into characters (TypesetText) or into
+// their plain forms (PlainText).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/report.h"
+
+namespace kv {
+
+// The line prefixes of the markup, written by TReport and read by ParseReport.
+inline constexpr std::string_view kHeading1Prefix = "#1 ";
+inline constexpr std::string_view kHeading2Prefix = "#2 ";
+inline constexpr std::string_view kFormulaPrefix = "= ";
+inline constexpr std::string_view kTableRowPrefix = "|";
+inline constexpr std::string_view kFigurePrefix = "@img:";
+inline constexpr char kCellSeparator = ';';
+inline constexpr char kFigureCaptionSeparator = '|';
+inline constexpr std::string_view kTotalRowStart = "UKUPNO";
+
+enum class TBlockKind { Heading, Paragraph, Formula, Table, Blank, Figure };
+
+struct TTableRow {
+    std::vector<std::string> Cells;  // as written: a row may have fewer cells than the table
+    bool Total = false;              // the last row of its table, first cell starting with "UKUPNO"
+};
+
+struct TReportBlock {
+    TBlockKind Kind = TBlockKind::Blank;
+    int Level = 0;          // Heading: 1 (chapter) or 2 (section)
+    std::string Text;       // Heading, Paragraph, Formula: the text without its markup
+    std::vector<TTableRow> Rows;  // Table: the header row first
+    std::size_t Columns = 0;      // Table: cells of its widest row
+    std::string Name;       // Figure: the drawing name
+    std::string Caption;    // Figure: the caption ("" when the line has no "|")
+};
+
+// The blocks of the report, in order. A table is a maximal run of table-row
+// lines; any other line ends it. Never fails: every line is some block.
+std::vector<TReportBlock> ParseReport(const TReportLines& lines);
+
+// A table row's text (after its "|") split at every ";", empty cells included.
+std::vector<std::string> SplitCells(std::string_view row);
+
+// The text with every symbol token replaced by its character (UTF-8), what a
+// typeset rendering shows; anything else unchanged.
+std::string TypesetText(std::string_view text);
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+// The report as a paginated document: title page, contents with page
+// numbers, the report body with its tables and drawings, and the signature,
+// painted onto any paged device (a PDF writer or a printer).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+#include <QPagedPaintDevice>
+
+#include "calc/input.h"
+#include "calc/report.h"
+#include "calc/results.h"
+
+namespace kv {
+
+// Receives progress texts (UTF-8) while the report is laid out and painted.
+using TPrintProgress = std::function<void(const std::string&)>;
+
+// Sets the device to A4 with the report's margins and paints the whole
+// report onto it, page after page. `logo` (may be null) is shown on the title
+// page. Returns the number of pages. Throws TKvError with a Croatian message
+// when the device cannot be painted on.
+int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
+                const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress);
+
+// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all.
+// Throws TKvError with a Croatian message when it cannot be written; no file
+// is then left behind.
+void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
+                 const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress);
+
+}  // namespace kv
