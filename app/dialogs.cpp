@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -143,6 +147,21 @@ QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
 bool TQtDialogs::OpenDocument(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool TQtDialogs::PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Pregled ispisa"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) { paint(*target); });
+    // Tall enough for a whole A4 page to be read on the screen.
+    if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
+        const QRect space = screen->availableGeometry();
+        dialog.resize(std::min(space.width(), space.height() * 3 / 4), space.height() * 9 / 10);
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
-// The message boxes, questions and file dialogs of the main window, and the
-// hand-over of a finished document to the desktop.
+// The message boxes, questions and file dialogs of the main window, the
+// print preview, and the hand-over of a finished document to the desktop.
 //
 // The window asks every question and shows every message through this
 // interface, so that tests can answer them; TQtDialogs is the real one.
@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace kv {
@@ -46,6 +49,11 @@ public:
     // Opens the file in the desktop's default application for its type;
     // false when the desktop could not start one.
     virtual bool OpenDocument(const QString& path) = 0;
+    // A modal preview of a document on A4 pages, from which the user prints
+    // it. paint draws the whole document onto the printer it receives, each
+    // time the preview needs it and once more for the printer chosen. True
+    // when the document was printed, false when the preview was closed.
+    virtual bool PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // "description|pattern|..." as the name filters of a Qt file dialog
@@ -54,7 +62,7 @@ public:
 QStringList QtNameFilters(const QString& filter);
 
 // QMessageBox and QFileDialog with Croatian buttons ("Da", "Ne", "Odustani"),
-// and QDesktopServices for opening documents.
+// QPrintPreviewDialog, and QDesktopServices for opening documents.
 class TQtDialogs : public TDialogs {
 public:
     void ShowError(QWidget* parent, const QString& text) override;
@@ -64,6 +72,7 @@ public:
     QString AskOpenFileName(QWidget* parent, const TFileDialog& dialog) override;
     QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) override;
     bool OpenDocument(const QString& path) override;
+    bool PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
 };
 
 }  // namespace kv

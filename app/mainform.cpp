@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,6 +35,7 @@
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "draw/draw.h"
+#include "print/layout.h"
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
@@ -53,6 +55,7 @@ const QString kNewCaption = Q(kProgramTitle) + QStringLiteral(" - analiza optere
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 const QString kOpenFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*");
 const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
+const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
 const QColor kHeadingColour(18, 38, 74);
 
 // The window font and the report font; the first family present is used.
@@ -262,6 +265,8 @@ void TMainForm::BuildToolbar()
     row->addSpacing(Px(22));
     CalculateButton = button(QStringLiteral("Proračunaj (F9)"), 120, true);
     WordButton = button(QStringLiteral("Izvoz u Word"), 110, true);
+    PdfButton = button(QStringLiteral("Izvoz u PDF"), 100, true);
+    PrintButton = button(QStringLiteral("Ispis..."), 80, false);
     row->addSpacing(Px(20));
     AboutButton = button(QStringLiteral("O programu"), 90, false);
     row->addStretch(1);
@@ -271,11 +276,15 @@ void TMainForm::BuildToolbar()
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveCommand(); });
     connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateCommand(); });
     connect(WordButton, &QPushButton::clicked, this, [this] { ExportCommand(); });
+    connect(PdfButton, &QPushButton::clicked, this, [this] { PdfCommand(); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintCommand(); });
     connect(AboutButton, &QPushButton::clicked, this, [this] { AboutCommand(); });
 
-    // The desktop's keys for New, Open and Save, beside F9.
-    const std::pair<QPushButton*, QKeyCombination> keys[] = {
-        {NewButton, Qt::CTRL | Qt::Key_N}, {OpenButton, Qt::CTRL | Qt::Key_O}, {SaveButton, Qt::CTRL | Qt::Key_S}};
+    // The desktop's keys for New, Open, Save and Print, beside F9.
+    const std::pair<QPushButton*, QKeyCombination> keys[] = {{NewButton, Qt::CTRL | Qt::Key_N},
+                                                             {OpenButton, Qt::CTRL | Qt::Key_O},
+                                                             {SaveButton, Qt::CTRL | Qt::Key_S},
+                                                             {PrintButton, Qt::CTRL | Qt::Key_P}};
     for (const auto& [b, key] : keys) {
         const QKeySequence sequence(key);
         auto* shortcut = new QShortcut(sequence, this);
@@ -918,7 +927,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-// --- Word export and About ------------------------------------------------------
+// --- Exports, printing and About ----------------------------------------------
 
 void TMainForm::ShowProgress(const std::string& text)
 {
@@ -926,53 +935,108 @@ void TMainForm::ShowProgress(const std::string& text)
     QCoreApplication::processEvents();
 }
 
-void TMainForm::ExportCommand()
+bool TMainForm::MakeResultsCurrent()
 {
-    if (ExportRunning || Calculating) return;
-    if (!ResultsValid) {
-        CalculateCommand();
-        if (!ResultsValid) return;  // the calculation has shown its error
-    }
+    if (!ResultsValid) CalculateCommand();
+    return ResultsValid;
+}
 
-    QString proposed = QStringLiteral("Analiza_opterecenja.docx");
+std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
+{
+    // The report is read from ReportLines, Input and Results until work
+    // returns, while the window repaints: nothing may change them meanwhile.
+    TFlagGuard running(ExportRunning, true);
+    QWidget* focus = QApplication::focusWidget();
+    Toolbar->setEnabled(false);
+    Pages->setEnabled(false);
+    std::optional<QString> failure;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    Toolbar->setEnabled(true);
+    Pages->setEnabled(true);
+    if (focus && isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
+    return failure;
+}
+
+void TMainForm::RunExport(const TExportKind& kind)
+{
+    if (ExportRunning || Calculating || !MakeResultsCurrent()) return;
+
+    const QString extension = QLatin1Char('.') + kind.Extension;
+    QString proposed = QStringLiteral("Analiza_opterecenja") + extension;
     if (!ProjectPath.isEmpty()) {
         const QFileInfo project(ProjectPath);
-        proposed = project.dir().filePath(project.completeBaseName() + QStringLiteral(".docx"));
+        proposed = project.dir().filePath(project.completeBaseName() + extension);
     }
-    const QString path =
-        Dialogs.AskSaveFileName(this, {QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"), proposed});
+    const QString path = Dialogs.AskSaveFileName(this, {kind.Title, kind.Filter, kind.Extension, proposed});
     if (path.isEmpty()) return;
 
-    // The export reads ReportLines, Input and Results until it returns, while
-    // the progress lets the window repaint: nothing may change them meanwhile.
-    bool failed = false;
-    QString failure;
-    {
-        TFlagGuard running(ExportRunning, true);
-        QWidget* focus = QApplication::focusWidget();
-        Toolbar->setEnabled(false);
-        Pages->setEnabled(false);
-        try {
-            TBusyCursor busy;
-            ExportToWord(ReportLines, Input, Results, ReportLogo, path.toStdString(), std::string(kProgramTitle),
-                         [this](const std::string& text) { ShowProgress(text); });
-            SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
-        } catch (const std::exception& error) {
-            failed = true;
-            failure = QString::fromUtf8(error.what());
-        }
-        Toolbar->setEnabled(true);
-        Pages->setEnabled(true);
-        if (focus && isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
-    }
-    if (failed) {
-        Dialogs.ShowError(this, QStringLiteral("Greška pri izvozu u Word:\r\n") + failure);
+    const std::optional<QString> failure = RunLocked([&] {
+        TBusyCursor busy;
+        kind.Write(path.toStdString(), [this](const std::string& text) { ShowProgress(text); });
+        SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
+    });
+    if (failure) {
+        Dialogs.ShowError(this, kind.Failure + QStringLiteral("\r\n") + *failure);
         return;
     }
     if (!Dialogs.OpenDocument(path))
-        Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: "
-                                               "nije pronađen program za Word dokumente.\r\n") +
-                                    path);
+        Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") +
+                                    kind.NoViewer + QStringLiteral("\r\n") + path);
+}
+
+void TMainForm::ExportCommand()
+{
+    RunExport({QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"),
+               QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
+               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
+                   ExportToWord(ReportLines, Input, Results, ReportLogo, path, std::string(kProgramTitle), progress);
+               }});
+}
+
+void TMainForm::PdfCommand()
+{
+    RunExport({QStringLiteral("Izvoz u PDF"), kPdfFilter, QStringLiteral("pdf"),
+               QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
+               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
+                   ExportToPdf(ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress);
+               }});
+}
+
+void TMainForm::PrintCommand()
+{
+    if (ExportRunning || Calculating || !MakeResultsCurrent()) return;
+    const QString status = StatusText();
+    std::optional<QString> failure;
+    bool printed = false;
+    const std::optional<QString> previewFailure = RunLocked([&] {
+        printed = Dialogs.PrintPreview(this, [&](QPrinter& printer) {
+            // Called from the preview's own event handling: no error may
+            // leave it, and no events are processed while the pages are
+            // painted (the preview would show pages being replaced).
+            try {
+                TBusyCursor busy;
+                // The name of the print job in the printer's queue.
+                const QString project = QString::fromStdString(Input.ProjectName).trimmed();
+                printer.setDocName(project.isEmpty() ? QStringLiteral("Analiza opterećenja")
+                                                     : QStringLiteral("Analiza opterećenja - ") + project);
+                printer.setCreator(Q(kProgramTitle));
+                PaintReport(printer, ReportLines, Input, Results, ReportLogo, kProgramTitle,
+                            [this](const std::string& text) {
+                                SetStatusText(QString::fromStdString(text));
+                                StatusBar->repaint();
+                            });
+            } catch (const std::exception& error) {
+                if (!failure) failure = QString::fromUtf8(error.what());
+            }
+        });
+    });
+    if (!failure) failure = previewFailure;
+    SetStatusText(printed && !failure ? QStringLiteral("Izvještaj je poslan na ispis.") : status);
+    if (failure) Dialogs.ShowError(this, QStringLiteral("Greška pri ispisu:\r\n") + *failure);
 }
 
 void TMainForm::AboutCommand() { Dialogs.ShowInfo(this, AboutText()); }

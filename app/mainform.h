@@ -1,6 +1,7 @@
 // The main window: toolbar, status bar, the eight input pages built from the
 // field table of project/, the layer grids, the results page and the
-// commands: New, Open, Save, Calculate, the Word export and About.
+// commands: New, Open, Save, Calculate, the Word and PDF exports, printing
+// and About.
 //
 // The window only turns the field table into widgets and moves values
 // between the widgets and the page-values model (project/pagevalues.h); the
@@ -13,6 +14,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,6 +93,8 @@ public:
     QPushButton* SaveButton = nullptr;
     QPushButton* CalculateButton = nullptr;
     QPushButton* WordButton = nullptr;
+    QPushButton* PdfButton = nullptr;
+    QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
 
     QString StatusText() const;
@@ -137,6 +142,12 @@ public:
     // document's name, writes it with the progress in the status bar and
     // opens it in the desktop's application for Word documents.
     void ExportCommand();
+    // "Izvoz u PDF": as the Word export, for the paginated report as a PDF
+    // document, opened in the desktop's PDF viewer.
+    void PdfCommand();
+    // "Ispis..." (Ctrl+P): calculates when the results are stale, then the
+    // print preview of the paginated report, from which it is printed.
+    void PrintCommand();
     // "O programu".
     void AboutCommand();
 
@@ -156,8 +167,8 @@ public:
     // The export's progress: the text in the status bar, then the window
     // repaints.
     void ShowProgress(const std::string& text);
-    // True while the Word export runs: no command starts, the toolbar and the
-    // pages are disabled, the window does not close.
+    // True while an export or the print preview runs: no command starts, the
+    // toolbar and the pages are disabled, the window does not close.
     bool Exporting() const { return ExportRunning; }
 
 protected:
@@ -191,6 +202,28 @@ private:
     // when there are unsaved changes. True to go on (saved, or No).
     bool ConfirmLeaveProject();
     void MarkSaved();
+
+    // What tells one export of the report from another.
+    struct TExportKind {
+        QString Title;       // of the save dialog
+        QString Filter;      // of the save dialog
+        QString Extension;   // without the dot
+        QString Failure;     // the first line of the error box
+        QString NoViewer;    // when the desktop cannot open the document
+        // Writes the report to the file (UTF-8 path) with the progress.
+        std::function<void(const std::string& path, const std::function<void(const std::string&)>& progress)> Write;
+    };
+    // An export command: results made current, the file name asked, the
+    // document written with the window locked and the busy cursor, the
+    // outcome in the status bar or an error box, then the document opened.
+    void RunExport(const TExportKind& kind);
+    // True when the results belong to the pages, calculating first when they
+    // do not (a failed calculation has shown its error).
+    bool MakeResultsCurrent();
+    // Runs work with the window locked: no command starts, the toolbar and
+    // the pages are disabled and the window does not close; afterwards the
+    // focus returns. The message of an exception from work, if any.
+    std::optional<QString> RunLocked(const std::function<void()>& work);
 
     TDialogs& Dialogs;
     bool Calculating = false;

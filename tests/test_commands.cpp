@@ -1,7 +1,8 @@
 // The commands of the main window on the offscreen platform: New, Open and
 // Save with their dialogs, captions and status texts, the project named on
-// the command line, the question about unsaved changes, the Word export with
-// its progress, and About. The test answers every dialog.
+// the command line, the question about unsaved changes, the Word and PDF
+// exports with their progress, the print preview, and About. The test answers
+// every dialog.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -26,6 +31,8 @@
 #include "app/mainform.h"
 #include "app/widgets.h"
 #include "calc/report.h"
+#include "calc/version.h"
+#include "print/layout.h"
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
@@ -44,6 +51,12 @@ struct TFakeDialogs : TDialogs {
     QList<TFileDialog> OpenAsked, SaveAsked;
     QStringList StatusAtSave;    // the status text when a save dialog opened
     bool DocumentOpens = true;
+    // The print preview paints into PDF files PreviewFolder/preview-N.pdf and
+    // answers PreviewPrints; each time, WhilePainting runs before the paint.
+    QString PreviewFolder;
+    QStringList Previews;
+    bool PreviewPrints = false;
+    std::function<void()> WhilePainting;
 
     void ShowError(QWidget*, const QString& text) override { Errors << text; }
     void ShowInfo(QWidget*, const QString& text) override { Infos << text; }
@@ -72,6 +85,16 @@ struct TFakeDialogs : TDialogs {
     {
         Documents << path;
         return DocumentOpens;
+    }
+    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
+    {
+        Previews << QDir(PreviewFolder).filePath(QStringLiteral("preview-%1.pdf").arg(Previews.size() + 1));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Previews.last());
+        if (WhilePainting) WhilePainting();
+        paint(printer);
+        return PreviewPrints;
     }
 };
 
@@ -106,6 +129,23 @@ bool IsDocx(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(2) == "PK" && file.size() > 10000;
+}
+
+// The text of a PDF as an independent reader (poppler's pdftotext) finds it,
+// pages separated by form feeds; empty when it is no readable PDF.
+QString PdfText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// A PDF with the report on at least one page.
+bool IsReportPdf(const QString& path)
+{
+    return PdfText(path).contains(QStringLiteral("ANALIZA OPTEREĆENJA"));
 }
 
 }  // namespace
@@ -176,6 +216,7 @@ private slots:
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
         Dialogs = std::make_unique<TFakeDialogs>();
+        Dialogs->PreviewFolder = Dir->path();
         Form = std::make_unique<TMainForm>(*Dialogs);
         Form->show();
         Form->activateWindow();
@@ -501,38 +542,44 @@ private slots:
 
     // --- Word export -------------------------------------------------------------
 
+    void exportProposesNamesAndOpensTheDocument_data() { ExportKinds(); }
     void exportProposesNamesAndOpensTheDocument()
     {
+        QFETCH(QString, ext);
+        const TExportCase kind = ExportCase(ext);
         Calculate();
-        const QString first = File(QStringLiteral("Analiza_opterecenja.docx"));
+        const QString first = File(QStringLiteral("Analiza_opterecenja.") + ext);
         Dialogs->SaveNames = {first};
-        Form->WordButton->click();
+        (Form.get()->*kind.Button)->click();
         QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
         QCOMPARE(Dialogs->SaveAsked.size(), 1);
         const TFileDialog& asked = Dialogs->SaveAsked[0];
-        QCOMPARE(asked.FileName, QStringLiteral("Analiza_opterecenja.docx"));
-        QCOMPARE(asked.Filter, QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc"));
-        QCOMPARE(asked.DefaultExt, QStringLiteral("docx"));
-        QVERIFY(IsDocx(first));
+        QCOMPARE(asked.FileName, QStringLiteral("Analiza_opterecenja.") + ext);
+        QCOMPARE(asked.Filter, kind.Filter);
+        QCOMPARE(asked.DefaultExt, ext);
+        QVERIFY(kind.IsDocument(first));
         QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + first);
         QCOMPARE(Dialogs->Documents, QStringList{first});
 
-        // After saving the project as Kuca.kvr: Kuca.docx beside it.
+        // After saving the project as Kuca.kvr: the document beside it.
+        const QString beside = File(QStringLiteral("Kuca.") + ext);
         Save(File(QStringLiteral("Kuca.kvr")));
-        Dialogs->SaveNames = {File(QStringLiteral("Kuca.docx"))};
-        Form->WordButton->click();
-        QCOMPARE(Dialogs->SaveAsked.last().FileName, File(QStringLiteral("Kuca.docx")));
-        QVERIFY(IsDocx(File(QStringLiteral("Kuca.docx"))));
+        Dialogs->SaveNames = {beside};
+        (Form.get()->*kind.Button)->click();
+        QCOMPARE(Dialogs->SaveAsked.last().FileName, beside);
+        QVERIFY(kind.IsDocument(beside));
         QVERIFY(Form->ResultsValid);
         QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
 
-        // A desktop without a program for Word documents: said so, the file stays.
+        // A desktop without a program for the document: said so, the file stays.
         Dialogs->DocumentOpens = false;
-        Dialogs->SaveNames = {File(QStringLiteral("Kuca.docx"))};
-        Form->WordButton->click();
+        Dialogs->SaveNames = {beside};
+        (Form.get()->*kind.Button)->click();
         QCOMPARE(Dialogs->Errors.size(), 1);
         QVERIFY(Dialogs->Errors[0].startsWith(QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti")));
-        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + File(QStringLiteral("Kuca.docx")));
+        QVERIFY(Dialogs->Errors[0].endsWith(QStringLiteral("\r\n") + beside));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + beside);
+        QVERIFY(kind.IsDocument(beside));
     }
 
     // Stale results are recalculated first; the progress shows in the status
@@ -559,8 +606,9 @@ private slots:
             QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
             QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
             QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
-            QTest::mouseClick(Form->NewButton, Qt::LeftButton);
-            QTest::mouseClick(Form->WordButton, Qt::LeftButton);
+            QTest::keyClick(Form.get(), Qt::Key_P, Qt::ControlModifier);
+            for (QPushButton* b : {Form->NewButton, Form->WordButton, Form->PdfButton, Form->PrintButton})
+                QTest::mouseClick(b, Qt::LeftButton);
             QVERIFY(!Form->close());
         });
         Form->WordButton->click();
@@ -569,9 +617,11 @@ private slots:
         QCOMPARE(Form->Input.B, 13.5);
         QVERIFY(Form->ResultsValid);
         QVERIFY(Dialogs->StatusAtSave.value(0).startsWith(QStringLiteral("Proračun završen.")));
-        // Nothing started meanwhile: one save dialog, no question, no calculation.
+        // Nothing started meanwhile: one save dialog, no question, no preview,
+        // no calculation.
         QCOMPARE(Dialogs->SaveAsked.size(), 1);
         QVERIFY(Dialogs->Questions.isEmpty());
+        QVERIFY(Dialogs->Previews.isEmpty());
         QCOMPARE(Form->Pages->currentIndex(), 0);
         QVERIFY(Form->isVisible());
         // Each progress text was painted, in order.
@@ -600,18 +650,26 @@ private slots:
         QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
     }
 
+    void exportErrorIsShownAndRestoresTheWindow_data() { ExportKinds(); }
     void exportErrorIsShownAndRestoresTheWindow()
     {
+        QFETCH(QString, ext);
+        const TExportCase kind = ExportCase(ext);
         Calculate();
         Save(File(QStringLiteral("Kuca.kvr")));
         const TState before = State();
-        const QString path = File(QStringLiteral("nema/Kuca.docx"));
+        const QString path = File(QStringLiteral("nema/Kuca.") + ext);
         Dialogs->SaveNames = {path};
-        Form->WordButton->click();
+        (Form.get()->*kind.Button)->click();
         QCOMPARE(Dialogs->Errors.size(), 1);
-        QVERIFY2(Dialogs->Errors[0].startsWith(QStringLiteral("Greška pri izvozu u Word:\r\nDokument \"") + path),
+        QVERIFY2(Dialogs->Errors[0].startsWith(kind.Failure + QStringLiteral("\r\n")) &&
+                     Dialogs->Errors[0].size() > kind.Failure.size() + 10,  // followed by the reason
                  qPrintable(Dialogs->Errors[0]));
-        QCOMPARE(Form->StatusText(), QStringLiteral("Spremanje dokumenta..."));  // the last progress text
+        if (ext == QStringLiteral("docx")) {
+            QVERIFY(Dialogs->Errors[0].contains(QStringLiteral("Dokument \"") + path));
+            QCOMPARE(Form->StatusText(), QStringLiteral("Spremanje dokumenta..."));  // the last progress text
+        }
+        QVERIFY(!Form->StatusText().startsWith(QStringLiteral("Izvještaj spremljen")));
         TState after = State();
         after.Status = before.Status;
         QVERIFY(after == before);
@@ -619,6 +677,135 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
         QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Kuca.kvr")});
+    }
+
+    // The PDF export and printing recalculate stale results first; input
+    // that does not calculate shows only the calculation's error.
+    void pdfAndPrintCalculateFirst_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("Izvoz u PDF") << false;
+        QTest::newRow("Ispis...") << true;
+    }
+    void pdfAndPrintCalculateFirst()
+    {
+        QFETCH(bool, print);
+        QPushButton* button = print ? Form->PrintButton : Form->PdfButton;
+        auto asked = [&] { return print ? Dialogs->Previews.size() : Dialogs->SaveAsked.size(); };
+        Calculate();
+        Edit("B")->setText(QStringLiteral("13,5"));
+        QVERIFY(!Form->ResultsValid);
+        double paintedB = 0;
+        Dialogs->WhilePainting = [&] { paintedB = Form->Input.B; };
+        Dialogs->SaveNames = {File(QStringLiteral("Izvjestaj.pdf"))};
+        button->click();
+        QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
+        QCOMPARE(asked(), 1);
+        QVERIFY(Form->ResultsValid);
+        QCOMPARE(Form->Input.B, 13.5);
+        if (print)
+            QCOMPARE(paintedB, 13.5);
+        else
+            QVERIFY(Dialogs->StatusAtSave.value(0).startsWith(QStringLiteral("Proračun završen.")));
+
+        Edit("B")->setText(QStringLiteral("abc"));
+        Form->SetStatusText(QStringLiteral("prije"));
+        button->click();
+        QCOMPARE(Dialogs->Errors, QStringList{QStringLiteral("Neispravan broj u polju: Širina / raspon B")});
+        QCOMPARE(asked(), 1);
+        QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
+    }
+
+    // --- Printing ----------------------------------------------------------------
+
+    // The preview receives a printer on which the report is painted, with the
+    // window locked meanwhile; closing it changes nothing, printing says so.
+    void printPreviewPaintsTheReport()
+    {
+        Calculate();
+        Form->SetStatusText(QStringLiteral("prije"));
+        const TState before = State();
+        bool locked = false;
+        Dialogs->WhilePainting = [&] { locked = Form->Exporting() && !Toolbar()->isEnabled() && !Form->Pages->isEnabled(); };
+        QTest::keyClick(Form->ReportView, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(Dialogs->Previews.size(), 1);
+        QVERIFY(locked);
+        QVERIFY2(IsReportPdf(Dialogs->Previews[0]), qPrintable(PdfText(Dialogs->Previews[0])));
+        QVERIFY(Dialogs->Errors.isEmpty() && Dialogs->SaveAsked.isEmpty() && Dialogs->Documents.isEmpty());
+        QVERIFY(State() == before);
+        QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled() && !Form->Exporting());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        Dialogs->PreviewPrints = true;
+        Form->PrintButton->click();
+        QCOMPARE(Dialogs->Previews.size(), 2);
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj je poslan na ispis."));
+        QVERIFY(Dialogs->Errors.isEmpty());
+    }
+
+    // A printer that cannot be painted on: the error box after the preview,
+    // the status bar as before.
+    void printErrorIsShown()
+    {
+        Calculate();
+        Form->SetStatusText(QStringLiteral("prije"));
+        Dialogs->PreviewFolder = File(QStringLiteral("nema"));
+        Dialogs->PreviewPrints = true;
+        Form->PrintButton->click();
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].startsWith(QStringLiteral("Greška pri ispisu:\r\n")) &&
+                     Dialogs->Errors[0].size() > 25,
+                 qPrintable(Dialogs->Errors[0]));
+        QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
+        QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void toolbarHoldsTheOutputCommands()
+    {
+        const QList<QPushButton*> buttons = Toolbar()->findChildren<QPushButton*>();
+        QStringList captions;
+        for (QPushButton* b : buttons) captions << b->text();
+        const qsizetype word = captions.indexOf(QStringLiteral("Izvoz u Word"));
+        QVERIFY(word >= 0);
+        QCOMPARE(captions.mid(word, 3),
+                 (QStringList{QStringLiteral("Izvoz u Word"), QStringLiteral("Izvoz u PDF"), QStringLiteral("Ispis...")}));
+        QCOMPARE(Form->PdfButton->text(), QStringLiteral("Izvoz u PDF"));
+        QCOMPARE(Form->PrintButton->text(), QStringLiteral("Ispis..."));
+        QCOMPARE(Form->PrintButton->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
+        // Side by side, left to right, none covering another.
+        for (qsizetype i = word; i < word + 2; ++i)
+            QVERIFY(buttons[i]->geometry().right() < buttons[i + 1]->geometry().left());
+    }
+
+    // The real preview: A4, a Croatian title, the pages of the report.
+    void realPrintPreview()
+    {
+        Calculate();
+        TQtDialogs real;
+        QString title;
+        int pages = 0;
+        QPageSize::PageSizeId size = QPageSize::Custom;
+        int painted = 0;
+        OnModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            title = dialog->windowTitle();
+            size = dialog->printer()->pageLayout().pageSize().id();
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+            const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+            if (!shots.isEmpty()) dialog->grab().save(QDir(shots).filePath(QStringLiteral("preview.png")));
+            dialog->reject();
+        });
+        const bool printed = real.PrintPreview(Form.get(), [&](QPrinter& printer) {
+            ++painted;
+            PaintReport(printer, Form->ReportLines, Form->Input, Form->Results, Form->ReportLogo, kProgramTitle, {});
+        });
+        QVERIFY(!printed);
+        QCOMPARE(title, QStringLiteral("Pregled ispisa"));
+        QCOMPARE(size, QPageSize::A4);
+        QVERIFY(painted >= 1);
+        QVERIFY(pages >= 1);
     }
 
     // --- About and the real boxes ---------------------------------------------------
@@ -721,12 +908,7 @@ private slots:
         TQtDialogs real;
         QStringList filters;
         QString suffix;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (QWidget* other = QApplication::activeModalWidget()) other->close();
-                return;
-            }
+        OnModal<QFileDialog>([&](QFileDialog* dialog) {
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
             dialog->setDirectory(Dir->path());
@@ -742,6 +924,40 @@ private slots:
 
 private:
     QWidget* Toolbar() const { return Form->Toolbar; }
+
+    // Answers the modal dialog of type T once it runs; another modal window
+    // is closed instead.
+    template <class T>
+    void OnModal(const std::function<void(T*)>& answer)
+    {
+        QTimer::singleShot(0, this, [answer] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+                answer(dialog);
+            else if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+        });
+    }
+
+    // The two exports of the report, told apart by their extension.
+    struct TExportCase {
+        QPushButton* TMainForm::*Button;
+        QString Filter, Failure;
+        bool (*IsDocument)(const QString&);
+    };
+    static void ExportKinds()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("Word") << QStringLiteral("docx");
+        QTest::newRow("PDF") << QStringLiteral("pdf");
+    }
+    static TExportCase ExportCase(const QString& ext)
+    {
+        if (ext == QStringLiteral("pdf"))
+            return {&TMainForm::PdfButton, QStringLiteral("PDF dokument (*.pdf)|*.pdf"),
+                    QStringLiteral("Greška pri izvozu u PDF:"), IsReportPdf};
+        return {&TMainForm::WordButton, QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc"),
+                QStringLiteral("Greška pri izvozu u Word:"), IsDocx};
+    }
 };
 
 QTEST_MAIN(TCommandsTest)
