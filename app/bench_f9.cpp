@@ -49,6 +49,7 @@ struct TSilentDialogs : kv::TDialogs {
     QString AskOpenFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
     QString AskSaveFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
     bool OpenDocument(const QString&) override { return false; }
+    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 
 }  // namespace

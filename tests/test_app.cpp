@@ -47,6 +47,7 @@ struct TFakeDialogs : TDialogs {
     QString AskOpenFileName(QWidget*, const TFileDialog&) override { return {}; }
     QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
     bool OpenDocument(const QString&) override { return false; }
+    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 
 // Counts the F9 presses that reach one widget.
