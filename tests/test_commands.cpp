@@ -799,7 +799,8 @@ private slots:
         });
         const bool printed = real.PrintPreview(Form.get(), [&](QPrinter& printer) {
             ++painted;
-            PaintReport(printer, Form->ReportLines, Form->Input, Form->Results, Form->ReportLogo, kProgramTitle, {});
+            PaintReport(printer, Form->ReportLines, Form->Input, Form->Results, Form->ReportLogo, kProgramTitle,
+                        [](const std::string&) {});
         });
         QVERIFY(!printed);
         QCOMPARE(title, QStringLiteral("Pregled ispisa"));
