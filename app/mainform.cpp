@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +33,9 @@
 #include "app/dialogs.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
+#include "calc/blocks.h"
 #include "calc/defaults.h"
+#include "calc/scope.h"
 #include "draw/draw.h"
 #include "project/binding.h"
 #include "project/fields.h"
@@ -485,7 +488,16 @@ void TMainForm::BuildResultsPage()
     ReportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ReportView->setFont(ReportFont());
     ReportView->setMinimumWidth(Px(200));
-    ResultsSplitter->addWidget(ReportView);
+    auto* reportPane = new QWidget;
+    auto* reportStack = new QVBoxLayout(reportPane);
+    reportStack->setContentsMargins(0, 0, 0, 0);
+    reportStack->setSpacing(0);
+    reportStack->addWidget(BuildScopeBand());
+    reportStack->addWidget(ReportView, 1);
+    ResultsSplitter->addWidget(reportPane);
+    connect(ReportView, &QPlainTextEdit::textChanged, this, [this] {
+        if (ReportView->document()->isEmpty()) ScopeBand->hide();
+    });
 
     auto* panel = new QWidget;
     panel->setAutoFillBackground(true);
@@ -519,6 +531,41 @@ void TMainForm::BuildResultsPage()
     ResultsSplitter->setStretchFactor(1, 1);
 
     Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+}
+
+QWidget* TMainForm::BuildScopeBand()
+{
+    ScopeBand = new QFrame;
+    ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
+    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
+                                            "border-left: %1px solid #e69500; }"
+                                            "QLabel { color: #3d2a00; }")
+                                 .arg(Px(6)));
+    auto* stack = new QVBoxLayout(ScopeBand);
+    stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
+    stack->setSpacing(Px(2));
+    auto* title = new QLabel(QStringLiteral("Napomene o području primjene"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    stack->addWidget(title);
+    ScopeText = new QLabel;
+    ScopeText->setTextFormat(Qt::PlainText);
+    ScopeText->setWordWrap(true);
+    ScopeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(ScopeText);
+    ScopeBand->hide();
+    return ScopeBand;
+}
+
+QString TMainForm::ShowScopeNotes()
+{
+    const std::vector<TScopeNote> notes = ScopeNotes(Input, Results);
+    QStringList items;
+    for (const TScopeNote& note : notes) items << QStringLiteral("\u2022 ") + Q(TypesetText(note.Text));
+    ScopeText->setText(items.join(u'\n'));
+    ScopeBand->setVisible(!notes.empty());
+    return notes.empty() ? QString() : QStringLiteral(" Napomene: %1.").arg(notes.size());
 }
 
 // --- Events ------------------------------------------------------------------
@@ -766,13 +813,15 @@ void TMainForm::CalculateCommand()
         Calculate(Input, Results, &ReportLines);
         ResultsValid = true;
         RenderReport();
+        const QString notes = ShowScopeNotes();
         Pages->setCurrentWidget(ResultsPage);
         ShowDrawing();
         SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
                           .arg(QString::fromStdString(FormatNum(3, Results.qp)),
                                QString::fromStdString(FormatNum(3, Results.s)),
                                QString::fromStdString(FormatNum(1, Results.Fb)),
-                               QString::fromStdString(FormatNum(3, Results.T1))));
+                               QString::fromStdString(FormatNum(3, Results.T1))) +
+                      notes);
     } catch (const std::exception& error) {
         ResultsValid = false;
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
