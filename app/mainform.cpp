@@ -89,6 +89,15 @@ QLabel* HeadingLabel(const QString& text, int pointSize)
     return label;
 }
 
+QLabel* BoldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 // Hints are written in the grey of disabled text.
 QLabel* GreyLabel(const QString& text)
 {
@@ -507,11 +516,7 @@ void TMainForm::BuildResultsPage()
     auto* stack = new QVBoxLayout(panel);
     stack->setContentsMargins(0, Px(2), 0, 0);
     stack->setSpacing(Px(2));
-    auto* title = new QLabel(QStringLiteral(" Crteži:"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    stack->addWidget(title);
+    stack->addWidget(BoldLabel(QStringLiteral(" Crteži:")));
 
     DrawingList = new QListWidget;
     DrawingList->setFlow(QListView::LeftToRight);
@@ -544,11 +549,7 @@ QWidget* TMainForm::BuildScopeBand()
     auto* stack = new QVBoxLayout(ScopeBand);
     stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
     stack->setSpacing(Px(2));
-    auto* title = new QLabel(QStringLiteral("Napomene o području primjene"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    stack->addWidget(title);
+    stack->addWidget(BoldLabel(QStringLiteral("Napomene o području primjene")));
     ScopeText = new QLabel;
     ScopeText->setTextFormat(Qt::PlainText);
     ScopeText->setWordWrap(true);
