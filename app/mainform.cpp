@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,9 @@
 #include "app/dialogs.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
+#include "calc/blocks.h"
 #include "calc/defaults.h"
+#include "calc/scope.h"
 #include "draw/draw.h"
 #include "print/layout.h"
 #include "project/binding.h"
@@ -86,6 +89,15 @@ QLabel* HeadingLabel(const QString& text, int pointSize)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, kHeadingColour);
     label->setPalette(pal);
+    return label;
+}
+
+QLabel* BoldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
     return label;
 }
 
@@ -494,7 +506,16 @@ void TMainForm::BuildResultsPage()
     ReportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ReportView->setFont(ReportFont());
     ReportView->setMinimumWidth(Px(200));
-    ResultsSplitter->addWidget(ReportView);
+    auto* reportPane = new QWidget;
+    auto* reportStack = new QVBoxLayout(reportPane);
+    reportStack->setContentsMargins(0, 0, 0, 0);
+    reportStack->setSpacing(0);
+    reportStack->addWidget(BuildScopeBand());
+    reportStack->addWidget(ReportView, 1);
+    ResultsSplitter->addWidget(reportPane);
+    connect(ReportView, &QPlainTextEdit::textChanged, this, [this] {
+        if (ReportView->document()->isEmpty()) ScopeBand->hide();
+    });
 
     auto* panel = new QWidget;
     panel->setAutoFillBackground(true);
@@ -504,11 +525,7 @@ void TMainForm::BuildResultsPage()
     auto* stack = new QVBoxLayout(panel);
     stack->setContentsMargins(0, Px(2), 0, 0);
     stack->setSpacing(Px(2));
-    auto* title = new QLabel(QStringLiteral(" Crteži:"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    stack->addWidget(title);
+    stack->addWidget(BoldLabel(QStringLiteral(" Crteži:")));
 
     DrawingList = new QListWidget;
     DrawingList->setFlow(QListView::LeftToRight);
@@ -528,6 +545,37 @@ void TMainForm::BuildResultsPage()
     ResultsSplitter->setStretchFactor(1, 1);
 
     Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+}
+
+QWidget* TMainForm::BuildScopeBand()
+{
+    ScopeBand = new QFrame;
+    ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
+    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
+                                            "border-left: %1px solid #e69500; }"
+                                            "QLabel { color: #3d2a00; }")
+                                 .arg(Px(6)));
+    auto* stack = new QVBoxLayout(ScopeBand);
+    stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
+    stack->setSpacing(Px(2));
+    stack->addWidget(BoldLabel(QStringLiteral("Napomene o području primjene")));
+    ScopeText = new QLabel;
+    ScopeText->setTextFormat(Qt::PlainText);
+    ScopeText->setWordWrap(true);
+    ScopeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(ScopeText);
+    ScopeBand->hide();
+    return ScopeBand;
+}
+
+QString TMainForm::ShowScopeNotes()
+{
+    const std::vector<TScopeNote> notes = ScopeNotes(Input, Results);
+    QStringList items;
+    for (const TScopeNote& note : notes) items << QStringLiteral("\u2022 ") + Q(TypesetText(note.Text));
+    ScopeText->setText(items.join(u'\n'));
+    ScopeBand->setVisible(!notes.empty());
+    return notes.empty() ? QString() : QStringLiteral(" Napomene: %1.").arg(notes.size());
 }
 
 // --- Events ------------------------------------------------------------------
@@ -775,13 +823,15 @@ void TMainForm::CalculateCommand()
         Calculate(Input, Results, &ReportLines);
         ResultsValid = true;
         RenderReport();
+        const QString notes = ShowScopeNotes();
         Pages->setCurrentWidget(ResultsPage);
         ShowDrawing();
         SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
                           .arg(QString::fromStdString(FormatNum(3, Results.qp)),
                                QString::fromStdString(FormatNum(3, Results.s)),
                                QString::fromStdString(FormatNum(1, Results.Fb)),
-                               QString::fromStdString(FormatNum(3, Results.T1))));
+                               QString::fromStdString(FormatNum(3, Results.T1))) +
+                      notes);
     } catch (const std::exception& error) {
         ResultsValid = false;
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));

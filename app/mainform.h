@@ -29,6 +29,7 @@
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -84,6 +85,11 @@ public:
     std::array<QPushButton*, 3> AddLayerButtons{};
     std::array<QPushButton*, 3> RemoveLayerButtons{};
     QWidget* ResultsPage = nullptr;
+    // The amber band above the report with the scope notes of the last
+    // calculation (the limits the building passes); hidden when there are
+    // none and whenever the report is cleared.
+    QFrame* ScopeBand = nullptr;
+    QLabel* ScopeText = nullptr;
     QPlainTextEdit* ReportView = nullptr;
     QSplitter* ResultsSplitter = nullptr;
     QListWidget* DrawingList = nullptr;
@@ -189,6 +195,10 @@ private:
     void AddLayerGrids();
     void RegisterField(const TFieldDef& field, QWidget* control);
     void BuildResultsPage();
+    QWidget* BuildScopeBand();
+    // Shows the notes in the band (hides it without notes); returns the
+    // status text's addition, " Napomene: N." or nothing.
+    QString ShowScopeNotes();
     void LoadLogos();
 
     void BuildingTypeChanged();

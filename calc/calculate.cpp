@@ -1,6 +1,7 @@
 #include "calculate.h"
 
 #include "chapters.h"
+#include "scope.h"
 
 namespace kv {
 namespace {
@@ -60,6 +61,7 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     WriteSeismic(in, r, w);
     WriteBasementWall(in, r, w);
     WriteSummary(in, r, w);
+    if (lines) WriteScopeNotes(ScopeNotes(in, r), w);  // chapter 10, only outside a limit
     if (NonFiniteNumbersFormatted() != nonFiniteBefore)
         throw TKvError("Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
 }

@@ -17,7 +17,9 @@
 #include <QImage>
 #include <memory>
 
+#include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/scope.h"
 #include "calc/version.h"
 #include "cli/json.h"
 #include "project/binding.h"
@@ -250,6 +252,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << e.what() << "\n";
         return exRejected;
     }
+    // A building outside a limit of the simplified rules is still computed;
+    // each note goes to stderr and into the JSON, and the run succeeds.
+    const std::vector<TScopeNote> notes = ScopeNotes(input, results);
+    for (const TScopeNote& note : notes) err << "upozorenje: " << TypesetText(note.Text) << "\n";
 
     if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
         o.FiguresDir.empty() && o.DocxPath.empty())
@@ -261,7 +267,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::vector<TOutput> outputs;
     if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
     if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
-    if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results)});
+    if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results, notes)});
     if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
     try {
         for (const TOutput& output : outputs) {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <type_traits>
+#include <vector>
+
+#include "calc/blocks.h"
 
 namespace kv {
 namespace {
@@ -46,20 +49,8 @@ public:
         }
         Text += '"';
     }
-    template <class T, std::size_t N> void Value(const std::array<T, N>& items)
-    {
-        constexpr bool isRecord = !std::is_arithmetic_v<T>;
-        Text += '[';
-        ++Depth;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i) Text += ',';
-            if (isRecord) NewLine();
-            Value(items[i]);
-        }
-        --Depth;
-        if (isRecord) NewLine();
-        Text += ']';
-    }
+    template <class T, std::size_t N> void Value(const std::array<T, N>& items) { Items(items); }
+    template <class T> void Value(const std::vector<T>& items) { Items(items); }
     template <class R> requires requires(const R& r) { VisitFields(r, [](const char*, const auto&) {}); }
     void Value(const R& record)
     {
@@ -80,6 +71,21 @@ public:
     }
 
 private:
+    // A list of numbers on one line; a list of records one record a line.
+    template <class List> void Items(const List& items)
+    {
+        constexpr bool isRecord = !std::is_arithmetic_v<typename List::value_type>;
+        Text += '[';
+        ++Depth;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) Text += ',';
+            if (isRecord) NewLine();
+            Value(items[i]);
+        }
+        --Depth;
+        if (isRecord && !items.empty()) NewLine();
+        Text += ']';
+    }
     void NewLine()
     {
         Text += '\n';
@@ -88,12 +94,34 @@ private:
     int Depth = 0;
 };
 
+// The document: the fields of the results record, then the scope notes under
+// "Warnings", each {"code", "text"} with the text typeset.
+struct TJsonWarning {
+    std::string Code, Text;
+};
+template <class V> void VisitFields(const TJsonWarning& warning, V&& v)
+{
+    v("code", warning.Code);
+    v("text", warning.Text);
+}
+struct TJsonDocument {
+    const TResults& Results;
+    std::vector<TJsonWarning> Warnings;
+};
+template <class V> void VisitFields(const TJsonDocument& document, V&& v)
+{
+    VisitFields(document.Results, v);
+    v("Warnings", document.Warnings);
+}
+
 }  // namespace
 
-std::string ResultsToJson(const TResults& results)
+std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings)
 {
+    TJsonDocument document{results, {}};
+    for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
     TJsonWriter w;
-    w.Value(results);
+    w.Value(document);
     w.Text += '\n';
     return w.Text;
 }

@@ -1,13 +1,18 @@
 // The results record as JSON: every field under its own name, in storage
 // order; numbers in their shortest form that reads back as the same double.
+// After the record's fields, "Warnings": the scope notes of the calculation
+// as objects {"code", "text"}, the text with its symbols as characters
+// ("4·TC", "h ≥ 100 m"); an empty array when there are none.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calc/results.h"
+#include "calc/scope.h"
 
 namespace kv {
 
-std::string ResultsToJson(const TResults& results);
+std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings = {});
 
 }  // namespace kv

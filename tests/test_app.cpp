@@ -20,7 +20,9 @@
 #include "app/mainform.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
+#include "calc/blocks.h"
 #include "calc/defaults.h"
+#include "calc/scope.h"
 #include "project/binding.h"
 
 using namespace kv;
@@ -252,6 +254,54 @@ private slots:
         QCOMPARE(Form->ReportView->textCursor().position(), 0);
         QCOMPARE(Form->DrawingView->Image().size(), QSize(1100, 720));
         QVERIFY(Dialogs->Questions.isEmpty());
+    }
+
+    // A building past a limit of the simplified rules: its notes in the amber
+    // band above the report, typeset, and their count in the status text; the
+    // band goes with the next calculation inside every limit and with New.
+    void scopeNotesBand()
+    {
+        Calculate();
+        QVERIFY(Form->ScopeBand->isHidden());
+        const QString inside = Form->StatusText();
+        QVERIFY(!inside.contains(QStringLiteral("Napomene")));
+
+        const QString floors = Edit("nFloors")->text(), storey = Edit("hs")->text();
+        Edit("nFloors")->setText(QStringLiteral("40"));
+        Edit("hs")->setText(QStringLiteral("7,5"));
+        Edit("Altitude")->setText(QStringLiteral("1600"));
+        Calculate();
+        const std::vector<TScopeNote> notes = ScopeNotes(Form->Input, Form->Results);
+        QCOMPARE(notes.size(), std::size_t{8});
+        QVERIFY(Form->ScopeBand->isVisible());
+        const QStringList shown = Form->ScopeText->text().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), 8);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            QCOMPARE(shown[static_cast<int>(i)], QStringLiteral("\u2022 ") + S(TypesetText(notes[i].Text)));
+        QVERIFY(shown.contains(QStringLiteral("\u2022 A = 1600 m n.m. > 1500 m n.m.: pravila za opterećenje snijegom "
+                                              "ne obuhvaćaju lokacije iznad 1500 m n.m. (HRN EN 1991-1-3, 1.1); "
+                                              "vrijednost sk potrebno je provjeriti prema nacionalnom dodatku.")));
+        QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+        QVERIFY(Form->StatusText().endsWith(QStringLiteral(" s Napomene: 8.")));
+        QVERIFY(Form->ScopeBand->mapTo(Form.get(), QPoint(0, Form->ScopeBand->height())).y() <=
+                Form->ReportView->mapTo(Form.get(), QPoint(0, 0)).y());
+        QVERIFY(Form->ReportView->toPlainText().contains(QStringLiteral("10. NAPOMENE O PODRUČJU PRIMJENE")));
+
+        Edit("Altitude")->setText(QStringLiteral("50"));
+        Calculate();
+        QCOMPARE(Form->ScopeText->text().count(QChar(0x2022)), 7);
+        Edit("nFloors")->setText(floors);
+        Edit("hs")->setText(storey);
+        Calculate();
+        QVERIFY(Form->ScopeBand->isHidden());
+        QCOMPARE(Form->StatusText(), inside);
+
+        Edit("nFloors")->setText(QStringLiteral("40"));
+        Calculate();
+        QVERIFY(!Form->ScopeBand->isHidden());
+        Dialogs->Answers << true;
+        Form->NewCommand();
+        QVERIFY(Form->ScopeBand->isHidden());
     }
 
     // Every kind of user change clears the results once and says so.

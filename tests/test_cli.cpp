@@ -165,6 +165,35 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     EXPECT_EQ(roofZones, 3u * 6u);
 }
 
+// A 300 m tower at 1600 m passes every limit of the simplified rules: each
+// note goes to stderr and into the JSON, typeset, and the run succeeds.
+TEST(Cli, ScopeNotesOnStderrAndInTheJson)
+{
+    const CliRun r = Cli({"--decimal-separator", ",", "--json", "-", KV_TEST_DATA "/tower.kvr"});
+    EXPECT_EQ(r.status, exDone);
+    std::istringstream err(r.err);
+    std::size_t notes = 0;
+    for (std::string line; std::getline(err, line); ++notes) {
+        ASSERT_EQ(line.rfind("upozorenje: ", 0), 0u) << line;
+        const std::string text = line.substr(12);
+        EXPECT_EQ(text.find('{'), std::string::npos) << "typeset: " << text;
+        EXPECT_NE(r.out.find("\"text\": \"" + text + "\""), std::string::npos) << text;
+    }
+    EXPECT_EQ(notes, 8u);
+    EXPECT_NE(r.err.find("upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
+                         "primjenjiva"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(",\n  \"Warnings\": [\n    {\n      \"code\": \"wind-height\",\n"
+                         "      \"text\": \"h = 302,89 m > 200 m: "), std::string::npos);
+    std::size_t codes = 0;
+    for (std::size_t at = 0; (at = r.out.find("\"code\": ", at)) != std::string::npos; ++at) ++codes;
+    EXPECT_EQ(codes, notes);
+
+    // inside every limit: no message and an empty list
+    const CliRun typical = Cli({"--type", "1", "--json", "-"});
+    EXPECT_EQ(typical.err, "");
+    EXPECT_NE(typical.out.find(",\n  \"Warnings\": []\n}\n"), std::string::npos);
+}
+
 // --- Project files -------------------------------------------------------
 
 TEST_F(TempDir, ProjectFileIsLaidOverTheStartPages)

@@ -1,4 +1,5 @@
-// The complete report: all nine chapters for many kinds of building.
+// The complete report: all nine chapters for many kinds of building, and the
+// scope notes after them for a building outside a limit.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "calc/calculate.h"
 #include "tests/calc_testing.h"
 #include "calc/defaults.h"
+#include "calc/scope.h"
 
 using namespace kv;
 
@@ -56,8 +58,10 @@ const std::array<const char*, 9> kChapters{
     "#1 9. Pregled opterećenja i kombinacije, HRN EN 1990",
 };
 
-// Checks one calculation: nine chapters in order, the figure lines, the
-// closing note, and no number that is not finite in the lines or the record.
+// Checks one calculation: nine chapters in order (and chapter 10 with one
+// line per scope note when there are notes), the figure lines, the closing
+// note of chapter 9, and no number that is not finite in the lines or the
+// record.
 void ExpectCompleteReport(const TInput& in, const std::string& what)
 {
     TResults r;
@@ -72,12 +76,17 @@ void ExpectCompleteReport(const TInput& in, const std::string& what)
         if (line.rfind("@img:", 0) == 0) figures.push_back(line.substr(5, line.find('|') - 5));
         EXPECT_FALSE(std::regex_search(line, notANumber)) << what << ": " << line;
     }
-    EXPECT_EQ(headings, std::vector<std::string>(kChapters.begin(), kChapters.end())) << what;
+    const std::size_t notes = ScopeNotes(in, r).size();
+    std::vector<std::string> chapters(kChapters.begin(), kChapters.end());
+    if (notes) chapters.push_back("#1 10. Napomene o području primjene");
+    EXPECT_EQ(headings, chapters) << what;
     std::vector<std::string> expectedFigures{"building", "snow", "windzones", "windframe", "spectrum", "seismic"};
     if (in.HasBasement) expectedFigures.push_back("earth");
     EXPECT_EQ(figures, expectedFigures) << what;
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin", 0), 0u) << what;
+    const std::size_t chapter10 = notes ? notes + 1 : 0;
+    ASSERT_GT(lines.size(), chapter10);
+    EXPECT_EQ(lines[lines.size() - 1 - chapter10].rfind("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin", 0), 0u)
+        << what;
 
     const TFlat flat = Flatten(r);
     for (std::size_t i = 0; i < flat.Numbers.size(); ++i)
