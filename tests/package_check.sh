@@ -5,7 +5,8 @@
 #   - the control fields (version, section, the dependencies from shlibdeps
 #     and the runtime packages named in cmake/Packaging.cmake);
 #   - korvanta-cli run from the unpacked package, and its manual page naming
-#     every option of its --help;
+#     every option of its --help; the changelog and the metainfo at this
+#     version;
 #   - lintian (an error fails, warnings are printed), appstreamcli validate,
 #     desktop-file-validate, and the one MIME type of the .kvr files named
 #     alike by the file type, the desktop entry and the metainfo.
@@ -97,6 +98,12 @@ for option in $("$cli" --help | grep -oE '^  --[a-z-]+'); do
   zgrep -qF -- "\\fB${option//-/\\-}" "$root/usr/share/man/man1/korvanta-cli.1.gz" ||
     fail "korvanta-cli(1) does not describe $option"
 done
+
+# A new version gets its entry in the changelog and its release in the metainfo.
+zcat "$root/usr/share/doc/korvanta/changelog.gz" | head -n1 | grep -qF "korvanta ($version) " ||
+  fail "the changelog does not begin with version $version"
+release=$(grep -m1 -oE '<release version="[^"]+"' "$root/usr/share/metainfo/org.example.korvanta.metainfo.xml")
+[ "$release" = "<release version=\"${title##* }\"" ] || fail "the metainfo's latest release is not ${title##* }: $release"
 
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--allow-root)
