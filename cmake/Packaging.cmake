@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 set(kv_docdir ${CMAKE_INSTALL_DATADIR}/doc/korvanta)
 add_custom_command(OUTPUT changelog.gz
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog changelog
-  COMMAND gzip -9nf changelog
+  COMMAND ${KV_GZIP} -9nf changelog
   DEPENDS packaging/changelog
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS changelog.gz)
