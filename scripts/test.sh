@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs the whole test suite twice and the fuzz
 # targets briefly:
-#   1. build/       the normal build (RelWithDebInfo, warnings as errors);
+#   1. build/       the normal build (RelWithDebInfo, warnings as errors),
+#                   with the Debian package made and checked (tests labelled
+#                   "package", which here may not skip);
 #   2. build-asan/  the same suite built with AddressSanitizer and
 #                   UndefinedBehaviorSanitizer (-DKV_SANITIZE=ON): any error
 #                   fails the test that hit it;
@@ -13,7 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+# The set-up installed the Debian tools: the package check runs, never skips.
+(cd "$root/build" && KV_PACKAGE_TEST=required ctest --output-on-failure -j"$jobs")
 
 echo "== The test suite with AddressSanitizer and UBSan (build-asan)"
 KV_CMAKE_ARGS="-DKV_SANITIZE=ON" "$root/scripts/setup.sh" "$root/build-asan"

@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks that the program, its
-# desktop entry, the .kvr file type and the icons are in place, and that the
-# file type is registered (when update-mime-database is present).
+# desktop entry, the .kvr file type, the icons, the metainfo and the manual
+# page are in place, and that the file type is registered (when
+# update-mime-database is present).
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch dir> -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE rc
@@ -10,7 +11,8 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/korvanta share/applications/korvanta.desktop share/mime/packages/korvanta.xml
           share/icons/hicolor/256x256/apps/korvanta.png
-          share/icons/hicolor/256x256/mimetypes/application-x-korvanta-project.png)
+          share/icons/hicolor/256x256/mimetypes/application-x-korvanta-project.png
+          share/metainfo/org.example.korvanta.metainfo.xml share/man/man1/korvanta.1.gz)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
