@@ -305,12 +305,12 @@ TEST_F(Word, EveryLineKindReadsBack)
     EXPECT_TRUE(RowBold(Children(tables[2], Q("w:tr"))[1]));   // "UKUPNO" row
     EXPECT_FALSE(RowBold(Children(tables[3], Q("w:tr"))[1]));  // "UKUPNO" later in the text
 
-    // Title page: the data table with the escaped name (its ";" as ","), the
-    // location, today's date.
+    // Title page: the data table with the name as typed, the location,
+    // today's date.
     const Rows title = TableCells(tables[0]);
     ASSERT_EQ(title.size(), 6u);
     EXPECT_EQ(title[0], (std::vector<QString>{Q("Podatak"), Q("Vrijednost")}));
-    EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y',z")}));
+    EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y';z")}));
     EXPECT_EQ(title[2][1], Q("Zagreb & okolica"));
     EXPECT_EQ(title[3][1], QDate::currentDate().toString(Q("dd.MM.yyyy.")));
     EXPECT_EQ(title[5][1], Q("Korvanta Analyzer 1.0"));
