@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "calc/calculate.h"
+#include "word/measure.h"
 
 namespace kv {
 
@@ -331,6 +332,7 @@ void TWordDocument::UpdateTablesOfContents()
 void TWordParagraphFormat::SetAlignment(int alignment) { Doc.Current().Format.Alignment = alignment; }
 void TWordParagraphFormat::SetLeftIndent(double points) { Doc.Current().Format.LeftIndent = points; }
 void TWordParagraphFormat::SetSpaceAfter(double points) { Doc.Current().Format.SpaceAfter = points; }
+void TWordParagraphFormat::SetKeepWithNext(bool on) { Doc.Current().Format.KeepWithNext = on; }
 
 TWordRun& TWordInlineShape::Target() const
 {
@@ -453,6 +455,7 @@ void TWordTableRef::SetCellText(int row, int column, const QString& text)
 void TWordTableRef::SetRowBold(int row, bool bold) { Row(row).Bold = bold; }
 void TWordTableRef::SetRowShading(int row, int color) { Row(row).Shading = color; }
 void TWordTableRef::SetRowHeadingFormat(int row, bool on) { Row(row).HeadingFormat = on; }
+void TWordTableRef::SetRowKeepWithNext(int row, bool on) { Row(row).KeepWithNext = on; }
 
 void TWordTableRef::AutoFitBehavior(int behavior)
 {
@@ -844,6 +847,7 @@ private:
         x.Start("w:pPr");
         if (p.Style != wsNormal) x.Val("w:pStyle", StyleId(p.Style));
         const TWordParaFormat& f = p.Format;
+        if (f.KeepWithNext.value_or(false)) x.Empty("w:keepNext");
         if (f.SpaceBefore || f.SpaceAfter) {
             x.Empty("w:spacing");
             if (f.SpaceBefore) x.Attr("w:before", Twips(*f.SpaceBefore));
@@ -944,38 +948,47 @@ private:
     }
 
     // Column widths as fitting to the contents and then to the window gives
-    // them: every column as wide as its longest text where the page allows,
-    // the wide columns sharing what remains, the whole spread over the text
-    // width. The word processor refines them on layout.
+    // them, with no word broken: every column as wide as its longest text
+    // where the page allows; otherwise every column at least as wide as its
+    // longest word, the room left shared by how much more each would take.
+    // Only when the longest words alone are wider than the page do they
+    // break. Fitting to the window spreads the table over the text width.
     std::vector<int> ColumnWidths(const TWordTable& t) const
     {
-        const int total = TextWidth();
+        constexpr double kNarrowest = 600;              // twips
+        constexpr double kCellMargins = 2 * 108 + 40;   // twips: left and right margin, a little air
+        constexpr double kFontRoom = 1.05;              // for another reader's kerning and rounding
+        const double total = TextWidth();
         const std::size_t n = static_cast<std::size_t>(t.Columns);
-        const double charWidth = (t.FontSize ? *t.FontSize : Doc.Normal.Size) * 0.7 * 20.0;  // twips, with room for wider substitute fonts
-        std::vector<double> natural(n, 0);
-        for (const TWordRow& row : t.Rows)
-            for (std::size_t c = 0; c < n && c < row.Cells.size(); ++c)
-                natural[c] = std::max(natural[c], row.Cells[c].Text.size() * charWidth + 216 + 40);
-        for (double& w : natural) w = std::max(w, 600.0);
-        double sum = 0;
-        for (double w : natural) sum += w;
-        std::vector<double> width = natural;
-        if (sum > total) {
-            // Narrow columns keep their width; the others share the rest in
-            // proportion to their contents.
-            const double fair = static_cast<double>(total) / static_cast<double>(n);
-            double narrow = 0, wide = 0;
-            for (double w : natural) (w <= fair ? narrow : wide) += w;
-            const double rest = total - narrow;
-            for (double& w : width)
-                if (w > fair) w = w / wide * rest;
-        } else if (t.AutoFit == afWindow) {
-            for (double& w : width) w *= total / sum;
+        const double size = t.FontSize ? *t.FontSize : Doc.Normal.Size;
+        const TTextMeasure regular(Doc.Normal.Name, size, false), bold(Doc.Normal.Name, size, true);
+        std::vector<double> least(n, kNarrowest), natural(n, kNarrowest);
+        for (const TWordRow& row : t.Rows) {
+            const TTextMeasure& font = row.Bold ? bold : regular;
+            for (std::size_t c = 0; c < n && c < row.Cells.size(); ++c) {
+                const QString& text = row.Cells[c].Text;
+                least[c] = std::max(least[c], font.LongestWord(text) * 20.0 * kFontRoom + kCellMargins);
+                natural[c] = std::max({natural[c], least[c], font.Width(text) * 20.0 * kFontRoom + kCellMargins});
+            }
+        }
+        double sumLeast = 0, sumNatural = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            sumLeast += least[c];
+            sumNatural += natural[c];
+        }
+        std::vector<double> width(n);
+        for (std::size_t c = 0; c < n; ++c) {
+            if (sumNatural <= total)
+                width[c] = t.AutoFit == afWindow ? natural[c] * total / sumNatural : natural[c];
+            else if (sumLeast <= total)
+                width[c] = least[c] + (natural[c] - least[c]) * (total - sumLeast) / (sumNatural - sumLeast);
+            else
+                width[c] = least[c] * total / sumLeast;
         }
         std::vector<int> out(n);
         int used = 0;
         for (std::size_t c = 0; c < n; ++c) used += out[c] = static_cast<int>(std::floor(width[c]));
-        if (t.AutoFit == afWindow && n > 0) out[n - 1] += total - used;
+        if ((t.AutoFit == afWindow || sumNatural > total) && n > 0) out[n - 1] += static_cast<int>(total) - used;
         return out;
     }
 
@@ -1003,8 +1016,10 @@ private:
             }
             x.End();
         }
+        // The widths are final: a reader that fitted the columns again would
+        // break words at hyphens ("-" / "0,30)").
         x.Empty("w:tblLayout");
-        x.Attr("w:type", "autofit");
+        x.Attr("w:type", "fixed");
         x.Empty("w:tblLook");
         x.Attr("w:val", "04A0");
         x.Attr("w:firstRow", 1);
@@ -1045,6 +1060,7 @@ private:
                 if (row.Bold) f.Bold = true;
                 x.Start("w:p");
                 x.Start("w:pPr");
+                if (row.KeepWithNext) x.Empty("w:keepNext");
                 if (t.SpaceBefore || t.SpaceAfter) {
                     x.Empty("w:spacing");
                     if (t.SpaceBefore) x.Attr("w:before", Twips(*t.SpaceBefore));

@@ -45,6 +45,7 @@ struct TWordParaFormat {
     std::optional<int> Alignment;     // TWordAlignment
     std::optional<double> LeftIndent;  // points
     std::optional<double> SpaceBefore, SpaceAfter;  // points
+    std::optional<bool> KeepWithNext;  // on the same page as the next paragraph
 };
 
 // --- Document content ------------------------------------------------------
@@ -76,6 +77,7 @@ struct TWordRow {
     bool Bold = false;
     std::optional<int> Shading;  // background colour number
     bool HeadingFormat = false;  // repeats at the top of every page
+    bool KeepWithNext = false;   // on the same page as what follows it
 };
 
 struct TWordTable {
@@ -132,6 +134,7 @@ public:
     void SetAlignment(int alignment);
     void SetLeftIndent(double points);
     void SetSpaceAfter(double points);
+    void SetKeepWithNext(bool on);
 
 private:
     TWordDocument& Doc;
@@ -192,6 +195,7 @@ public:
     void SetRowBold(int row, bool bold);
     void SetRowShading(int row, int color);
     void SetRowHeadingFormat(int row, bool on);
+    void SetRowKeepWithNext(int row, bool on);
     void AutoFitBehavior(int behavior);
     int Rows() const;
     int Columns() const;

@@ -23,6 +23,21 @@ constexpr int kHeaderShading = WordColor(221, 235, 247);
 constexpr double kLogoWidthPt = 330;    // points
 constexpr double kFigureWidthPt = 470;  // points
 
+// The signature block stays on the page of the report's last lines: of its
+// last blocks, or of the last rows when one of them is a table.
+constexpr int kKeptBlocks = 2;
+constexpr int kKeptRows = 2;
+
+// Where keeping with the signature starts: the kKeptBlocks-th last block
+// that writes something.
+std::size_t KeptFrom(const std::vector<TReportBlock>& blocks)
+{
+    std::size_t from = blocks.size();
+    for (int kept = 0; from > 0 && kept < kKeptBlocks;)
+        if (blocks[--from].Kind != TBlockKind::Blank) ++kept;
+    return from;
+}
+
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Floating-point exceptions stay masked while the document is built; the
@@ -70,6 +85,13 @@ void TWordReportWriter::ResetParagraph(int style)
     Sel.Font().Reset();
     Sel.ParagraphFormat().SetLeftIndent(0);
     Sel.ParagraphFormat().SetAlignment(waLeft);
+    if (KeepWithNext) Sel.ParagraphFormat().SetKeepWithNext(true);
+}
+
+void TWordReportWriter::SetKeepWithNext(bool on)
+{
+    KeepWithNext = on;
+    Sel.ParagraphFormat().SetKeepWithNext(on);
 }
 
 void TWordReportWriter::TypeLine(std::string_view text)
@@ -97,6 +119,8 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
     table.SetRowBold(1, true);
     table.SetRowShading(1, kHeaderShading);
     table.SetRowHeadingFormat(1, true);
+    if (KeepWithNext)
+        for (int r = std::max(1, nRows - kKeptRows + 1); r <= nRows; ++r) table.SetRowKeepWithNext(r, true);
     table.AutoFitBehavior(afContent);
     table.AutoFitBehavior(afWindow);
     Sel.EndKey(kWordStory);
@@ -225,13 +249,22 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     sel.InsertBreak(kWordPageBreak);
 
     // Body.
-    for (const TReportBlock& block : ParseReport(lines)) w.RenderBlock(block);
+    const std::vector<TReportBlock> blocks = ParseReport(lines);
+    const std::size_t keptFrom = KeptFrom(blocks);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i == keptFrom) w.SetKeepWithNext(true);
+        w.RenderBlock(blocks[i]);
+    }
 
-    // Signature block.
+    // Signature block, kept together and with the lines before it.
+    w.SetKeepWithNext(true);
     sel.TypeParagraph();
     sel.TypeParagraph();
     sel.ParagraphFormat().SetAlignment(waRight);
-    for (std::string_view line : kSignatureLines) w.TypeLine(line);
+    for (std::string_view line : kSignatureLines) {
+        if (line == kSignatureLines.back()) w.SetKeepWithNext(false);
+        w.TypeLine(line);
+    }
 
     w.ReportProgress("Ažuriranje sadržaja...");
     doc.UpdateTablesOfContents();

@@ -60,6 +60,9 @@ public:
     // Draws the figure, inserts it as a centred picture and types its caption.
     void InsertFigure(std::string_view name, std::string_view caption);
     void ReportProgress(const std::string& text) const;
+    // While on, every paragraph written stays on the page of the one after
+    // it, and so do the last rows of a table.
+    void SetKeepWithNext(bool on);
 
 private:
     TWordDocument& Doc;
@@ -67,6 +70,7 @@ private:
     const TInput& Input;
     const TResults& Results;
     const TWordProgress& OnProgress;
+    bool KeepWithNext = false;
 };
 
 }  // namespace kv
