@@ -5,20 +5,6 @@
 namespace kv {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 TReportBlock TextBlock(TBlockKind kind, std::string_view text, int level = 0)
 {
     TReportBlock b;
@@ -29,6 +15,25 @@ TReportBlock TextBlock(TBlockKind kind, std::string_view text, int level = 0)
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 std::vector<std::string> SplitCells(std::string_view row)
 {
@@ -45,6 +50,11 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines)
     std::vector<TReportBlock> blocks;
     blocks.reserve(lines.size());
     TReportBlock* table = nullptr;  // the table the previous line belonged to
+    // A table ends at the first other line; its last row may be its total.
+    auto endTable = [&] {
+        if (table && table->Rows.back().Cells.front().starts_with(kTotalRowStart)) table->Rows.back().Total = true;
+        table = nullptr;
+    };
     for (const std::string& raw : lines) {
         const std::string_view line = raw;
         if (line.starts_with(kTableRowPrefix)) {
@@ -57,9 +67,7 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines)
             table->Columns = std::max(table->Columns, row.Cells.size());
             continue;
         }
-        if (table && table->Rows.back().Cells.front().starts_with(kTotalRowStart))
-            table->Rows.back().Total = true;
-        table = nullptr;
+        endTable();
 
         if (line.starts_with(kHeading1Prefix)) {
             blocks.push_back(TextBlock(TBlockKind::Heading, line.substr(kHeading1Prefix.size()), 1));
@@ -73,14 +81,15 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines)
             TReportBlock& b = blocks.emplace_back();
             b.Kind = TBlockKind::Figure;
             b.Name = rest.substr(0, bar);
-            if (bar != std::string_view::npos) b.Caption = rest.substr(bar + 1);
+            b.Captioned = bar != std::string_view::npos;
+            if (b.Captioned) b.Caption = rest.substr(bar + 1);
         } else if (line.empty()) {
             blocks.emplace_back().Kind = TBlockKind::Blank;
         } else {
             blocks.push_back(TextBlock(TBlockKind::Paragraph, line));
         }
     }
-    if (table && table->Rows.back().Cells.front().starts_with(kTotalRowStart)) table->Rows.back().Total = true;
+    endTable();
     return blocks;
 }
 

@@ -13,19 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/markup.h"
 #include "calc/report.h"
 
 namespace kv {
-
-// The line prefixes of the markup, written by TReport and read by ParseReport.
-inline constexpr std::string_view kHeading1Prefix = "#1 ";
-inline constexpr std::string_view kHeading2Prefix = "#2 ";
-inline constexpr std::string_view kFormulaPrefix = "= ";
-inline constexpr std::string_view kTableRowPrefix = "|";
-inline constexpr std::string_view kFigurePrefix = "@img:";
-inline constexpr char kCellSeparator = ';';
-inline constexpr char kFigureCaptionSeparator = '|';
-inline constexpr std::string_view kTotalRowStart = "UKUPNO";
 
 enum class TBlockKind { Heading, Paragraph, Formula, Table, Blank, Figure };
 
@@ -42,6 +33,7 @@ struct TReportBlock {
     std::size_t Columns = 0;      // Table: cells of its widest row
     std::string Name;       // Figure: the drawing name
     std::string Caption;    // Figure: the caption ("" when the line has no "|")
+    bool Captioned = false; // Figure: the line has a "|"
 };
 
 // The blocks of the report, in order. A table is a maximal run of table-row
@@ -50,6 +42,9 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines);
 
 // A table row's text (after its "|") split at every ";", empty cells included.
 std::vector<std::string> SplitCells(std::string_view row);
+
+// Appends the code point to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // The text with every symbol token replaced by its character (UTF-8), what a
 // typeset rendering shows; anything else unchanged.

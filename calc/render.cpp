@@ -1,5 +1,6 @@
 // Plain-text rendering of the report for the results page and the command line.
-#include "report.h"
+#include "calc/blocks.h"
+#include "calc/report.h"
 
 namespace kv {
 namespace {
@@ -30,25 +31,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i)
     }
     ++i;
     return b0;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Upper case of the Latin letters a Central European text can hold
@@ -97,38 +79,43 @@ std::vector<std::string> RenderReport(const TReportLines& lines, std::string_vie
                       ? std::string_view{}
                       : projectName.substr(first, projectName.find_last_not_of(blanks) - first + 1);
 
+    // The view shows the plain forms of the tokens, and a line's kind is
+    // read from what the view shows.
+    TReportLines plain;
+    plain.reserve(lines.size());
+    for (const std::string& line : lines) plain.push_back(PlainText(line));
+
     std::vector<std::string> out;
     out.reserve(lines.size() + lines.size() / 4 + 2);
     out.push_back("ANALIZA OPTEREĆENJA - " + std::string(projectName));
     out.push_back(std::string(70, '='));
-    for (const std::string& line : lines) {
-        std::string t = PlainText(line);
-        std::string_view v = t;
-        if (v.starts_with("#1 ")) {
-            std::string upper = ToUpperUtf8(v.substr(3));
+    for (const TReportBlock& b : ParseReport(plain)) {
+        switch (b.Kind) {
+        case TBlockKind::Heading:
             out.emplace_back();
-            out.push_back(upper);
-            out.push_back(std::string(Utf8Length(upper), '-'));
-        } else if (v.starts_with("#2 ")) {
-            out.emplace_back();
-            out.emplace_back(v.substr(3));
-        } else if (v.starts_with("= ")) {
-            out.push_back("    " + std::string(v.substr(2)));
-        } else if (v.starts_with("|")) {
-            std::string row = "  ";
-            for (char c : v.substr(1)) {
-                if (c == ';')
-                    row += " | ";
-                else
-                    row += c;
+            if (b.Level == 1) {
+                std::string upper = ToUpperUtf8(b.Text);
+                const std::size_t length = Utf8Length(upper);
+                out.push_back(std::move(upper));
+                out.push_back(std::string(length, '-'));
+            } else {
+                out.push_back(b.Text);
             }
-            out.push_back(std::move(row));
-        } else if (v.starts_with("@img:")) {
-            const std::size_t bar = v.find('|');
-            const std::string_view caption = bar == std::string_view::npos ? v : v.substr(bar + 1);
-            out.push_back("  [" + std::string(caption) + "]");
-        } else {
-            out.push_back(std::move(t));
+            break;
+        case TBlockKind::Formula: out.push_back("    " + b.Text); break;
+        case TBlockKind::Table:
+            for (const TTableRow& row : b.Rows) {
+                std::string text = "  " + row.Cells.front();
+                for (std::size_t c = 1; c < row.Cells.size(); ++c) text.append(" | ").append(row.Cells[c]);
+                out.push_back(std::move(text));
+            }
+            break;
+        case TBlockKind::Figure:
+            // A figure line without a caption shows as it was written.
+            out.push_back("  [" + (b.Captioned ? b.Caption : std::string(kFigurePrefix) + b.Name) + "]");
+            break;
+        case TBlockKind::Blank: out.emplace_back(); break;
+        case TBlockKind::Paragraph: out.push_back(b.Text); break;
         }
     }
     return out;

@@ -22,8 +22,8 @@ void TReport::Append(std::string_view prefix, std::string_view text)
 void TReport::AddFigure(std::string_view name, std::string_view caption)
 {
     if (!Lines) return;
-    std::string line = "@img:";
-    line.append(name).append("|").append(caption);
+    std::string line(kFigurePrefix);
+    line.append(name).append(1, kFigureCaptionSeparator).append(caption);
     Lines->push_back(std::move(line));
 }
 

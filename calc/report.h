@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/markup.h"
+
 namespace kv {
 
 using TReportLines = std::vector<std::string>;
@@ -25,11 +27,11 @@ class TReport {
 public:
     explicit TReport(TReportLines* target = nullptr) : Lines(target) {}
 
-    void AddHeading1(std::string_view text) { Append("#1 ", text); }
-    void AddHeading2(std::string_view text) { Append("#2 ", text); }
+    void AddHeading1(std::string_view text) { Append(kHeading1Prefix, text); }
+    void AddHeading2(std::string_view text) { Append(kHeading2Prefix, text); }
     void AddText(std::string_view text) { Append("", text); }
-    void AddFormula(std::string_view text) { Append("= ", text); }
-    void AddTableRow(std::string_view cells) { Append("|", cells); }
+    void AddFormula(std::string_view text) { Append(kFormulaPrefix, text); }
+    void AddTableRow(std::string_view cells) { Append(kTableRowPrefix, cells); }
     void AddBlank() { Append("", ""); }
     void AddFigure(std::string_view name, std::string_view caption);
 

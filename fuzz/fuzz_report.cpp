@@ -1,12 +1,15 @@
-// The plain-text report renderers on arbitrary lines: PlainText on each line
-// and RenderReport on all of them, the first line standing for the project
-// name. Checks the layout rules that hold for any input: title and rule,
-// heading underlines as long as the heading, and well-formed UTF-8 in gives
-// well-formed UTF-8 out.
+// The report reader and the plain-text renderers on arbitrary lines:
+// ParseReport, PlainText on each line and RenderReport on all of them, the
+// first line standing for the project name. Checks the rules that hold for
+// any input: every line lands in exactly one block (a table row in one row),
+// title and rule, heading underlines as long as the heading, and well-formed
+// UTF-8 in gives well-formed UTF-8 out.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
 #include "fuzz/fuzz_check.h"
 
@@ -21,6 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string projectName = lines.front();
     lines.erase(lines.begin());
     const bool utf8 = kv::fuzz::IsUtf8(bytes);
+
+    std::size_t parsed = 0;
+    for (const TReportBlock& b : ParseReport(lines)) {
+        if (b.Kind != TBlockKind::Table) {
+            ++parsed;
+            continue;
+        }
+        std::size_t widest = 0;
+        for (std::size_t r = 0; r < b.Rows.size(); ++r) {
+            widest = std::max(widest, b.Rows[r].Cells.size());
+            Check(!b.Rows[r].Total || r + 1 == b.Rows.size(), "ParseReport: a total row before the last row");
+        }
+        Check(!b.Rows.empty() && b.Columns == widest, "ParseReport: table columns");
+        parsed += b.Rows.size();
+    }
+    Check(parsed == lines.size(), "ParseReport lost or added lines");
 
     for (const std::string& line : lines) {
         const std::string plain = PlainText(line);

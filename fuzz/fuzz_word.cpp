@@ -1,5 +1,5 @@
 // The Word rendering on arbitrary report lines: ToWordText on each line and
-// TWordReportWriter::RenderLine of all of them into the document layer,
+// TWordReportWriter::RenderBlock of their blocks into the document layer,
 // which is then packed (ToDocx). Checks that a line without "{" reaches the
 // document unchanged and that every XML part of the package is well-formed
 // XML, whatever bytes the lines hold (control characters, broken UTF-8).
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A drawing takes long: the first two figure lines are drawn, later ones
     // are left out (a whole report as a seed keeps its other lines).
     int figures = 0;
-    std::erase_if(lines, [&](const std::string& line) { return line.starts_with("@img:") && ++figures > 2; });
+    std::erase_if(lines, [&](const std::string& line) { return line.starts_with(kFigurePrefix) && ++figures > 2; });
 
     for (const std::string& line : lines) {
         const QString text = ToWordText(line);
@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TWordProgress progress = [](const std::string&) {};
     TWordReportWriter writer(doc, typical->first, typical->second, progress);
     try {
-        for (const std::string& line : lines) writer.RenderLine(line);
-        writer.FlushTable();
+        for (const TReportBlock& block : ParseReport(lines)) writer.RenderBlock(block);
         doc.UpdateTablesOfContents();
         CheckPackage(doc.ToDocx());
     } catch (const TKvError& e) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
 
 using namespace kv;
@@ -99,6 +100,7 @@ TEST(RenderReport, RendersEachLineKind)
         "",
         "#1",
         "obični tekst {alpha}",
+        "={deg}5",  // the kind is read after the tokens are replaced
     };
     const std::vector<std::string> expected = {
         "ANALIZA OPTEREĆENJA - Kuća",
@@ -116,8 +118,83 @@ TEST(RenderReport, RendersEachLineKind)
         "",
         "#1",
         "obični tekst alfa",
+        "    st.5",
     };
     EXPECT_EQ(RenderReport(lines, "  Kuća \t"), expected);
+}
+
+namespace {
+
+// A block in short: "H1 text", "P text", "F text" (formula), "B" (blank),
+// "IMG name|caption" ("IMG name" without a caption), and a table as
+// "T<columns> " + its rows, "/" between rows, each cell in brackets, a total
+// row ending in "*".
+std::string Describe(const TReportBlock& b)
+{
+    switch (b.Kind) {
+    case TBlockKind::Heading: return "H" + std::to_string(b.Level) + " " + b.Text;
+    case TBlockKind::Paragraph: return "P " + b.Text;
+    case TBlockKind::Formula: return "F " + b.Text;
+    case TBlockKind::Blank: return "B";
+    case TBlockKind::Figure: return "IMG " + b.Name + (b.Captioned ? "|" + b.Caption : "");
+    case TBlockKind::Table: {
+        std::string text = "T" + std::to_string(b.Columns) + " ";
+        for (std::size_t r = 0; r < b.Rows.size(); ++r) {
+            if (r > 0) text += "/";
+            for (const std::string& cell : b.Rows[r].Cells) text += "[" + cell + "]";
+            if (b.Rows[r].Total) text += "*";
+        }
+        return text;
+    }
+    }
+    return "?";
+}
+
+}  // namespace
+
+TEST(ParseReport, LinesBecomeBlocks)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        V lines;
+        V blocks;
+    } cases[] = {
+        {{}, {}},
+        // Each prefix needs its blank: "#1" alone, "=x" are text.
+        {{"#1 1. Opći podaci", "#1", "#1x", "#2 1.1 Geometrija", "#2", "= x = 1", "=x", "", "t", " #1 a"},
+         {"H1 1. Opći podaci", "P #1", "P #1x", "H2 1.1 Geometrija", "P #2", "F x = 1", "P =x", "B", "P t", "P  #1 a"}},
+        // Rows of 2, 3 and 1 cells make one table of three columns; a blank
+        // line ends it and starts another, whose last row is its total.
+        {{"|a;b", "|1;2;3", "|x", "", "|C;D", "|UKUPNO;;;5"},
+         {"T3 [a][b]/[1][2][3]/[x]", "B", "T4 [C][D]/[UKUPNO][][][5]*"}},
+        // Only the last row can be the total, and only with "UKUPNO" at its
+        // start; any other line ends a table.
+        {{"|UKUPNO;1", "|a;b", "tekst", "|h", "|a UKUPNO;1", "#1 A", "|h", "|UKUPNO x", "@img:snow|S"},
+         {"T2 [UKUPNO][1]/[a][b]", "P tekst", "T2 [h]/[a UKUPNO][1]", "H1 A", "T1 [h]/[UKUPNO x]*", "IMG snow|S"}},
+        // Empty cells: a bar and two separators are three of them.
+        {{"|;;", "", "|", "", "|a;"}, {"T3 [][][]", "B", "T1 []", "B", "T2 [a][]"}},
+        // The name ends at the first bar; without one the caption is empty.
+        {{"@img:snow|Slika 2. Raspodjela opterećenja snijegom na krovu", "@img:earth", "@img:a|b|c", "@img:", "@img"},
+         {"IMG snow|Slika 2. Raspodjela opterećenja snijegom na krovu", "IMG earth", "IMG a|b|c", "IMG ", "P @img"}},
+        // Tokens stay in the block texts.
+        {{"#2 5.1 {alpha}", "|{gamma};m{3}"}, {"H2 5.1 {alpha}", "T2 [{gamma}][m{3}]"}},
+    };
+    for (const auto& c : cases) {
+        V actual;
+        for (const TReportBlock& b : ParseReport(c.lines)) actual.push_back(Describe(b));
+        EXPECT_EQ(actual, c.blocks) << (c.lines.empty() ? "(none)" : c.lines.front());
+    }
+}
+
+TEST(ParseReport, TokensTypesetAsTheirCharacters)
+{
+    EXPECT_EQ(TypesetText("0{deg} {le} {alpha} {le} 30{deg} {to} {mu}1"), "0° ≤ α ≤ 30° → μ1");
+    EXPECT_EQ(TypesetText("{ALPHA} {foo} {{2} {alpha"), "{ALPHA} {foo} {² {alpha");
+    for (const TSymbolToken& t : kSymbolTokens) {
+        std::string expected;
+        AppendUtf8(expected, t.Character);
+        EXPECT_EQ(TypesetText(t.Token), expected) << t.Token;
+    }
 }
 
 TEST(RenderReport, TitleWithEmptyProjectName)

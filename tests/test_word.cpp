@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDir>
 #include <QDomDocument>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cmath>
@@ -305,12 +307,12 @@ TEST_F(Word, EveryLineKindReadsBack)
     EXPECT_TRUE(RowBold(Children(tables[2], Q("w:tr"))[1]));   // "UKUPNO" row
     EXPECT_FALSE(RowBold(Children(tables[3], Q("w:tr"))[1]));  // "UKUPNO" later in the text
 
-    // Title page: the data table with the escaped name (its ";" as ","), the
-    // location, today's date.
+    // Title page: the data table with the name as typed, the location,
+    // today's date.
     const Rows title = TableCells(tables[0]);
     ASSERT_EQ(title.size(), 6u);
     EXPECT_EQ(title[0], (std::vector<QString>{Q("Podatak"), Q("Vrijednost")}));
-    EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y',z")}));
+    EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y';z")}));
     EXPECT_EQ(title[2][1], Q("Zagreb & okolica"));
     EXPECT_EQ(title[3][1], QDate::currentDate().toString(Q("dd.MM.yyyy.")));
     EXPECT_EQ(title[5][1], Q("Korvanta Analyzer 1.0"));
@@ -581,4 +583,98 @@ TEST_F(Word, FiguresByName)
     EXPECT_EQ(captions, (std::vector<QString>{Q("A"), Q("B"), Q("C")}));
     EXPECT_EQ(d.Parts[Q("word/") + d.Relations[blips[1].attribute(Q("r:embed"))]],
               d.Parts[Q("word/") + d.Relations[blips[2].attribute(Q("r:embed"))]]);
+}
+
+// The signature block never stands alone on a page: it is kept with the last
+// two blocks of the report (the last two rows of a table), and its lines with
+// each other.
+TEST_F(Word, SignatureIsKeptWithTheLastLines)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    auto kept = [](const QDomElement& e) { return !Elements(e, Q("w:keepNext")).empty(); };
+    const struct {
+        TReportLines lines;
+        std::vector<QString> keptTexts, looseTexts;  // body paragraphs or table rows ("a;b")
+    } cases[] = {
+        {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
+        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("3;4"), Q("UKUPNO;7")}, {Q("h;h"), Q("1;2")}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.empty() ? "(none)" : c.lines.back());
+        ExportToWord(c.lines, in, results, QImage(), PathUtf8("s.docx"), "K", {});
+        TDocx d(Path("s.docx"));
+        std::map<QString, bool> keep;
+        for (const QDomElement& p : d.Paragraphs()) keep[TextOf(p)] = kept(p);
+        for (const QDomElement& t : d.Tables())
+            for (const QDomElement& tr : Children(t, Q("w:tr"))) {
+                QStringList cells;
+                for (const QDomElement& tc : Children(tr, Q("w:tc"))) cells << TextOf(tc);
+                keep[cells.join(u';')] = !Elements(tr, Q("w:keepNext")).empty();
+            }
+        for (const QString& text : c.keptTexts) EXPECT_TRUE(keep.at(text)) << text.toStdString();
+        for (const QString& text : c.looseTexts) EXPECT_FALSE(keep.at(text)) << text.toStdString();
+
+        // The two empty paragraphs, "Izradio:" and the empty line are kept
+        // with the next; the signature line ends the chain.
+        const std::vector<QDomElement> ps = d.Paragraphs();
+        const std::size_t n = ps.size();
+        ASSERT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
+        for (std::size_t i = n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
+        EXPECT_FALSE(kept(ps[n - 2]));
+    }
+}
+
+// Each column of every table is at least as wide as its longest word set in
+// the wide fallback font a reader without Calibri uses, so that no word (a
+// run without blanks, "-0,30)" included) breaks; the table spans the text
+// width and its layout is fixed.
+TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
+{
+    QFont font(Q("DejaVu Sans"));
+    font.setPixelSize(200);
+    const QFontMetricsF regular(font);
+    font.setBold(true);
+    const QFontMetricsF bold(font);
+    auto wordTwips = [](const QFontMetricsF& m, const QString& text) {
+        double widest = 0;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, m.horizontalAdvance(word) * 9.0 / 200.0 * 20.0);
+        return widest;
+    };
+    const double textWidth = 11906 - 1134 - 1020;  // A4 less 2,0 and 1,8 cm, in twips
+
+    TReportLines cpi = {"|Slučaj;Privjetreni zid D [kN/m];Zavjetreni zid E [kN/m];Krov ploha 1 [kN/m];Krov ploha 2 [kN/m]",
+                        "|W1 - odizanje krova (cpe,min, cpi = 0,20);0,487;-0,571;-0,731;-0,325",
+                        "|W2 - pritisak na krov (cpe,max, cpi = -0,30);0,893;-0,165;-0,325;0,406"};
+    for (int type : {-1, int(btFamilyHouse), int(btMultiStorey), int(btHall)}) {
+        SCOPED_TRACE(type);
+        const TInput in = Typical(type < 0 ? btHall : type);
+        TResults results;
+        TReportLines lines;
+        Calculate(in, results, &lines);
+        ExportToWord(type < 0 ? cpi : lines, in, results, QImage(), PathUtf8("w.docx"), "K", {});
+        TDocx d(Path("w.docx"));
+        for (const QDomElement& table : d.Tables()) {
+            std::vector<double> grid;
+            double sum = 0;
+            for (const QDomElement& g : Children(table.firstChildElement(Q("w:tblGrid")), Q("w:gridCol"))) {
+                grid.push_back(g.attribute(Q("w:w")).toDouble());
+                sum += grid.back();
+            }
+            EXPECT_EQ(sum, textWidth);
+            EXPECT_EQ(table.firstChildElement(Q("w:tblPr")).firstChildElement(Q("w:tblLayout")).attribute(Q("w:type")),
+                      Q("fixed"));
+            for (const QDomElement& tr : Children(table, Q("w:tr"))) {
+                const std::vector<QDomElement> cells = Children(tr, Q("w:tc"));
+                for (std::size_t c = 0; c < cells.size() && c < grid.size(); ++c) {
+                    const QString text = TextOf(cells[c]);
+                    const double word = wordTwips(RowBold(tr) ? bold : regular, text);
+                    EXPECT_GE(grid[c], word + 2 * 108) << text.toStdString();
+                }
+            }
+        }
+    }
 }

@@ -15,89 +15,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
+#include <cstddef>
+
+#include "word/model.h"
 
 namespace kv {
 
-enum TWordStyle : int { wsNormal = -1, wsHeading1 = -2, wsHeading2 = -3 };
-enum TWordAlignment : int { waLeft = 0, waCenter = 1, waRight = 2 };
 constexpr int kWordPageBreak = 7;  // InsertBreak type
 constexpr int kWordStory = 6;      // EndKey unit: the end of the document
-enum TWordAutoFit : int { afContent = 1, afWindow = 2 };
-
-// A word-processor colour number from its red, green and blue parts.
-constexpr int WordColor(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
-
-// Character formatting; an unset value comes from the paragraph's style.
-struct TWordCharFormat {
-    std::optional<QString> Name;
-    std::optional<double> Size;  // points
-    std::optional<bool> Bold, Italic;
-    std::optional<int> Color;    // colour number
-};
-
-// Direct paragraph formatting; an unset value comes from the style.
-struct TWordParaFormat {
-    std::optional<int> Alignment;     // TWordAlignment
-    std::optional<double> LeftIndent;  // points
-    std::optional<double> SpaceBefore, SpaceAfter;  // points
-};
-
-// --- Document content ------------------------------------------------------
-
-struct TWordRun {
-    enum TKind { rkText, rkPicture, rkPageBreak } Kind = rkText;
-    QString Text;
-    TWordCharFormat Format;
-    int Picture = -1;          // index into the document's pictures
-    double Width = 0, Height = 0;  // picture size in points
-    bool LockAspectRatio = false;
-};
-
-struct TWordParagraph {
-    int Style = wsNormal;
-    TWordParaFormat Format;
-    TWordCharFormat MarkFormat;  // formatting of the paragraph mark
-    std::vector<TWordRun> Runs;
-    int Bookmark = -1;           // heading bookmark for the table of contents
-    QString PlainText() const;
-};
-
-struct TWordCell {
-    QString Text;
-};
-
-struct TWordRow {
-    std::vector<TWordCell> Cells;
-    bool Bold = false;
-    std::optional<int> Shading;  // background colour number
-    bool HeadingFormat = false;  // repeats at the top of every page
-};
-
-struct TWordTable {
-    std::vector<TWordRow> Rows;
-    int Columns = 0;
-    bool Borders = false;
-    std::optional<double> FontSize, SpaceBefore, SpaceAfter;
-    int AutoFit = 0;             // last AutoFitBehavior, 0 none
-};
-
-struct TWordTocEntry {
-    int Level = 1;
-    QString Text;
-    int Bookmark = -1;
-};
-
-struct TWordToc {
-    int UpperLevel = 1, LowerLevel = 2;
-    std::vector<TWordTocEntry> Entries;  // as of the last Update
-};
-
-using TWordBlock = std::variant<TWordParagraph, TWordTable, TWordToc>;
 
 // --- Objects of the automation-like interface ------------------------------
 
@@ -132,6 +57,7 @@ public:
     void SetAlignment(int alignment);
     void SetLeftIndent(double points);
     void SetSpaceAfter(double points);
+    void SetKeepWithNext(bool on);
 
 private:
     TWordDocument& Doc;
@@ -192,6 +118,7 @@ public:
     void SetRowBold(int row, bool bold);
     void SetRowShading(int row, int color);
     void SetRowHeadingFormat(int row, bool on);
+    void SetRowKeepWithNext(int row, bool on);
     void AutoFitBehavior(int behavior);
     int Rows() const;
     int Columns() const;
@@ -203,12 +130,6 @@ private:
     std::size_t Block;
 };
 
-struct TWordStyleFont {
-    QString Name;
-    double Size = 11;
-    std::optional<int> Color;
-};
-
 class TWordDocument {
 public:
     TWordDocument();
@@ -216,21 +137,23 @@ public:
     TWordDocument& operator=(const TWordDocument&) = delete;
 
     TWordSelection& Selection() { return Sel; }
+    // What has been built, for the part writers.
+    const TWordModel& Model() const { return Data; }
 
     // Page setup, in points.
-    void SetTopMargin(double points) { TopMargin = points; }
-    void SetBottomMargin(double points) { BottomMargin = points; }
-    void SetLeftMargin(double points) { LeftMargin = points; }
-    void SetRightMargin(double points) { RightMargin = points; }
+    void SetTopMargin(double points) { Data.TopMargin = points; }
+    void SetBottomMargin(double points) { Data.BottomMargin = points; }
+    void SetLeftMargin(double points) { Data.LeftMargin = points; }
+    void SetRightMargin(double points) { Data.RightMargin = points; }
 
     // The font of a built-in style (wsNormal, wsHeading1, wsHeading2).
     TWordStyleFont& StyleFont(int style);
 
     // The primary header of the only section.
-    void SetHeaderText(const QString& text) { HeaderText = text; }
-    void SetHeaderFontSize(double points) { HeaderFontSize = points; }
+    void SetHeaderText(const QString& text) { Data.HeaderText = text; }
+    void SetHeaderFontSize(double points) { Data.HeaderFontSize = points; }
     // Page numbers in the primary footer, on every page, the first included.
-    void AddPageNumbers(int alignment) { PageNumberAlignment = alignment; }
+    void AddPageNumbers(int alignment) { Data.PageNumberAlignment = alignment; }
 
     // A table of nRows x nColumns empty cells at the range.
     TWordTableRef AddTable(const TWordRange& at, int nRows, int nColumns);
@@ -241,7 +164,7 @@ public:
     void UpdateTablesOfContents();
 
     // Sets the document title of the package properties.
-    void SetTitle(const QString& title) { Title = title; }
+    void SetTitle(const QString& title) { Data.Title = title; }
 
     // The whole package. Throws TKvError when it cannot be built.
     QByteArray ToDocx() const;
@@ -255,22 +178,11 @@ private:
     friend class TWordParagraphFormat;
     friend class TWordInlineShape;
     friend class TWordTableRef;
-    friend class TDocxWriter;
 
     TWordParagraph& Current();
 
-    std::vector<TWordBlock> Body;  // always ends with the current paragraph
-    std::vector<QByteArray> Images;
+    TWordModel Data;
     TWordSelection Sel;
-    double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72;
-    TWordStyleFont Normal{QStringLiteral("Calibri"), 11, {}};
-    TWordStyleFont Heading1{QStringLiteral("Calibri Light"), 16, WordColor(47, 84, 150)};
-    TWordStyleFont Heading2{QStringLiteral("Calibri Light"), 13, WordColor(47, 84, 150)};
-    QString HeaderText;
-    double HeaderFontSize = 11;
-    std::optional<int> PageNumberAlignment;
-    QString Title;
-    int NextBookmark = 0;
 };
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <cfenv>
 
 #include "calc/calculate.h"
+#include "calc/reportframe.h"
 #include "draw/draw.h"
 
 // The built-in images of this library (word.qrc); a static library has to
@@ -21,6 +22,21 @@ constexpr int kHeaderShading = WordColor(221, 235, 247);
 
 constexpr double kLogoWidthPt = 330;    // points
 constexpr double kFigureWidthPt = 470;  // points
+
+// The signature block stays on the page of the report's last lines: of its
+// last blocks, or of the last rows when one of them is a table.
+constexpr int kKeptBlocks = 2;
+constexpr int kKeptRows = 2;
+
+// Where keeping with the signature starts: the kKeptBlocks-th last block
+// that writes something.
+std::size_t KeptFrom(const std::vector<TReportBlock>& blocks)
+{
+    std::size_t from = blocks.size();
+    for (int kept = 0; from > 0 && kept < kKeptBlocks;)
+        if (blocks[--from].Kind != TBlockKind::Blank) ++kept;
+    return from;
+}
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -46,8 +62,6 @@ QByteArray EncodePng(const QImage& image, std::string_view what)
     return png;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 QImage ReportLogo()
@@ -56,41 +70,7 @@ QImage ReportLogo()
     return QImage(QStringLiteral(":/LOGOREPORT"));
 }
 
-QString ToWordText(std::string_view text)
-{
-    const QList<uint> in = FromUtf8(text).toUcs4();
-    std::u32string out;
-    out.reserve(static_cast<std::size_t>(in.size()));
-    const qsizetype n = in.size();
-    for (qsizetype i = 0; i < n;) {
-        if (in[i] == U'{') {
-            qsizetype j = i + 1;
-            while (j < n && j <= i + 10 && in[j] != U'}') ++j;
-            if (j < n && j <= i + 10) {
-                const std::size_t length = static_cast<std::size_t>(j - i + 1);  // braces included
-                const TSymbolToken* found = nullptr;
-                for (const TSymbolToken& t : kSymbolTokens) {
-                    if (t.Token.size() != length) continue;
-                    bool same = true;
-                    for (std::size_t k = 0; k < length && same; ++k)
-                        same = in[i + static_cast<qsizetype>(k)] == static_cast<unsigned char>(t.Token[k]);
-                    if (same) {
-                        found = &t;
-                        break;
-                    }
-                }
-                if (found) {
-                    out.push_back(found->Character);
-                    i = j + 1;
-                    continue;
-                }
-            }
-        }
-        out.push_back(static_cast<char32_t>(in[i]));
-        ++i;
-    }
-    return QString::fromUcs4(out.data(), static_cast<qsizetype>(out.size()));
-}
+QString ToWordText(std::string_view text) { return FromUtf8(TypesetText(text)); }
 
 // --- Line rendering --------------------------------------------------------
 
@@ -105,6 +85,13 @@ void TWordReportWriter::ResetParagraph(int style)
     Sel.Font().Reset();
     Sel.ParagraphFormat().SetLeftIndent(0);
     Sel.ParagraphFormat().SetAlignment(waLeft);
+    if (KeepWithNext) Sel.ParagraphFormat().SetKeepWithNext(true);
+}
+
+void TWordReportWriter::SetKeepWithNext(bool on)
+{
+    KeepWithNext = on;
+    Sel.ParagraphFormat().SetKeepWithNext(on);
 }
 
 void TWordReportWriter::TypeLine(std::string_view text)
@@ -113,38 +100,31 @@ void TWordReportWriter::TypeLine(std::string_view text)
     Sel.TypeParagraph();
 }
 
-void TWordReportWriter::FlushTable()
+void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size_t columns)
 {
-    if (TableRows.empty()) return;
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(TableRows.size());
-    std::size_t nCols = 1;
-    for (const std::string& row : TableRows) {
-        rows.push_back(SplitCells(row));
-        nCols = std::max(nCols, rows.back().size());
-    }
+    if (rows.empty()) return;
     const int nRows = static_cast<int>(rows.size());
-
     ResetParagraph(wsNormal);
-    TWordTableRef table = Doc.AddTable(Sel.Range(), nRows, static_cast<int>(nCols));
+    TWordTableRef table = Doc.AddTable(Sel.Range(), nRows, static_cast<int>(std::max<std::size_t>(columns, 1)));
     table.SetBorders(true);
     table.SetFontSize(9);
     table.SetSpaceAfter(0);
     table.SetSpaceBefore(0);
     for (int r = 1; r <= nRows; ++r) {
-        const std::vector<std::string>& cells = rows[static_cast<std::size_t>(r - 1)];
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            table.SetCellText(r, static_cast<int>(c) + 1, ToWordText(cells[c]));
+        const TTableRow& row = rows[static_cast<std::size_t>(r - 1)];
+        for (std::size_t c = 0; c < row.Cells.size() && c < columns; ++c)
+            table.SetCellText(r, static_cast<int>(c) + 1, ToWordText(row.Cells[c]));
+        if (row.Total) table.SetRowBold(r, true);
     }
     table.SetRowBold(1, true);
     table.SetRowShading(1, kHeaderShading);
     table.SetRowHeadingFormat(1, true);
-    if (StartsWith(TableRows.back(), "UKUPNO")) table.SetRowBold(nRows, true);
+    if (KeepWithNext)
+        for (int r = std::max(1, nRows - kKeptRows + 1); r <= nRows; ++r) table.SetRowKeepWithNext(r, true);
     table.AutoFitBehavior(afContent);
     table.AutoFitBehavior(afWindow);
     Sel.EndKey(kWordStory);
     Sel.TypeParagraph();
-    TableRows.clear();
 }
 
 void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption)
@@ -167,41 +147,28 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     ResetParagraph(wsNormal);
 }
 
-void TWordReportWriter::RenderLine(std::string_view line)
+void TWordReportWriter::RenderBlock(const TReportBlock& block)
 {
-    if (!line.empty() && line.front() == '|') {
-        AddTableRow(line.substr(1));
-        return;
-    }
-    FlushTable();
-    if (line.empty()) return;
-    if (StartsWith(line, "#1 ")) {
-        const std::string_view text = line.substr(3);
-        ReportProgress(PlainText(text));
-        ResetParagraph(wsHeading1);
-        TypeLine(text);
+    switch (block.Kind) {
+    case TBlockKind::Heading:
+        if (block.Level == 1) ReportProgress(PlainText(block.Text));
+        ResetParagraph(block.Level == 1 ? wsHeading1 : wsHeading2);
+        TypeLine(block.Text);
         ResetParagraph(wsNormal);
-    } else if (StartsWith(line, "#2 ")) {
-        ResetParagraph(wsHeading2);
-        TypeLine(line.substr(3));
-        ResetParagraph(wsNormal);
-    } else if (StartsWith(line, "= ")) {
+        break;
+    case TBlockKind::Formula:
         ResetParagraph(wsNormal);
         Sel.ParagraphFormat().SetLeftIndent(24);
         Sel.ParagraphFormat().SetSpaceAfter(2);
         Sel.Font().SetName(QStringLiteral("Cambria Math"));
         Sel.Font().SetSize(10);
-        TypeLine(line.substr(2));
+        TypeLine(block.Text);
         ResetParagraph(wsNormal);
-    } else if (StartsWith(line, "@img:")) {
-        const std::string_view rest = line.substr(5);
-        const std::size_t bar = rest.find('|');
-        if (bar == std::string_view::npos)
-            InsertFigure(rest, {});
-        else
-            InsertFigure(rest.substr(0, bar), rest.substr(bar + 1));
-    } else {
-        TypeLine(line);
+        break;
+    case TBlockKind::Table: WriteTable(block.Rows, block.Columns); break;
+    case TBlockKind::Figure: InsertFigure(block.Name, block.Caption); break;
+    case TBlockKind::Paragraph: TypeLine(block.Text); break;
+    case TBlockKind::Blank: break;
     }
 }
 
@@ -229,7 +196,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     doc.StyleFont(wsHeading1).Size = 14;
     doc.StyleFont(wsHeading2).Size = 12;
 
-    doc.SetHeaderText(ToWordText(input.ProjectName + "  |  Analiza opterećenja  |  " + programTitle));
+    doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle)));
     doc.SetHeaderFontSize(8);
     doc.AddPageNumbers(waCenter);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
@@ -250,7 +217,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     sel.Font().SetSize(26);
     sel.Font().SetBold(true);
     sel.Font().SetColor(kNavy);
-    w.TypeLine("ANALIZA OPTEREĆENJA");
+    w.TypeLine(kReportTitle);
     sel.Font().SetSize(14);
     sel.Font().SetBold(false);
     w.TypeLine(OptionText(static_cast<TBuildingType>(input.BuildType)));
@@ -262,40 +229,42 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     sel.Font().SetSize(11);
     for (int i = 0; i < 3; ++i) sel.TypeParagraph();
 
-    // Data table of the title page. User texts go through CellText so that
-    // a ";" in a name cannot open another column.
+    // Data table of the title page.
     w.ResetParagraph(wsNormal);
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
-    w.AddTableRow("Podatak;Vrijednost");
-    w.AddTableRow("Građevina;" + CellText(input.ProjectName));
-    w.AddTableRow("Lokacija;" + CellText(input.Location));
-    w.AddTableRow("Datum;" + today);
-    w.AddTableRow("Norme;HRN EN 1990, HRN EN 1991-1-1/-1-3/-1-4/-1-5, HRN EN 1997-1, HRN EN 1998-1/-5");
-    w.AddTableRow("Program;" + CellText(programTitle));
-    w.FlushTable();
+    std::vector<TTableRow> titleRows;
+    for (auto& [label, value] : ReportTitleRows(input, today, programTitle))
+        titleRows.push_back({{std::move(label), std::move(value)}});
+    w.WriteTable(titleRows, 2);
     sel.InsertBreak(kWordPageBreak);
 
     // Table of contents.
     w.ResetParagraph(wsNormal);
     sel.Font().SetSize(14);
     sel.Font().SetBold(true);
-    w.TypeLine("Sadržaj");
+    w.TypeLine(kContentsTitle);
     w.ResetParagraph(wsNormal);
     doc.AddTableOfContents(sel.Range(), 1, 2);
     sel.EndKey(kWordStory);
     sel.InsertBreak(kWordPageBreak);
 
     // Body.
-    for (const std::string& line : lines) w.RenderLine(line);
-    w.FlushTable();
+    const std::vector<TReportBlock> blocks = ParseReport(lines);
+    const std::size_t keptFrom = KeptFrom(blocks);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i == keptFrom) w.SetKeepWithNext(true);
+        w.RenderBlock(blocks[i]);
+    }
 
-    // Signature block.
+    // Signature block, kept together and with the lines before it.
+    w.SetKeepWithNext(true);
     sel.TypeParagraph();
     sel.TypeParagraph();
     sel.ParagraphFormat().SetAlignment(waRight);
-    w.TypeLine("Izradio:");
-    w.TypeLine("");
-    w.TypeLine("______________________________");
+    for (std::string_view line : kSignatureLines) {
+        if (line == kSignatureLines.back()) w.SetKeepWithNext(false);
+        w.TypeLine(line);
+    }
 
     w.ReportProgress("Ažuriranje sadržaja...");
     doc.UpdateTablesOfContents();

@@ -37,8 +37,8 @@ QImage ReportLogo();
 // else unchanged.
 QString ToWordText(std::string_view text);
 
-// The rendering of report lines into a document: the working state of one
-// export and the paragraph operations over the document's selection.
+// The rendering of the report's blocks into a document: the working state of
+// one export and the paragraph operations over the document's selection.
 class TWordReportWriter {
 public:
     TWordReportWriter(TWordDocument& doc, const TInput& input, const TResults& results, const TWordProgress& onProgress)
@@ -46,21 +46,23 @@ public:
     {
     }
 
-    // Renders one report line by its kind; table rows are collected until
-    // the first line of another kind.
-    void RenderLine(std::string_view line);
+    // Renders one block of the report by its kind (a blank block writes
+    // nothing).
+    void RenderBlock(const TReportBlock& block);
     // Makes the paragraph at the insertion point a clean paragraph of the
     // built-in style.
     void ResetParagraph(int style);
     // Types the text (converted) and ends the paragraph.
     void TypeLine(std::string_view text);
-    // Writes the collected rows as one table; nothing when none.
-    void FlushTable();
+    // Writes the rows as one table of `columns` columns: the first row bold,
+    // shaded and repeated on every page, a total row bold.
+    void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns);
     // Draws the figure, inserts it as a centred picture and types its caption.
     void InsertFigure(std::string_view name, std::string_view caption);
     void ReportProgress(const std::string& text) const;
-    // Collects a table row (without its "|").
-    void AddTableRow(std::string_view row) { TableRows.emplace_back(row); }
+    // While on, every paragraph written stays on the page of the one after
+    // it, and so do the last rows of a table.
+    void SetKeepWithNext(bool on);
 
 private:
     TWordDocument& Doc;
@@ -68,7 +70,7 @@ private:
     const TInput& Input;
     const TResults& Results;
     const TWordProgress& OnProgress;
-    std::vector<std::string> TableRows;
+    bool KeepWithNext = false;
 };
 
 }  // namespace kv

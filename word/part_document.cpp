@@ -1,0 +1,340 @@
+// word/document.xml: the body of the document, block by block, and its
+// section (page size, margins, header and footer).
+#include "word/parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "word/measure.h"
+
+namespace kv::docx {
+namespace {
+
+void WriteSection(TXml& x, const TWordModel& doc)
+{
+    x.Start("w:sectPr");
+    x.Empty("w:headerReference");
+    x.Attr("w:type", "default");
+    x.Attr("r:id", "rIdHeader1");
+    x.Empty("w:footerReference");
+    x.Attr("w:type", "default");
+    x.Attr("r:id", "rIdFooter1");
+    x.Empty("w:pgSz");
+    x.Attr("w:w", kPageWidthTwips);
+    x.Attr("w:h", kPageHeightTwips);
+    x.Empty("w:pgMar");
+    x.Attr("w:top", Twips(doc.TopMargin));
+    x.Attr("w:right", Twips(doc.RightMargin));
+    x.Attr("w:bottom", Twips(doc.BottomMargin));
+    x.Attr("w:left", Twips(doc.LeftMargin));
+    x.Attr("w:header", 567);
+    x.Attr("w:footer", 567);
+    x.Attr("w:gutter", 0);
+    x.Empty("w:cols");
+    x.Attr("w:space", 708);
+    x.End();
+}
+
+void WritePicture(TXml& x, const TWordRun& r, int id)
+{
+    const long long cx = Emu(r.Width), cy = Emu(r.Height);
+    const QString name = QStringLiteral("Slika %1").arg(id);
+    x.Start("w:r");
+    x.Start("w:drawing");
+    x.Start("wp:inline");
+    for (const char* d : {"distT", "distB", "distL", "distR"}) x.Attr(d, 0);
+    x.Empty("wp:extent");
+    x.Attr("cx", cx);
+    x.Attr("cy", cy);
+    x.Empty("wp:effectExtent");
+    for (const char* d : {"l", "t", "r", "b"}) x.Attr(d, 0);
+    x.Empty("wp:docPr");
+    x.Attr("id", id);
+    x.Attr("name", name);
+    if (!r.Text.isEmpty()) x.Attr("descr", XmlSafe(r.Text));
+    x.Start("wp:cNvGraphicFramePr");
+    x.Empty("a:graphicFrameLocks");
+    if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
+    x.End();
+    x.Start("a:graphic");
+    x.Start("a:graphicData");
+    x.Attr("uri", kNsPic);
+    x.Start("pic:pic");
+    x.Start("pic:nvPicPr");
+    x.Empty("pic:cNvPr");
+    x.Attr("id", 0);
+    x.Attr("name", QStringLiteral("image%1.png").arg(r.Picture + 1));
+    x.Start("pic:cNvPicPr");
+    x.Empty("a:picLocks");
+    if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
+    x.End();
+    x.End();
+    x.Start("pic:blipFill");
+    x.Empty("a:blip");
+    x.Attr("r:embed", ImageRel(r.Picture));
+    x.Start("a:stretch");
+    x.Empty("a:fillRect");
+    x.End();
+    x.End();
+    x.Start("pic:spPr");
+    x.Start("a:xfrm");
+    x.Empty("a:off");
+    x.Attr("x", 0);
+    x.Attr("y", 0);
+    x.Empty("a:ext");
+    x.Attr("cx", cx);
+    x.Attr("cy", cy);
+    x.End();
+    x.Start("a:prstGeom");
+    x.Attr("prst", "rect");
+    x.Empty("a:avLst");
+    x.End();
+    x.End();
+    x.End();  // pic:pic
+    x.End();  // a:graphicData
+    x.End();  // a:graphic
+    x.End();  // wp:inline
+    x.End();  // w:drawing
+    x.End();  // w:r
+}
+
+void WriteParagraph(TXml& x, const TWordParagraph& p, int& pictureId)
+{
+    x.Start("w:p");
+    x.Start("w:pPr");
+    if (p.Style != wsNormal) x.Val("w:pStyle", StyleId(p.Style));
+    const TWordParaFormat& f = p.Format;
+    if (f.KeepWithNext.value_or(false)) x.Empty("w:keepNext");
+    if (f.SpaceBefore || f.SpaceAfter) {
+        x.Empty("w:spacing");
+        if (f.SpaceBefore) x.Attr("w:before", Twips(*f.SpaceBefore));
+        if (f.SpaceAfter) x.Attr("w:after", Twips(*f.SpaceAfter));
+    }
+    if (f.LeftIndent) {
+        x.Empty("w:ind");
+        x.Attr("w:left", Twips(*f.LeftIndent));
+    }
+    if (f.Alignment) x.Val("w:jc", Alignment(*f.Alignment));
+    WriteRunFormat(x, p.MarkFormat);
+    x.End();
+    if (p.Bookmark >= 0) {
+        x.Empty("w:bookmarkStart");
+        x.Attr("w:id", p.Bookmark);
+        x.Attr("w:name", BookmarkName(p.Bookmark));
+    }
+    for (const TWordRun& r : p.Runs) {
+        switch (r.Kind) {
+        case TWordRun::rkText: WriteTextRun(x, r.Text, r.Format); break;
+        case TWordRun::rkPageBreak:
+            x.Start("w:r");
+            x.Empty("w:br");
+            x.Attr("w:type", "page");
+            x.End();
+            break;
+        case TWordRun::rkPicture: WritePicture(x, r, pictureId++); break;
+        }
+    }
+    if (p.Bookmark >= 0) {
+        x.Empty("w:bookmarkEnd");
+        x.Attr("w:id", p.Bookmark);
+    }
+    x.End();
+}
+
+// Column widths as fitting to the contents and then to the window gives
+// them, with no word broken: every column as wide as its longest text
+// where the page allows; otherwise every column at least as wide as its
+// longest word, the room left shared by how much more each would take.
+// Only when the longest words alone are wider than the page do they
+// break. Fitting to the window spreads the table over the text width.
+std::vector<int> ColumnWidths(const TWordModel& doc, const TWordTable& t)
+{
+    constexpr double kNarrowest = 600;              // twips
+    constexpr double kCellMargins = 2 * 108 + 40;   // twips: left and right margin, a little air
+    constexpr double kFontRoom = 1.05;              // for another reader's kerning and rounding
+    const double total = TextWidth(doc);
+    const std::size_t n = static_cast<std::size_t>(t.Columns);
+    const double size = t.FontSize ? *t.FontSize : doc.Normal.Size;
+    const TTextMeasure regular(doc.Normal.Name, size, false), bold(doc.Normal.Name, size, true);
+    std::vector<double> least(n, kNarrowest), natural(n, kNarrowest);
+    for (const TWordRow& row : t.Rows) {
+        const TTextMeasure& font = row.Bold ? bold : regular;
+        for (std::size_t c = 0; c < n && c < row.Cells.size(); ++c) {
+            const QString& text = row.Cells[c].Text;
+            least[c] = std::max(least[c], font.LongestWord(text) * 20.0 * kFontRoom + kCellMargins);
+            natural[c] = std::max({natural[c], least[c], font.Width(text) * 20.0 * kFontRoom + kCellMargins});
+        }
+    }
+    double sumLeast = 0, sumNatural = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        sumLeast += least[c];
+        sumNatural += natural[c];
+    }
+    std::vector<double> width(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (sumNatural <= total)
+            width[c] = t.AutoFit == afWindow ? natural[c] * total / sumNatural : natural[c];
+        else if (sumLeast <= total)
+            width[c] = least[c] + (natural[c] - least[c]) * (total - sumLeast) / (sumNatural - sumLeast);
+        else
+            width[c] = least[c] * total / sumLeast;
+    }
+    std::vector<int> out(n);
+    int used = 0;
+    for (std::size_t c = 0; c < n; ++c) used += out[c] = static_cast<int>(std::floor(width[c]));
+    if ((t.AutoFit == afWindow || sumNatural > total) && n > 0) out[n - 1] += static_cast<int>(total) - used;
+    return out;
+}
+
+void WriteTable(TXml& x, const TWordModel& doc, const TWordTable& t)
+{
+    const std::vector<int> widths = ColumnWidths(doc, t);
+    x.Start("w:tbl");
+    x.Start("w:tblPr");
+    x.Empty("w:tblW");
+    if (t.AutoFit == afWindow) {
+        x.Attr("w:w", 5000);
+        x.Attr("w:type", "pct");
+    } else {
+        x.Attr("w:w", 0);
+        x.Attr("w:type", "auto");
+    }
+    if (t.Borders) {
+        x.Start("w:tblBorders");
+        for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+            x.Empty(side);
+            x.Attr("w:val", "single");
+            x.Attr("w:sz", 4);
+            x.Attr("w:space", 0);
+            x.Attr("w:color", "auto");
+        }
+        x.End();
+    }
+    // The widths are final: a reader that fitted the columns again would
+    // break words at hyphens ("-" / "0,30)").
+    x.Empty("w:tblLayout");
+    x.Attr("w:type", "fixed");
+    x.Empty("w:tblLook");
+    x.Attr("w:val", "04A0");
+    x.Attr("w:firstRow", 1);
+    x.Attr("w:lastRow", 0);
+    x.Attr("w:firstColumn", 1);
+    x.Attr("w:lastColumn", 0);
+    x.Attr("w:noHBand", 0);
+    x.Attr("w:noVBand", 1);
+    x.End();
+    x.Start("w:tblGrid");
+    for (int w : widths) {
+        x.Empty("w:gridCol");
+        x.Attr("w:w", w);
+    }
+    x.End();
+    for (const TWordRow& row : t.Rows) {
+        x.Start("w:tr");
+        if (row.HeadingFormat) {
+            x.Start("w:trPr");
+            x.Empty("w:tblHeader");
+            x.End();
+        }
+        for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+            x.Start("w:tc");
+            x.Start("w:tcPr");
+            x.Empty("w:tcW");
+            x.Attr("w:w", widths[c]);
+            x.Attr("w:type", "dxa");
+            if (row.Shading) {
+                x.Empty("w:shd");
+                x.Attr("w:val", "clear");
+                x.Attr("w:color", "auto");
+                x.Attr("w:fill", ColorHex(*row.Shading));
+            }
+            x.End();
+            TWordCharFormat f;
+            f.Size = t.FontSize;
+            if (row.Bold) f.Bold = true;
+            x.Start("w:p");
+            x.Start("w:pPr");
+            if (row.KeepWithNext) x.Empty("w:keepNext");
+            if (t.SpaceBefore || t.SpaceAfter) {
+                x.Empty("w:spacing");
+                if (t.SpaceBefore) x.Attr("w:before", Twips(*t.SpaceBefore));
+                if (t.SpaceAfter) x.Attr("w:after", Twips(*t.SpaceAfter));
+            }
+            WriteRunFormat(x, f);
+            x.End();
+            if (!row.Cells[c].Text.isEmpty()) WriteTextRun(x, row.Cells[c].Text, f);
+            x.End();
+            x.End();
+        }
+        x.End();
+    }
+    x.End();
+}
+
+void WriteToc(TXml& x, const TWordToc& toc)
+{
+    const QString instruction = QStringLiteral(" TOC \\o \"%1-%2\" \\h \\z \\u ").arg(toc.UpperLevel).arg(toc.LowerLevel);
+    auto fieldStart = [&] {
+        WriteFieldChar(x, "begin", true);
+        WriteInstruction(x, instruction);
+        WriteFieldChar(x, "separate");
+    };
+    if (toc.Entries.empty()) {
+        x.Start("w:p");
+        fieldStart();
+        WriteFieldChar(x, "end");
+        x.End();
+        return;
+    }
+    for (std::size_t i = 0; i < toc.Entries.size(); ++i) {
+        const TWordTocEntry& e = toc.Entries[i];
+        x.Start("w:p");
+        x.Start("w:pPr");
+        x.Val("w:pStyle", e.Level == 1 ? QStringLiteral("TOC1") : QStringLiteral("TOC2"));
+        x.End();
+        if (i == 0) fieldStart();
+        x.Start("w:hyperlink");
+        x.Attr("w:anchor", BookmarkName(e.Bookmark));
+        x.Attr("w:history", 1);
+        WriteTextRun(x, e.Text, {});
+        x.Start("w:r");
+        x.Empty("w:tab");
+        x.End();
+        // The page number is left to the word processor, which knows the
+        // layout: it fills it in when it updates the fields on opening.
+        WriteFieldChar(x, "begin");
+        WriteInstruction(x, QStringLiteral(" PAGEREF %1 \\h ").arg(BookmarkName(e.Bookmark)));
+        WriteFieldChar(x, "separate");
+        WriteFieldChar(x, "end");
+        x.End();
+        x.End();
+    }
+    x.Start("w:p");
+    WriteFieldChar(x, "end");
+    x.End();
+}
+
+}  // namespace
+
+QByteArray DocumentXml(const TWordModel& doc)
+{
+    TXml x;
+    x.Start("w:document");
+    WordNamespaces(x);
+    x.Start("w:body");
+    int pictureId = 1;
+    for (const TWordBlock& block : doc.Body) {
+        if (const auto* p = std::get_if<TWordParagraph>(&block))
+            WriteParagraph(x, *p, pictureId);
+        else if (const auto* t = std::get_if<TWordTable>(&block))
+            WriteTable(x, doc, *t);
+        else
+            WriteToc(x, std::get<TWordToc>(block));
+    }
+    WriteSection(x, doc);
+    x.End();
+    x.End();
+    return x.Finish();
+}
+
+}  // namespace kv::docx
