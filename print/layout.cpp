@@ -91,6 +91,18 @@ public:
         return first;
     }
 
+    // A paragraph of text or a formula: never one line alone at the foot
+    // or the head of a page, and kept with what it introduces (": ").
+    void Paragraph(TFontId font, const QString& text, double indent, double spaceBefore)
+    {
+        const std::size_t first = Lines(font, text, indent, spaceBefore);
+        if (Units.size() - first >= 2) {
+            Units[first].KeepWithNext = true;
+            Units[Units.size() - 2].KeepWithNext = true;
+        }
+        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+    }
+
     void Space(double height)
     {
         TUnit& u = Units.emplace_back();
@@ -233,7 +245,7 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
         u.Items.push_back(image);
         u.Height = height;
     }
-    w.Lines(fTitle, Q(kReportTitle), 0, 70, kNavy, true);
+    w.Lines(fTitle, Q(kReportTitle), 0, 120, kNavy, true);
     w.Lines(fSubtitle, Q(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
     w.Lines(fProject, Q(input.ProjectName), 0, 24, Qt::black, true);
 
@@ -244,7 +256,7 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
         table.Rows.push_back({Q(label), Q(value)});
         table.Fonts.push_back(table.Rows.size() == 1 ? fTableBold : fTable);
     }
-    w.Table(table, 60);
+    w.Table(table, 100);
     return std::move(w.Units);
 }
 
@@ -298,8 +310,8 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
             w.Heading(level, entries.back().Text, static_cast<int>(entries.size()) - 1);
             break;
         }
-        case TBlockKind::Paragraph: w.Lines(fBody, Typeset(b.Text), 0, 3); break;
-        case TBlockKind::Formula: w.Lines(fFormula, Typeset(b.Text), kFormulaIndent, 1.5); break;
+        case TBlockKind::Paragraph: w.Paragraph(fBody, Typeset(b.Text), 0, 3); break;
+        case TBlockKind::Formula: w.Paragraph(fFormula, Typeset(b.Text), kFormulaIndent, 1.5); break;
         case TBlockKind::Blank: w.Space(fonts.LineHeight(fBody) * 0.6); break;
         case TBlockKind::Figure: w.Figure(b.Name, b.Caption); break;
         case TBlockKind::Table: {
