@@ -149,7 +149,8 @@ public:
     }
 
     // One unit a row; the header row keeps with the first row and comes
-    // again at the top of every page the table continues onto.
+    // again at the top of every page the table continues onto; the last row
+    // keeps company with the one before it.
     void Table(const TTableText& t, double spaceBefore)
     {
         const std::vector<double> widths = ColumnWidths(t);
@@ -171,6 +172,8 @@ public:
                 u.Items.push_back(BoxItem(TItem::Fill, QRectF(0, 0, kTextWidth, u.Height), kHeaderShading));
             } else {
                 u.RepeatHeader = static_cast<int>(header);
+                // The last row (often the total) never alone under a repeated header.
+                if (r + 2 == t.Rows.size()) u.KeepWithNext = true;
             }
             double x = 0;
             for (std::size_t c = 0; c < t.Columns; ++c) {
