@@ -81,7 +81,7 @@ void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r)
         return;
     }
     c.DrawTitle("Podrumski zid Hb = " + FormatNum(2, r.Hb) + " m  -  K = " + FormatNum(3, r.K) + " (" +
-                            std::string(OptionText(TEarthPressureType(in.EarthType))) + ")");
+                std::string(OptionText(TEarthPressureType(in.EarthType))) + ")");
 
     TWallArray earthAndWater{};
     for (int i = 0; i < kWallStations; ++i) earthAndWater[i] = r.ehG[i] + r.uW[i];

@@ -26,7 +26,7 @@ void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r)
 
     const char letter = "ABCDE"[std::clamp(in.SoilClass, 0, 4)];
     c.DrawTitle("Proračunski spektar odziva Sd(T)  (tip 1, tlo " + std::string(1, letter) +
-                            ", q = " + FormatNum(2, in.qBeh) + ")");
+                ", q = " + FormatNum(2, in.qBeh) + ")");
 
     double sMax = 0;
     for (int i = 0; i <= 400; ++i) sMax = std::max(sMax, Sd(i * kTmax / 400));

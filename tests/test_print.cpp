@@ -18,6 +18,7 @@
 #include "calc/defaults.h"
 #include "calc/reportframe.h"
 #include "calc/version.h"
+#include "draw/draw.h"
 #include "print/flow.h"
 #include "print/layout.h"
 #include "tests/qt_environment.h"
@@ -403,6 +404,54 @@ TEST_F(Flow, HeadingsGoWithWhatFollowsAndTablesRepeatTheirHeaderRow)
     // within the margin.
     EXPECT_NEAR(pages[2][2].At.y() - pages[2][1].At.y(), 20, 1e-9);
     EXPECT_LE(pages[2].back().At.y() + 25, kBodyBottom + 1e-9);
+}
+
+// --- Figures as vectors ---------------------------------------------------------
+
+// The vector path paints the bitmap's figure: scaled 1 : 1 onto an image of
+// the same size, nearly every pixel agrees (antialiased edges and the hatch,
+// drawn as strokes, may differ); scaled to half, the strokes land where the
+// bitmap's do at half size.
+TEST(Figures, VectorPathPaintsTheBitmapFigure)
+{
+    TInput in;
+    ApplyBuildingDefaults(in, btMultiStorey);
+    in.HasBasement = true;
+    TResults r;
+    Calculate(in, r);
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                n += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 120;
+            }
+        return static_cast<double>(n) / (a.width() * a.height());
+    };
+    for (std::string_view name : FigureNames) {
+        SCOPED_TRACE(std::string(name));
+        QImage bitmap;
+        DrawFigure(name, bitmap, in, r);
+        QImage vector(bitmap.size(), QImage::Format_RGB888);
+        vector.setDotsPerMeterX(bitmap.dotsPerMeterX());
+        vector.setDotsPerMeterY(bitmap.dotsPerMeterY());
+        vector.fill(Qt::white);
+        {
+            QPainter p(&vector);
+            DrawFigure(name, p, QRectF(0, 0, vector.width(), vector.height()), in, r);
+            EXPECT_TRUE(p.isActive());
+            EXPECT_EQ(p.transform(), QTransform()) << "the painter's state comes back";
+        }
+        EXPECT_LT(differing(bitmap, vector), 0.01);
+
+        QImage half(bitmap.width() / 2, bitmap.height() / 2, QImage::Format_RGB888);
+        half.fill(Qt::white);
+        {
+            QPainter p(&half);
+            DrawFigure(name, p, QRectF(0, 0, half.width(), half.height()), in, r);
+        }
+        EXPECT_LT(differing(bitmap.scaled(half.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), half), 0.025);
+    }
 }
 
 }  // namespace
