@@ -241,12 +241,13 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
                               std::string_view programTitle)
 {
     TUnitWriter w(fonts);
+    // Without a logo its place stays empty, so the title stands where it would.
+    TUnit& top = w.Units.emplace_back();
+    top.Height = kLogoWidth * 210 / 800;
     if (!logo.isNull()) {
-        TUnit& u = w.Units.emplace_back();
-        const double height = kLogoWidth * logo.height() / std::max(1, logo.width());
-        TItem image = BoxItem(TItem::Image, QRectF((kTextWidth - kLogoWidth) / 2, 0, kLogoWidth, height), Qt::black);
-        u.Items.push_back(image);
-        u.Height = height;
+        top.Height = kLogoWidth * logo.height() / std::max(1, logo.width());
+        top.Items.push_back(
+            BoxItem(TItem::Image, QRectF((kTextWidth - kLogoWidth) / 2, 0, kLogoWidth, top.Height), Qt::black));
     }
     w.Lines(fTitle, Q(kReportTitle), 0, 120, kNavy, true);
     w.Lines(fSubtitle, Q(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
