@@ -1,43 +1,17 @@
 // Time of one Word export of the typical multi-storey building: drawing and
 // PNG encoding of its figures, building the document, writing the package.
 //   build/bench/bench_word [--benchmark_repetitions=9]
-#include <benchmark/benchmark.h>
-
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
-#include "calc/calculate.h"
-#include "calc/defaults.h"
-#include "word/export.h"
+#include "bench/report_export.h"
 
 namespace {
 
 void ExportMultiStorey(benchmark::State& state)
 {
-    kv::TInput input;
-    input.ProjectName = "Novi projekt";
-    kv::ApplyBuildingDefaults(input, kv::btMultiStorey);
-    kv::TResults results;
-    kv::TReportLines lines;
-    kv::Calculate(input, results, &lines);
-    const QImage logo = kv::ReportLogo();
-    QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("report.docx")).toStdString();
-    for (auto _ : state) kv::ExportToWord(lines, input, results, logo, path, "Korvanta Analyzer", {});
-    state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
-    state.counters["lines"] = static_cast<double>(lines.size());
+    kv::bench::TimeReportExport(state, "report.docx", [](const auto& lines, const auto& input, const auto& results,
+                                                         const QImage& logo, const std::string& path) {
+        kv::ExportToWord(lines, input, results, logo, path, "Korvanta Analyzer", {});
+    });
 }
 BENCHMARK(ExportMultiStorey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -26,6 +26,7 @@
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
+#include "print/layout.h"
 #include "word/export.h"
 
 namespace kv {
@@ -47,6 +48,7 @@ constexpr const char* kUsage =
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
+    "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem i crtežima\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
@@ -56,7 +58,7 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, ProjectPath;
     bool Help = false, Version = false;
 };
 
@@ -104,6 +106,10 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.DocxPath = value();
             if (o.DocxPath.empty() || o.DocxPath == "-")
                 throw TUsageError{"Opcija --docx traži naziv datoteke (Word dokument ne ide na standardni izlaz)."};
+        } else if (a == "--pdf") {
+            o.PdfPath = value();
+            if (o.PdfPath.empty() || o.PdfPath == "-")
+                throw TUsageError{"Opcija --pdf traži naziv datoteke (PDF dokument ne ide na standardni izlaz)."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
         } else if (o.ProjectPath.empty()) {
@@ -258,7 +264,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (const TScopeNote& note : notes) err << "upozorenje: " << TypesetText(note.Text) << "\n";
 
     if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
-        o.FiguresDir.empty() && o.DocxPath.empty())
+        o.FiguresDir.empty() && o.DocxPath.empty() && o.PdfPath.empty())
         o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
@@ -276,10 +282,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
-        if (!o.FiguresDir.empty() || !o.DocxPath.empty()) {
+        if (!o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty()) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
             if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, std::string(kProgramTitle), {});
+            if (!o.PdfPath.empty()) ExportToPdf(lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle, {});
         }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";

@@ -90,16 +90,43 @@ void TCanvas::BeginFigure(QImage& bitmap)
     bitmap.setDotsPerMeterY(3780);
     bitmap.fill(Qt::white);
     FigScale = FigOriginX = FigBaseY = 0;
-    Paint.emplace(&bitmap);
+    Own.emplace(&bitmap);
+    Paint = &*Own;
     Paint->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TCanvas::BeginFigure(QPainter& painter, const QRectF& target, double minTextPoints)
+{
+    EndFigure();
+    FigScale = FigOriginX = FigBaseY = 0;
+    Paint = &painter;
+    Vector = true;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kFigureWidth, target.height() / kFigureHeight);
+    painter.setClipRect(QRectF(0, 0, kFigureWidth, kFigureHeight), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Points on the device of one figure pixel.
+    const QTransform t = painter.deviceTransform();
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72.0;
+    const double pointsPerPixel = std::hypot(t.m21(), t.m22()) * 72.0 / std::max(1.0, dpi);
+    MinPixels = 0;
+    if (minTextPoints > 0 && pointsPerPixel > 0 && std::isfinite(pointsPerPixel))
+        MinPixels = static_cast<int>(std::clamp(std::ceil(minTextPoints / pointsPerPixel - 1e-9), 0.0, 1000.0));
 }
 
 void TCanvas::EndFigure()
 {
-    if (Paint) {
-        Paint->end();
-        Paint.reset();
+    if (Own) {
+        Own->end();
+        Own.reset();
+    } else if (Paint) {
+        Paint->restore();
     }
+    Paint = nullptr;
+    Vector = false;
+    MinPixels = 0;
 }
 
 int TCanvas::MapX(double x) const { return RoundEven(x * FigScale + FigOriginX); }
@@ -109,7 +136,7 @@ QPointF TCanvas::MapF(double x, double y) const { return {x * FigScale + FigOrig
 QFont TCanvas::Font(int size, bool bold) const
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, PixelHeight(size)));
+    font.setPixelSize(std::max({1, PixelHeight(size), MinPixels}));
     font.setBold(bold);
     return font;
 }
@@ -153,9 +180,9 @@ void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, b
     DrawLabel(x - w / 2, y - h / 2, text, size, bold, colour);
 }
 
-void TCanvas::DrawTitle(const QImage& bitmap, std::string_view text)
+void TCanvas::DrawTitle(std::string_view text)
 {
-    DrawLabelCentered(bitmap.width() / 2, 22, text, 14, true, kTitleBlue);
+    DrawLabelCentered(kFigureWidth / 2, 22, text, 14, true, kTitleBlue);
 }
 
 void TCanvas::DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width)
@@ -206,7 +233,7 @@ void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text)
     DrawLine(x - 6, y1, x + 6, y1, kDimensionGrey, 1);
     DrawLine(x - 6, y2, x + 6, y2, kDimensionGrey, 1);
     const int w = TextWidth(text, 9, false);
-    if (x + 6 + w <= Paint->device()->width() - 2) {
+    if (x + 6 + w <= kFigureWidth - 2) {
         DrawLabel(x + 6, (y1 + y2) / 2 - 7, text, 9, false, kLabelNavy);
         return;
     }
@@ -243,6 +270,19 @@ void TCanvas::HatchBox(int x1, int y1, int x2, int y2, TRgb colour)
     const int l = std::min(x1, x2), r = std::max(x1, x2);
     const int t = std::min(y1, y2), b = std::max(y1, y2);
     Paint->save();
+    if (Vector) {
+        // The same backward diagonals, 8 pixels apart, as strokes: a pattern
+        // brush would reach a PDF as a bitmap.
+        // Only the part within the figure is drawn, as the clip shows no more.
+        const int cl = std::max(l, -8), cr = std::min(r, kFigureWidth + 8);
+        const int ct = std::max(t, -8), cb = std::min(b, kFigureHeight + 8);
+        SetPen(colour, 1);
+        Paint->setClipRect(QRectF(l, t, r - l + 1, b - t + 1), Qt::IntersectClip);
+        for (int k = (cl + ct) / 8 * 8 - 9; k <= cr + cb + 9; k += 8)
+            Paint->drawLine(QPointF(k - ct + 8, ct - 8), QPointF(k - cb - 8, cb + 8));
+        Paint->restore();
+        return;
+    }
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setBrushOrigin(0, 0);
     Paint->fillRect(QRect(l, t, r - l + 1, b - t + 1), QBrush(ToColor(colour), Qt::BDiagPattern));

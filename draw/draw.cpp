@@ -15,24 +15,43 @@ constexpr std::array<TFigureRoutine, 7> kFigureRoutines{
 };
 static_assert(kFigureRoutines.size() == FigureNames.size() && FigureNames.size() == FigureCaptions.size());
 
+// Fonts need the platform's font database; without an application Qt would
+// abort inside the first text.
+void RequireGuiApplication()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw TKvError("Crtež se ne može nacrtati: grafičko sučelje nije pokrenuto.");
+}
+
+void DrawOnCanvas(TCanvas& canvas, std::string_view name, const TInput& input, const TResults& results)
+{
+    for (std::size_t i = 0; i < FigureNames.size(); ++i) {
+        if (name == FigureNames[i]) {
+            kFigureRoutines[i](canvas, input, results);
+            return;
+        }
+    }
+    canvas.DrawLabelCentered(550, 360, "Nepoznat crtež: " + std::string(name), 12, true, TRgb{255, 0, 0});
+}
+
 }  // namespace
 
 void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results)
 {
-    // Fonts need the platform's font database; without an application Qt
-    // would abort inside the first text.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw TKvError("Crtež se ne može nacrtati: grafičko sučelje nije pokrenuto.");
+    RequireGuiApplication();
     TCanvas canvas;
-    for (std::size_t i = 0; i < FigureNames.size(); ++i) {
-        if (name == FigureNames[i]) {
-            kFigureRoutines[i](canvas, bitmap, input, results);
-            canvas.EndFigure();
-            return;
-        }
-    }
     canvas.BeginFigure(bitmap);
-    canvas.DrawLabelCentered(550, 360, "Nepoznat crtež: " + std::string(name), 12, true, TRgb{255, 0, 0});
+    DrawOnCanvas(canvas, name, input, results);
+    canvas.EndFigure();
+}
+
+void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
+                const TResults& results, double minTextPoints)
+{
+    RequireGuiApplication();
+    TCanvas canvas;
+    canvas.BeginFigure(painter, target, minTextPoints);
+    DrawOnCanvas(canvas, name, input, results);
     canvas.EndFigure();
 }
 

@@ -37,6 +37,15 @@ inline constexpr std::array<std::string_view, 7> FigureCaptions{
 // QGuiApplication is running.
 void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results);
 
+// Draws the same figure with the same strokes as vector graphics onto
+// `painter`, its 1100 x 720 picture scaled into `target` (in the painter's
+// coordinates) and clipped to it. Text scales with the figure; labels that
+// would come out smaller than `minTextPoints` on the device are enlarged to
+// that size (0: none). The painter's state is restored afterwards. Throws
+// TKvError only when no QGuiApplication is running.
+void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
+                const TResults& results, double minTextPoints = 0);
+
 struct TRgb {
     int R, G, B;
 };
@@ -45,8 +54,8 @@ inline constexpr TRgb kDimensionGrey{128, 128, 128};
 inline constexpr TRgb kLabelNavy{16, 32, 64};
 inline constexpr TRgb kTitleBlue{32, 64, 120};
 
-// The drawing context of one figure: the bitmap being drawn, its painter and
-// the world mapping of the figures drawn in metres (x to the right, y upward).
+// The drawing context of one figure: its painter (on a bitmap of its own, or
+// a caller's painter scaled to a target rectangle) and the world mapping of the figures drawn in metres (x to the right, y upward).
 // A figure that uses MapX/MapY sets FigScale, FigOriginX and FigBaseY first;
 // BeginFigure clears them.
 class TCanvas {
@@ -63,9 +72,15 @@ public:
     // Makes `bitmap` a white 1100 x 720 RGB888 picture and the target of
     // every primitive below.
     void BeginFigure(QImage& bitmap);
+    // Makes the 1100 x 720 figure area, scaled into `target`, the target of
+    // every primitive below on a caller's painter, whose state EndFigure
+    // restores. Labels print at no less than `minTextPoints` on the device.
+    void BeginFigure(QPainter& painter, const QRectF& target, double minTextPoints);
     // Finishes painting; the bitmap then holds the figure.
     void EndFigure();
     QPainter& Painter() { return *Paint; }
+    // True while the figure is drawn as vector graphics onto a caller's painter.
+    bool IsVector() const { return Vector; }
 
     int MapX(double x) const;  // world metres to pixel column
     int MapY(double y) const;  // world metres (upward) to pixel row
@@ -77,7 +92,8 @@ public:
     // Text centred on (x, y).
     void DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour);
     // Figure title centred on row 22.
-    void DrawTitle(const QImage& bitmap, std::string_view text);
+    void DrawTitle(std::string_view text);
+    void DrawTitle(const QImage&, std::string_view text) { DrawTitle(text); }
     // Width and height of a text cell.
     int TextWidth(std::string_view text, int size, bool bold);
     int TextHeight(std::string_view text, int size, bool bold);
@@ -108,7 +124,10 @@ private:
     QFont Font(int size, bool bold) const;
     void SetPen(TRgb colour, int width, Qt::PenStyle style = Qt::SolidLine);
 
-    std::optional<QPainter> Paint;
+    std::optional<QPainter> Own;  // the painter of a bitmap figure
+    QPainter* Paint = nullptr;    // the painter in use: Own's or the caller's
+    bool Vector = false;
+    int MinPixels = 0;            // smallest font height in figure pixels
 };
 
 // Height of the roof line above ground at x metres from the left wall; x is

@@ -25,14 +25,13 @@ constexpr TRgb kWind{40, 122, 208};
 
 }  // namespace
 
-void DrawBuildingFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     auto roofAt = [&](double x) { return RoofHeightAt(in, r, x); };
     const double B = in.B;
     const double ov = std::max(in.Overhang, 0.5);
 
-    c.BeginFigure(bitmap);
-    c.DrawTitle(bitmap, std::string(OptionText(TBuildingType(in.BuildType))) + " - poprečni presjek");
+    c.DrawTitle(std::string(OptionText(TBuildingType(in.BuildType))) + " - poprečni presjek");
 
     // Fit the building into columns 140 .. 840 and rows 170 .. 630.
     const double e = in.HasBasement ? in.Hb + 0.6 : 0.0;  // depth shown below ground

@@ -74,15 +74,14 @@ void DepthDiagram(TCanvas& c, const TResults& r, int left, int top, int width, i
 
 }  // namespace
 
-void DrawEarthFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
-    c.BeginFigure(bitmap);
     if (!in.HasBasement) {
         c.DrawLabelCentered(550, 360, "Građevina nema podrum.", 14, true, kDimensionGrey);
         return;
     }
-    c.DrawTitle(bitmap, "Podrumski zid Hb = " + FormatNum(2, r.Hb) + " m  -  K = " + FormatNum(3, r.K) + " (" +
-                            std::string(OptionText(TEarthPressureType(in.EarthType))) + ")");
+    c.DrawTitle("Podrumski zid Hb = " + FormatNum(2, r.Hb) + " m  -  K = " + FormatNum(3, r.K) + " (" +
+                std::string(OptionText(TEarthPressureType(in.EarthType))) + ")");
 
     TWallArray earthAndWater{};
     for (int i = 0; i < kWallStations; ++i) earthAndWater[i] = r.ehG[i] + r.uW[i];

@@ -18,13 +18,12 @@ constexpr TRgb kShearFill{245, 210, 180};
 
 }  // namespace
 
-void DrawSeismicFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     const int n = std::clamp(r.nLevels, 0, static_cast<int>(r.Levels.size()));
 
-    c.BeginFigure(bitmap);
-    c.DrawTitle(bitmap, "Metoda bočnih sila - Fb = " + FormatNum(1, r.Fb) + " kN   (Fb / W = " +
-                            FormatNum(1, r.Fb / std::max(0.000000001, r.W) * 100) + " %)");
+    c.DrawTitle("Metoda bočnih sila - Fb = " + FormatNum(1, r.Fb) + " kN   (Fb / W = " +
+                FormatNum(1, r.Fb / std::max(0.000000001, r.W) * 100) + " %)");
 
     // Heights in metres above the foundation; the top level lands on row
     // 630 - 550 / 1.08.

@@ -72,10 +72,9 @@ void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, in
 
 }  // namespace
 
-void DrawSnowFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
-    c.BeginFigure(bitmap);
-    c.DrawTitle(bitmap, "Opterećenje snijegom  s = mi1 * Ce * Ct * sk = " + FormatNum(3, r.s) + " kN/m2");
+    c.DrawTitle("Opterećenje snijegom  s = mi1 * Ce * Ct * sk = " + FormatNum(3, r.s) + " kN/m2");
     if (in.RoofType == rtDuopitch) {
         DrawSnowPanel(c, in, r, 20, 70, 353, 420, "(i) jednoliko", r.s, r.s);
         DrawSnowPanel(c, in, r, 373, 70, 353, 420, "(ii) nanos lijevo 0,5", r.sHalf, r.s);

@@ -20,14 +20,13 @@ constexpr TRgb kPeriod{245, 140, 30};
 
 }  // namespace
 
-void DrawSpectrumFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     auto Sd = [&](double T) { return DesignSpectrum(T, r.ag, r.S, r.TB, r.TC, r.TD, in.qBeh); };
 
-    c.BeginFigure(bitmap);
     const char letter = "ABCDE"[std::clamp(in.SoilClass, 0, 4)];
-    c.DrawTitle(bitmap, "Proračunski spektar odziva Sd(T)  (tip 1, tlo " + std::string(1, letter) +
-                            ", q = " + FormatNum(2, in.qBeh) + ")");
+    c.DrawTitle("Proračunski spektar odziva Sd(T)  (tip 1, tlo " + std::string(1, letter) +
+                ", q = " + FormatNum(2, in.qBeh) + ")");
 
     double sMax = 0;
     for (int i = 0; i <= 400; ++i) sMax = std::max(sMax, Sd(i * kTmax / 400));

@@ -102,10 +102,9 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
 
 }  // namespace
 
-void DrawWindFrameFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawWindFrameFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
-    c.BeginFigure(bitmap);
-    c.DrawTitle(bitmap, "Vjetar na poprečni presjek (theta = 0 st.), neto w = (cpe - cpi) * qp * e0  [kN/m]");
+    c.DrawTitle("Vjetar na poprečni presjek (theta = 0 st.), neto w = (cpe - cpi) * qp * e0  [kN/m]");
     DrawFramePanel(c, in, r, r.Frame[0], 10, 60, 540, 610);
     DrawFramePanel(c, in, r, r.Frame[1], 550, 60, 540, 610);
     // Wind direction below the ground line, clear of the windward diagram.

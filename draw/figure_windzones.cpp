@@ -43,7 +43,7 @@ void ZoneCell(TCanvas& c, int x1, int y1, int x2, int y2, std::string_view lette
 
 }  // namespace
 
-void DrawWindZonesFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r)
+void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     const TWindDir& wind = r.Wind[0];
     const double B = in.B, L = in.L, e = wind.e;
@@ -70,8 +70,7 @@ void DrawWindZonesFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TRe
         ZoneCell(c, PlanX(x1), PlanY(y1), PlanX(x2), PlanY(y2), letter, roofCp(letter));
     };
 
-    c.BeginFigure(bitmap);
-    c.DrawTitle(bitmap, "Zone tlaka vjetra (theta = 0 st.), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m2");
+    c.DrawTitle("Zone tlaka vjetra (theta = 0 st.), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m2");
 
     roofCell(0, e / 4, 0, e / 10, "F");
     roofCell(L - e / 4, L, 0, e / 10, "F");

@@ -5,14 +5,14 @@
 
 namespace kv {
 
-using TFigureRoutine = void (*)(TCanvas&, QImage&, const TInput&, const TResults&);
+using TFigureRoutine = void (*)(TCanvas&, const TInput&, const TResults&);
 
-void DrawBuildingFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawSnowFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawWindZonesFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawWindFrameFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawSpectrumFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawSeismicFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
-void DrawEarthFigure(TCanvas& c, QImage& bitmap, const TInput& in, const TResults& r);
+void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawWindFrameFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r);
 
 }  // namespace kv

@@ -1,29 +1,423 @@
-// Placeholder of the page layout: a title page only. The real layout follows.
+// The report on pages: the title page, the contents, the report blocks and
+// the signature, laid out once in points and then painted page by page.
 #include "print/layout.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
+#include "calc/blocks.h"
 #include "calc/calculate.h"
 #include "calc/reportframe.h"
+#include "draw/draw.h"
+#include "print/flow.h"
 
 namespace kv {
+namespace {
 
-int PaintReport(QPagedPaintDevice& device, const TReportLines&, const TInput&, const TResults&, const QImage&,
-                std::string_view, const TPrintProgress&)
+using namespace print;
+
+const QColor kNavy(18, 38, 74);
+const QColor kHeaderShading(221, 235, 247);
+const QColor kRule(64, 64, 64);
+const QColor kHeaderGrey(90, 90, 90);
+
+constexpr double kFormulaIndent = 24;
+constexpr double kCellPadX = 3;
+constexpr double kCellPadY = 2;
+constexpr double kLogoWidth = 330;
+// Labels in the drawings print at no less than this.
+constexpr double kFigureMinTextPoints = 6;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Typeset(std::string_view text) { return Q(TypesetText(text)); }
+
+void Progress(const TPrintProgress& onProgress, const std::string& text)
 {
-    QPainter p;
-    if (!p.begin(&device)) throw TKvError("Ispis nije moguć.");
-    p.drawText(QPointF(100, 100), QString::fromUtf8(kReportTitle.data(), static_cast<qsizetype>(kReportTitle.size())));
-    p.end();
-    return 1;
+    if (onProgress) onProgress(text);
+}
+
+TItem TextItem(TFontId font, const QString& text, QPointF at, QColor colour = Qt::black)
+{
+    TItem item;
+    item.Kind = TItem::Label;
+    item.Font = font;
+    item.Text = text;
+    item.At = at;
+    item.Colour = colour;
+    return item;
+}
+
+TItem BoxItem(TItem::TKind kind, const QRectF& box, QColor colour)
+{
+    TItem item;
+    item.Kind = kind;
+    item.Box = box;
+    item.Colour = colour;
+    return item;
+}
+
+// A table's rows as printed: the typeset cell texts and each row's font.
+struct TTableText {
+    std::vector<std::vector<QString>> Rows;
+    std::vector<TFontId> Fonts;
+    std::size_t Columns = 1;
+};
+
+// The document as units, flow by flow.
+class TUnitWriter {
+public:
+    explicit TUnitWriter(const TFonts& fonts) : F(fonts) {}
+
+    std::vector<TUnit> Units;
+
+    // The text broken into lines of its own units; returns the first.
+    std::size_t Lines(TFontId font, const QString& text, double indent, double spaceBefore, QColor colour = Qt::black,
+                      bool centred = false)
+    {
+        const std::size_t first = Units.size();
+        const double width = kTextWidth - indent;
+        for (const QString& line : F.Wrap(font, text, width)) {
+            TUnit& u = Units.emplace_back();
+            u.Height = F.LineHeight(font);
+            u.SpaceBefore = Units.size() - 1 == first ? spaceBefore : 0;
+            const double x = centred ? (kTextWidth - F.Width(font, line)) / 2 : indent;
+            u.Items.push_back(TextItem(font, line, QPointF(x, F.Ascent(font)), colour));
+        }
+        return first;
+    }
+
+    // A paragraph of text or a formula: never one line alone at the foot
+    // or the head of a page, and kept with what it introduces (": ").
+    void Paragraph(TFontId font, const QString& text, double indent, double spaceBefore)
+    {
+        const std::size_t first = Lines(font, text, indent, spaceBefore);
+        if (Units.size() - first >= 2) {
+            Units[first].KeepWithNext = true;
+            Units[Units.size() - 2].KeepWithNext = true;
+        }
+        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+    }
+
+    void Space(double height)
+    {
+        TUnit& u = Units.emplace_back();
+        u.Height = height;
+        u.Space = true;
+    }
+
+    // Heading lines keep with what follows them; the first carries the
+    // heading's index in the contents.
+    void Heading(int level, const QString& text, int index)
+    {
+        const TFontId font = level == 1 ? fHeading1 : fHeading2;
+        const std::size_t first = Lines(font, text, 0, level == 1 ? 14 : 10, level == 1 ? kNavy : Qt::black);
+        for (std::size_t i = first; i < Units.size(); ++i) Units[i].KeepWithNext = true;
+        Units[first].Heading = index;
+        Units.back().Height += level == 1 ? 5 : 3;
+    }
+
+    // Column widths: every column at least as wide as its widest word, so
+    // that no word or number breaks; the rest of the text width shared out
+    // by how much more each column's longest cell needs. Only when the
+    // widest words alone overflow the width are the columns narrowed.
+    std::vector<double> ColumnWidths(const TTableText& t) const
+    {
+        const std::size_t n = t.Columns;
+        std::vector<double> least(n, 2 * kCellPadX), natural(n, 2 * kCellPadX);
+        for (std::size_t r = 0; r < t.Rows.size(); ++r)
+            for (std::size_t c = 0; c < t.Rows[r].size(); ++c) {
+                least[c] = std::max(least[c], F.WidestWord(t.Fonts[r], t.Rows[r][c]) + 2 * kCellPadX + 0.5);
+                natural[c] = std::max(natural[c], F.Width(t.Fonts[r], t.Rows[r][c]) + 2 * kCellPadX + 0.5);
+            }
+        const double sumLeast = std::accumulate(least.begin(), least.end(), 0.0);
+        const double sumNatural = std::accumulate(natural.begin(), natural.end(), 0.0);
+        std::vector<double> widths(n);
+        for (std::size_t c = 0; c < n; ++c) {
+            if (sumNatural <= kTextWidth)
+                widths[c] = natural[c] * kTextWidth / sumNatural;
+            else if (sumLeast <= kTextWidth)
+                widths[c] = least[c] + (kTextWidth - sumLeast) * (natural[c] - least[c]) / (sumNatural - sumLeast);
+            else
+                widths[c] = least[c] * kTextWidth / sumLeast;
+        }
+        return widths;
+    }
+
+    // One unit a row; the header row keeps with the first row and comes
+    // again at the top of every page the table continues onto; the last row
+    // keeps company with the one before it.
+    void Table(const TTableText& t, double spaceBefore)
+    {
+        const std::vector<double> widths = ColumnWidths(t);
+        const std::size_t header = Units.size();
+        for (std::size_t r = 0; r < t.Rows.size(); ++r) {
+            const TFontId font = t.Fonts[r];
+            std::vector<std::vector<QString>> cellLines(t.Columns);
+            std::size_t most = 1;
+            for (std::size_t c = 0; c < t.Rows[r].size(); ++c) {
+                cellLines[c] = F.Wrap(font, t.Rows[r][c], widths[c] - 2 * kCellPadX);
+                most = std::max(most, cellLines[c].size());
+            }
+            TUnit& u = Units.emplace_back();
+            const double lineHeight = F.LineHeight(font);
+            u.Height = static_cast<double>(most) * lineHeight + 2 * kCellPadY;
+            if (r == 0) {
+                u.SpaceBefore = spaceBefore;
+                u.KeepWithNext = t.Rows.size() > 1;
+                u.Items.push_back(BoxItem(TItem::Fill, QRectF(0, 0, kTextWidth, u.Height), kHeaderShading));
+            } else {
+                u.RepeatHeader = static_cast<int>(header);
+                // The last row (often the total) never alone under a repeated header.
+                if (r + 2 == t.Rows.size()) u.KeepWithNext = true;
+            }
+            double x = 0;
+            for (std::size_t c = 0; c < t.Columns; ++c) {
+                for (std::size_t l = 0; l < cellLines[c].size(); ++l)
+                    u.Items.push_back(TextItem(
+                        font, cellLines[c][l],
+                        QPointF(x + kCellPadX, kCellPadY + F.Ascent(font) + static_cast<double>(l) * lineHeight)));
+                TItem frame = BoxItem(TItem::Frame, QRectF(x, 0, widths[c], u.Height), kRule);
+                u.Items.push_back(frame);
+                x += widths[c];
+            }
+        }
+    }
+
+    void Figure(const std::string& name, const std::string& caption)
+    {
+        TUnit& u = Units.emplace_back();
+        u.SpaceBefore = 8;
+        const double height = kTextWidth * kFigureHeight / kFigureWidth;
+        TItem figure = BoxItem(TItem::Figure, QRectF(0, 0, kTextWidth, height), Qt::black);
+        figure.Text = Q(name);
+        u.Items.push_back(figure);
+        u.Height = height + 4;
+        if (!caption.empty()) {
+            for (const QString& line : F.Wrap(fCaption, Typeset(caption), kTextWidth)) {
+                const double x = (kTextWidth - F.Width(fCaption, line)) / 2;
+                u.Items.push_back(TextItem(fCaption, line, QPointF(x, u.Height + F.Ascent(fCaption))));
+                u.Height += F.LineHeight(fCaption);
+            }
+        }
+        u.Height += 6;
+    }
+
+    // Right-aligned lines kept on the page of the unit before them.
+    void Signature()
+    {
+        for (auto it = Units.rbegin(); it != Units.rend(); ++it)
+            if (!it->Space) {
+                it->KeepWithNext = true;
+                break;
+            }
+        TUnit& u = Units.emplace_back();
+        u.SpaceBefore = 28;
+        for (std::string_view line : kSignatureLines) {
+            if (!line.empty()) {
+                TItem item = TextItem(fBody, Q(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
+                item.RightAligned = true;
+                u.Items.push_back(item);
+            }
+            u.Height += F.LineHeight(fBody);
+        }
+    }
+
+private:
+    const TFonts& F;
+};
+
+struct TContentsEntry {
+    int Level;
+    QString Text;
+};
+
+// The title page: logo, title, building type, project name and the data table.
+std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QImage& logo,
+                              std::string_view programTitle)
+{
+    TUnitWriter w(fonts);
+    // Without a logo its place stays empty, so the title stands where it would.
+    TUnit& top = w.Units.emplace_back();
+    top.Height = kLogoWidth * 210 / 800;
+    if (!logo.isNull()) {
+        top.Height = kLogoWidth * logo.height() / std::max(1, logo.width());
+        top.Items.push_back(
+            BoxItem(TItem::Image, QRectF((kTextWidth - kLogoWidth) / 2, 0, kLogoWidth, top.Height), Qt::black));
+    }
+    w.Lines(fTitle, Q(kReportTitle), 0, 120, kNavy, true);
+    w.Lines(fSubtitle, Q(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
+    w.Lines(fProject, Q(input.ProjectName), 0, 24, Qt::black, true);
+
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
+    TTableText table;
+    table.Columns = 2;
+    for (const auto& [label, value] : ReportTitleRows(input, today, programTitle)) {
+        table.Rows.push_back({Q(label), Q(value)});
+        table.Fonts.push_back(table.Rows.size() == 1 ? fTableBold : fTable);
+    }
+    w.Table(table, 100);
+    return std::move(w.Units);
+}
+
+// The contents: each heading with a dotted leader to its page number, which
+// painting fills in from the body's layout.
+std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContentsEntry>& entries)
+{
+    TUnitWriter w(fonts);
+    w.Lines(fContentsTitle, Q(kContentsTitle), 0, 0);
+    w.Units.back().Height += 10;
+    constexpr double kNumberWidth = 30;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TContentsEntry& e = entries[i];
+        const TFontId font = e.Level == 1 ? fBold : fBody;
+        const double indent = e.Level == 1 ? 0 : 16;
+        const std::vector<QString> lines = fonts.Wrap(font, e.Text, kTextWidth - indent - kNumberWidth - 8);
+        TUnit& u = w.Units.emplace_back();
+        u.SpaceBefore = e.Level == 1 ? 6 : 1.5;
+        const double lineHeight = fonts.LineHeight(font);
+        for (const QString& line : lines) {
+            u.Items.push_back(TextItem(font, line, QPointF(indent, u.Height + fonts.Ascent(font))));
+            u.Height += lineHeight;
+        }
+        const double baseline = u.Height - lineHeight + fonts.Ascent(font);
+        const double leaderFrom = indent + fonts.Width(font, lines.back()) + 4;
+        const double leaderTo = kTextWidth - kNumberWidth;
+        if (leaderTo > leaderFrom) {
+            TItem leader = BoxItem(TItem::Line, QRectF(QPointF(leaderFrom, baseline), QPointF(leaderTo, baseline)),
+                                   Qt::darkGray);
+            leader.Dotted = true;
+            leader.Pen = 0.8;
+            u.Items.push_back(leader);
+        }
+        TItem number = TextItem(font, QString(), QPointF(kTextWidth, baseline));
+        number.RightAligned = true;
+        number.PageOf = static_cast<int>(i);
+        u.Items.push_back(number);
+    }
+    return std::move(w.Units);
+}
+
+// The report blocks and the signature; `entries` receives the headings.
+std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std::vector<TContentsEntry>& entries)
+{
+    TUnitWriter w(fonts);
+    for (const TReportBlock& b : ParseReport(lines)) {
+        switch (b.Kind) {
+        case TBlockKind::Heading: {
+            const int level = b.Level == 1 ? 1 : 2;
+            entries.push_back({level, Typeset(b.Text)});
+            w.Heading(level, entries.back().Text, static_cast<int>(entries.size()) - 1);
+            break;
+        }
+        case TBlockKind::Paragraph: w.Paragraph(fBody, Typeset(b.Text), 0, 3); break;
+        case TBlockKind::Formula: w.Paragraph(fFormula, Typeset(b.Text), kFormulaIndent, 1.5); break;
+        case TBlockKind::Blank: w.Space(fonts.LineHeight(fBody) * 0.6); break;
+        case TBlockKind::Figure: w.Figure(b.Name, b.Caption); break;
+        case TBlockKind::Table: {
+            TTableText table;
+            table.Columns = std::max<std::size_t>(1, b.Columns);
+            for (std::size_t r = 0; r < b.Rows.size(); ++r) {
+                std::vector<QString>& cells = table.Rows.emplace_back();
+                for (const std::string& cell : b.Rows[r].Cells) cells.push_back(Typeset(cell));
+                table.Fonts.push_back(r == 0 || b.Rows[r].Total ? fTableBold : fTable);
+            }
+            w.Table(table, 6);
+            break;
+        }
+        }
+    }
+    w.Signature();
+    return std::move(w.Units);
+}
+
+// The running header with a rule under it, and "N / M" centred at the foot.
+void AddPageFrame(const TFonts& fonts, std::vector<TItem>& page, const QString& header, int number, int count)
+{
+    const double headerBaseline = kMarginTop - 18;
+    page.push_back(TextItem(fHeader, header, QPointF(kMarginLeft, headerBaseline), kHeaderGrey));
+    TItem rule = BoxItem(TItem::Line,
+                         QRectF(QPointF(kMarginLeft, headerBaseline + 5), QPointF(kPageWidth - kMarginRight, headerBaseline + 5)),
+                         kHeaderGrey);
+    page.push_back(rule);
+    const QString folio = QStringLiteral("%1 / %2").arg(number).arg(count);
+    page.push_back(TextItem(fPageNumber, folio,
+                            QPointF((kPageWidth - fonts.Width(fPageNumber, folio)) / 2, kPageHeight - kMarginBottom + 28)));
+}
+
+}  // namespace
+
+int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
+                const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress)
+{
+    // The margins are those of the page; the layout places everything
+    // itself from the corner of the sheet.
+    QPageLayout pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 18, 20),
+                           QPageLayout::Millimeter);
+    pageLayout.setMode(QPageLayout::FullPageMode);
+    if (!device.setPageLayout(pageLayout)) throw TKvError("Ispis nije moguć: uređaj ne prima stranicu A4.");
+    if (auto* pdf = dynamic_cast<QPdfWriter*>(&device)) {
+        pdf->setTitle(Q(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
+        pdf->setCreator(Q(programTitle));
+    }
+
+    Progress(onProgress, "Raspored stranica...");
+    const TFonts fonts(device);
+    std::vector<std::vector<TItem>> pages;
+    Paginate(TitleUnits(fonts, input, logo, programTitle), pages, 0);
+    std::vector<TContentsEntry> entries;
+    const std::vector<TUnit> body = BodyUnits(fonts, lines, entries);
+    Paginate(ContentsUnits(fonts, entries), pages, pages.size());
+    const std::vector<int> headingPages = Paginate(body, pages, pages.size());
+
+    const int count = static_cast<int>(pages.size());
+    // A header too long for the line loses its middle.
+    QString header = Q(ReportHeaderText(input.ProjectName, programTitle));
+    if (fonts.Width(fHeader, header) > kTextWidth)
+        header = QFontMetricsF(fonts.Font(fHeader), &device)
+                     .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());
+    for (int i = 1; i < count; ++i) AddPageFrame(fonts, pages[static_cast<std::size_t>(i)], header, i + 1, count);
+
+    QPainter painter;
+    if (!painter.begin(&device)) throw TKvError("Ispis nije moguć: uređaj se ne može otvoriti.");
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const TFigurePainter drawFigure = [&](QPainter& p, const QString& name, const QRectF& target) {
+        DrawFigure(name.toStdString(), p, target, input, results, kFigureMinTextPoints);
+    };
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            throw TKvError("Ispis nije moguć: nova stranica nije dodana.");
+        }
+        Progress(onProgress, "Stranica " + std::to_string(i + 1) + " / " + std::to_string(count));
+        PaintItems(painter, fonts, pages[static_cast<std::size_t>(i)], logo, headingPages, drawFigure);
+    }
+    if (!painter.end()) throw TKvError("Ispis nije moguć: dokument nije dovršen.");
+    return count;
 }
 
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress)
 {
-    QPdfWriter writer(QString::fromStdString(fileName));
-    PaintReport(writer, lines, input, results, logo, programTitle, onProgress);
+    auto fail = [&](const QString& reason) {
+        return TKvError("PDF dokument \"" + fileName + "\" ne može se spremiti: " + reason.toStdString());
+    };
+    // QSaveFile writes a temporary file in the target's folder and renames
+    // it into place on commit; dropped unfinished, it removes it.
+    QSaveFile file(Q(fileName));
+    if (fileName.empty() || !file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
+    try {
+        QPdfWriter writer(&file);
+        PaintReport(writer, lines, input, results, logo, programTitle, onProgress);
+    } catch (const TKvError& e) {
+        throw fail(Q(e.what()));
+    }
+    Progress(onProgress, "Spremanje dokumenta...");
+    if (!file.commit()) throw fail(file.errorString());
 }
 
 }  // namespace kv

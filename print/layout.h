@@ -20,15 +20,20 @@ namespace kv {
 using TPrintProgress = std::function<void(const std::string&)>;
 
 // Sets the device to A4 with the report's margins and paints the whole
-// report onto it, page after page. `logo` (may be null) is shown on the title
-// page. Returns the number of pages. Throws TKvError with a Croatian message
-// when the device cannot be painted on.
+// report onto it, page after page: the title page (page 1), the contents with
+// the page numbers of the chapters and sections, the report and the
+// signature; every page after the title carries the running header and
+// "N / M". `logo` (may be null) is shown on the title page. On a QPdfWriter
+// the document title (project name + " – Analiza opterećenja") and the
+// creator (`programTitle`) are set too. Returns the number of pages. Throws
+// TKvError with a Croatian message when the device cannot be painted on.
 int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
                 const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress);
 
-// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all.
-// Throws TKvError with a Croatian message when it cannot be written; no file
-// is then left behind.
+// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all:
+// through a temporary file in the same folder, renamed into place at the end.
+// Throws TKvError ("PDF dokument \"...\" ne može se spremiti: ...") when it
+// cannot be written; no file is then left behind.
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress);
 

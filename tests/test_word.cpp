@@ -17,28 +17,11 @@
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "word/export.h"
+#include "tests/qt_environment.h"
 
 using namespace kv;
 
 namespace {
-
-// The drawings need a QGuiApplication.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_word";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { App.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> App;
-};
-const auto* const gQt = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 

@@ -1,0 +1,219 @@
+#include "print/flow.h"
+
+#include <algorithm>
+
+#include <QStringList>
+
+namespace kv::print {
+namespace {
+
+struct TFontSpec {
+    const char* Family;
+    double Points;
+    bool Bold;
+    bool Italic;
+};
+
+// Liberation Sans for the text, Liberation Serif (Greek letters, ≤, ², ·)
+// for the formula lines; both come with fonts-liberation2.
+constexpr std::array<TFontSpec, fFontCount> kFontSpecs{{
+    {"Liberation Sans", 10.5, false, false},  // fBody
+    {"Liberation Sans", 10.5, true, false},   // fBold
+    {"Liberation Sans", 14, true, false},     // fHeading1
+    {"Liberation Sans", 12, true, false},     // fHeading2
+    {"Liberation Serif", 11, false, false},   // fFormula
+    {"Liberation Sans", 9, false, false},     // fTable
+    {"Liberation Sans", 9, true, false},      // fTableBold
+    {"Liberation Sans", 9, false, true},      // fCaption
+    {"Liberation Sans", 8, false, false},     // fHeader
+    {"Liberation Sans", 9, false, false},     // fPageNumber
+    {"Liberation Sans", 26, true, false},     // fTitle
+    {"Liberation Sans", 14, false, false},    // fSubtitle
+    {"Liberation Sans", 18, true, false},     // fProject
+    {"Liberation Sans", 14, true, false},     // fContentsTitle
+}};
+
+}  // namespace
+
+TFonts::TFonts(QPaintDevice& device)
+{
+    Scale = std::max(1, device.logicalDpiY()) / 72.0;
+    Metrics.reserve(fFontCount);
+    for (int i = 0; i < fFontCount; ++i) {
+        const TFontSpec& spec = kFontSpecs[static_cast<std::size_t>(i)];
+        QFont& font = Fonts[static_cast<std::size_t>(i)];
+        font = QFont(QString::fromLatin1(spec.Family));
+        font.setPointSizeF(spec.Points);
+        font.setBold(spec.Bold);
+        font.setItalic(spec.Italic);
+        font.setKerning(false);  // widths add up word by word, as the lines are broken
+        Metrics.emplace_back(font, &device);
+    }
+}
+
+double TFonts::WidestWord(TFontId id, const QString& text) const
+{
+    double widest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) widest = std::max(widest, Width(id, word));
+    return widest;
+}
+
+std::vector<QString> TFonts::Wrap(TFontId id, const QString& text, double width) const
+{
+    const double space = Width(id, QStringLiteral(" "));
+    std::vector<QString> lines;
+    QString line;
+    double lineWidth = 0;
+    int gap = 0;  // blanks between the line so far and the next word
+
+    // A word wider than a line is cut where the line is full, at least one
+    // character a line.
+    auto startWith = [&](const QString& word, double wordWidth) {
+        if (wordWidth <= width) {
+            line = word;
+            lineWidth = wordWidth;
+            return;
+        }
+        line.clear();
+        lineWidth = 0;
+        for (qsizetype i = 0; i < word.size();) {
+            const qsizetype n = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString piece = word.mid(i, n);
+            const double w = Width(id, piece);
+            if (!line.isEmpty() && lineWidth + w > width) {
+                lines.push_back(line);
+                line.clear();
+                lineWidth = 0;
+            }
+            line += piece;
+            lineWidth += w;
+            i += n;
+        }
+    };
+
+    const QStringList words = text.split(u' ');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0 && !line.isEmpty()) ++gap;
+        const QString& word = words[i];
+        if (word.isEmpty()) continue;
+        const double w = Width(id, word);
+        if (line.isEmpty()) {
+            startWith(word, w);
+        } else if (lineWidth + gap * space + w <= width) {
+            line += QString(gap, u' ') + word;
+            lineWidth += gap * space + w;
+        } else {
+            lines.push_back(line);
+            startWith(word, w);
+        }
+        gap = 0;
+    }
+    if (!line.isEmpty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vector<TItem>>& pages,
+                          std::size_t firstPage)
+{
+    std::vector<int> headingPages;
+    std::size_t page = firstPage;
+    if (pages.size() <= page) pages.resize(page + 1);
+    double y = kBodyTop;
+    bool top = true;
+
+    auto newPage = [&] {
+        ++page;
+        if (pages.size() <= page) pages.resize(page + 1);
+        y = kBodyTop;
+        top = true;
+    };
+    auto place = [&](const TUnit& u) {
+        if (!top) y += u.SpaceBefore;
+        for (TItem item : u.Items) {
+            item.Box.translate(kMarginLeft, y);
+            item.At += QPointF(kMarginLeft, y);
+            pages[page].push_back(std::move(item));
+        }
+        y += u.Height;
+        top = false;
+        if (u.Heading >= 0) {
+            if (headingPages.size() <= static_cast<std::size_t>(u.Heading))
+                headingPages.resize(static_cast<std::size_t>(u.Heading) + 1, 0);
+            headingPages[static_cast<std::size_t>(u.Heading)] = static_cast<int>(page);
+        }
+    };
+
+    const double pageRoom = kBodyBottom - kBodyTop;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const TUnit& u = units[i];
+        if (u.Space) {
+            if (top) continue;
+            if (y + u.Height > kBodyBottom)
+                newPage();
+            else
+                y += u.Height;
+            continue;
+        }
+        // The unit with every unit it keeps with (empty lines between them
+        // count as nothing): all on this page, or all on the next.
+        const double own = u.Height + (top ? 0 : u.SpaceBefore);
+        double chain = own;
+        for (std::size_t j = i; j < units.size() && units[j].KeepWithNext;) {
+            do ++j;
+            while (j < units.size() && units[j].Space);
+            if (j < units.size()) chain += units[j].SpaceBefore + units[j].Height;
+        }
+        const double need = chain <= pageRoom ? chain : own;
+        if (!top && y + need > kBodyBottom) newPage();
+        // A table continued on a new page starts with its header row again.
+        if (top && u.RepeatHeader >= 0 && static_cast<std::size_t>(u.RepeatHeader) < i)
+            place(units[static_cast<std::size_t>(u.RepeatHeader)]);
+        place(u);
+    }
+    return headingPages;
+}
+
+void PaintItems(QPainter& painter, const TFonts& fonts, const std::vector<TItem>& items, const QImage& logo,
+                const std::vector<int>& headingPages, const TFigurePainter& drawFigure)
+{
+    const double k = fonts.PixelsPerPoint();
+    auto device = [k](const QRectF& r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
+    for (const TItem& item : items) {
+        switch (item.Kind) {
+        case TItem::Label: {
+            QString text = item.Text;
+            if (item.PageOf >= 0 && static_cast<std::size_t>(item.PageOf) < headingPages.size())
+                text = QString::number(headingPages[static_cast<std::size_t>(item.PageOf)] + 1);
+            double x = item.At.x();
+            if (item.RightAligned) x -= fonts.Width(item.Font, text);
+            painter.setFont(fonts.Font(item.Font));
+            painter.setPen(item.Colour);
+            painter.drawText(QPointF(x * k, item.At.y() * k), text);
+            break;
+        }
+        case TItem::Fill: painter.fillRect(device(item.Box), item.Colour); break;
+        case TItem::Frame:
+        case TItem::Line: {
+            QPen pen(item.Colour, item.Pen * k);
+            pen.setCapStyle(Qt::FlatCap);
+            if (item.Dotted) pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            const QRectF box = device(item.Box);
+            if (item.Kind == TItem::Frame)
+                painter.drawRect(box);
+            else
+                painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        }
+        case TItem::Figure:
+            if (drawFigure) drawFigure(painter, item.Text, device(item.Box));
+            break;
+        case TItem::Image:
+            if (!logo.isNull()) painter.drawImage(device(item.Box), logo);
+            break;
+        }
+    }
+}
+
+}  // namespace kv::print
