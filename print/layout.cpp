@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFile>
 #include <QSaveFile>
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/outputpath.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
 #include "print/flow.h"
@@ -407,8 +409,12 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
         return TKvError("PDF dokument \"" + fileName + "\" ne može se spremiti: " + reason.toStdString());
     };
     // QSaveFile writes a temporary file in the target's folder and renames
-    // it into place on commit; dropped unfinished, it removes it.
-    QSaveFile file(Q(fileName));
+    // it into place on commit; dropped unfinished, it removes it. A device
+    // or a pipe is written as it is, never replaced.
+    const TOutputTarget target = ResolveOutputTarget(fileName);
+    QSaveFile saved(Q(target.Path));
+    QFile direct(Q(fileName));
+    QFileDevice& file = target.InPlace ? static_cast<QFileDevice&>(direct) : saved;
     if (fileName.empty() || !file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
     try {
         QPdfWriter writer(&file);
@@ -417,7 +423,7 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
         throw fail(Q(e.what()));
     }
     Progress(onProgress, "Spremanje dokumenta...");
-    if (!file.commit()) throw fail(file.errorString());
+    if (target.InPlace ? !direct.flush() : !saved.commit()) throw fail(file.errorString());
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -10,6 +11,7 @@
 #include <limits>
 
 #include "calc/calculate.h"
+#include "calc/outputpath.h"
 #include "calc/report.h"
 #include "project/binding.h"
 #include "project/text.h"
@@ -231,19 +233,25 @@ void SaveProjectFile(const QString& path, const TPageValues& pages)
 {
     const QByteArray bytes = ProjectFileBytes(pages);
 
-    // QSaveFile writes a temporary file beside the target and renames it
-    // over the old file only when everything was written.
-    QSaveFile file(path);
-    auto fail = [&] {
+    auto fail = [&](const QFileDevice& file) {
         throw TKvError("Projekt se ne može spremiti u datoteku " + Quoted(path) + ": " +
                        file.errorString().toStdString());
     };
-    if (!file.open(QIODevice::WriteOnly)) fail();
+    const TOutputTarget target = ResolveOutputTarget(path.toStdString());
+    if (target.InPlace) {  // a device or a pipe is written, never replaced
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) fail(file);
+        return;
+    }
+    // QSaveFile writes a temporary file beside the target and renames it
+    // over the old file only when everything was written.
+    QSaveFile file(QString::fromStdString(target.Path));
+    if (!file.open(QIODevice::WriteOnly)) fail(file);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        fail();
+        fail(file);
     }
-    if (!file.commit()) fail();
+    if (!file.commit()) fail(file);
 }
 
 void LoadProjectFile(const QString& path, TPageValues& pages)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -667,6 +668,25 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
     EXPECT_EQ(Read(name.c_str()), "old content");
     EXPECT_THROW(SaveProjectFile(Path("no/such/folder.kvr"), StartPages()), TKvError);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProjectFile, SavingThroughALinkOrIntoAPipeKeepsThemWhatTheyAre)
+{
+    // A link to a project stays a link; the project it names is replaced.
+    Write("real.kvr", "old content");
+    fs::create_symlink(Dir / "real.kvr", Dir / "link.kvr");
+    SaveProjectFile(Path("link.kvr"), StartPages());
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.kvr"));
+    EXPECT_EQ(Read("real.kvr"), ProjectFileBytes(StartPages()).toStdString());
+
+    // A pipe (as a device would be) is written, not replaced by a file.
+    const QString pipe = Fifo("pipe.kvr");
+    std::string received;
+    std::thread reader([&] { received = Read("pipe.kvr"); });
+    SaveProjectFile(pipe, StartPages());
+    reader.join();
+    EXPECT_TRUE(fs::is_fifo(Dir / "pipe.kvr"));
+    EXPECT_EQ(received, ProjectFileBytes(StartPages()).toStdString());
 }
 
 // --- Page commands -------------------------------------------------------

@@ -2,11 +2,13 @@
 // parts are written by word/parts.h and packed by word/package.h.
 #include "word/document.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <stdexcept>
 
 #include "calc/calculate.h"
+#include "calc/outputpath.h"
 #include "word/parts.h"
 
 namespace kv {
@@ -224,7 +226,13 @@ void TWordDocument::SaveAs(const QString& fileName) const
     };
     if (fileName.isEmpty()) fail(QStringLiteral("naziv datoteke je prazan."));
     const QByteArray bytes = ToDocx();
-    QSaveFile file(fileName);
+    const TOutputTarget target = ResolveOutputTarget(fileName.toStdString());
+    if (target.InPlace) {  // a device or a pipe is written, never replaced
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) fail(file.errorString());
+        return;
+    }
+    QSaveFile file(QString::fromStdString(target.Path));
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
