@@ -3,6 +3,8 @@
 // step that writes its report text; a TReport without a target writes nothing.
 #pragma once
 
+#include <array>
+
 #include "input.h"
 #include "report.h"
 #include "results.h"
@@ -36,6 +38,9 @@ void ComputeSnow(const TInput& in, TResults& r);
 void WriteSnow(const TInput& in, const TResults& r, TReport& w);
 
 // Chapter 5: wind actions, EN 1991-1-4.
+// The h/d columns of table 7.1 (vertical walls). Past the last one the
+// table's values at that h/d are used.
+inline constexpr std::array<double, 3> kWallHd{0.25, 1.0, 5.0};
 // Peak velocity pressure qp (section 5.1).
 void ComputePeakPressure(const TInput& in, TResults& r);
 void WritePeakPressure(const TInput& in, const TResults& r, TReport& w);

@@ -3,18 +3,22 @@
 // wall table 7.1, when cs cd = 1 may be taken (6.2(1)), the altitude the snow
 // code covers (EN 1991-1-3 1.1), and the range of the lateral force method
 // and of its period formula (EN 1998-1 4.3.3.2.1(2)a, 4.3.3.2.2(3)).
-// Every limit is strict: a value equal to it is inside.
+// A value equal to a limit is inside it, with two exceptions: 6.2(1) allows
+// cs cd = 1 only below 100 m and below 4 d, so h = 100 m and h = 4 d are
+// outside.
 #include "scope.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "chapters.h"
+
 namespace kv {
 namespace {
 
 constexpr double kWindMaxHeight = 200;         // buildings the wind code covers, 1.1(2)     [m]
-constexpr double kWallTableMaxHd = 5;          // last column of table 7.1
+constexpr double kWallTableMaxHd = kWallHd.back(); // last column of table 7.1
 constexpr double kCsCdLowHeight = 15;          // cs cd = 1 at any height up to this, 6.2(1)a [m]
 constexpr double kCsCdMaxHeight = 100;         // ... and below this when h < 4 d, 6.2(1)b   [m]
 constexpr double kCsCdDepthFactor = 4;         // h < 4 d, 6.2(1)b

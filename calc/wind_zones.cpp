@@ -33,11 +33,9 @@ constexpr std::array<TDirection, 2> kSymmetricDirections{kTheta0, kTheta90};
 
 // --- Table 7.1: vertical walls ----------------------------------------------
 
-constexpr std::array<double, 3> kWallHd{0.25, 1.0, 5.0};  // h/d
-
 struct TWallRow {
     std::string_view Zone;
-    std::array<double, 3> cpe;  // cpe,10 at h/d = 0.25, 1, 5
+    std::array<double, kWallHd.size()> cpe;  // cpe,10 at the h/d of kWallHd: 0.25, 1, 5
 };
 
 //                                   h/d <= 0.25   1     >= 5

@@ -30,8 +30,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "-5): self-weight and imposed loads, snow, wind, temperature, seismic action,"
   "earth pressure on a basement wall and the governing combinations."
   ""
-  "It writes a calculation report in Croatian that an engineer can check line"
-  "by line and sign, seven schematic drawings and a Word (.docx) report, and"
+  "It writes a calculation report in Croatian, which an engineer can check"
+  "line by line and sign, and seven schematic drawings; it exports the report"
+  "as a Word (.docx) or PDF document or prints it from a print preview, and"
   "keeps the input in .kvr project files. The package holds the desktop"
   "program korvanta and the batch tool korvanta-cli.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

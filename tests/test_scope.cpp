@@ -1,5 +1,6 @@
 // The limits of the simplified rules: each note fires exactly past its limit
-// (a value on the limit is inside), per wind direction where the limit reads
+// (a value on the limit is inside, except h = 100 m and h = 4 d, which are
+// outside the range where cs cd = 1), per wind direction where the limit reads
 // d, with the compared values printed; the report gets chapter 10 only then.
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::vector<TScopeNote> NotesOf(const TInput& in)
 
 }  // namespace
 
-TEST_F(ScopeNotesTest, EachLimitFiresJustPastItAndNotOnIt)
+TEST_F(ScopeNotesTest, EachLimitFiresJustOutsideIt)
 {
     struct Case {
         const char* what;
