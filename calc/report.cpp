@@ -10,28 +10,45 @@
 
 namespace kv {
 
-void TReport::Append(std::string_view prefix, std::string_view text)
+TReport::~TReport()
 {
-    if (!Lines) return;
-    std::string line;
-    line.reserve(prefix.size() + text.size());
-    line.append(prefix).append(text);
-    Lines->push_back(std::move(line));
+    if (Lines && Written < Lines->size()) Lines->resize(Written);
 }
 
-void TReport::AddFigure(std::string_view name, std::string_view caption)
+std::string& TReport::NextLine()
 {
-    if (!Lines) return;
-    std::string line = "@img:";
-    line.append(name).append("|").append(caption);
-    Lines->push_back(std::move(line));
+    if (Written < Lines->size()) {
+        std::string& line = (*Lines)[Written++];
+        line.clear();
+        return line;
+    }
+    ++Written;
+    return Lines->emplace_back();
+}
+
+void AppendPiece(std::string& line, std::string_view text) { line.append(text); }
+
+void AppendPiece(std::string& line, TNum number) { AppendNum(line, number.Decimals, number.Value); }
+
+void AppendPiece(std::string& line, TCell cell)
+{
+    const std::size_t from = line.size();
+    line.append(cell.Text);
+    for (std::size_t i = from; i < line.size(); ++i)
+        if (line[i] == ';') line[i] = ',';
+}
+
+void AppendPiece(std::string& line, int number)
+{
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, number);
+    line.append(buf, res.ptr);
 }
 
 std::string CellText(std::string_view text)
 {
-    std::string cell(text);
-    for (char& c : cell)
-        if (c == ';') c = ',';
+    std::string cell;
+    AppendPiece(cell, TCell{text});
     return cell;
 }
 
@@ -67,9 +84,9 @@ bool FarFromHalfUnit(double scaled)
     return fromHalf > 1e-12 * std::max(scaled, 1.0);
 }
 
-// The digits of `units` (x * 10^decimals rounded to a whole number) with the
-// decimal separator placed `decimals` digits from the right.
-std::string FixedText(bool negative, std::uint64_t units, int decimals, char separator)
+// Appends the digits of `units` (x * 10^decimals rounded to a whole number)
+// with the decimal separator placed `decimals` digits from the right.
+void AppendFixed(std::string& out, bool negative, std::uint64_t units, int decimals, char separator)
 {
     char buf[64];
     char* p = buf + sizeof buf;
@@ -80,20 +97,13 @@ std::string FixedText(bool negative, std::uint64_t units, int decimals, char sep
         units /= 10;
     } while (units);
     if (negative) *--p = '-';
-    return std::string(p, buf + sizeof buf);
+    out.append(p, buf + sizeof buf);
 }
 
 }  // namespace
 
-namespace {
-thread_local unsigned long gNonFiniteNumbers = 0;
-}
-
-unsigned long NonFiniteNumbersFormatted() { return gNonFiniteNumbers; }
-
-std::string FormatNum(int decimals, double x)
+void AppendNum(std::string& out, int decimals, double x)
 {
-    if (!std::isfinite(x)) ++gNonFiniteNumbers;
     decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
     if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
     const char separator = DecimalSeparator();
@@ -104,7 +114,8 @@ std::string FormatNum(int decimals, double x)
     const double scaled = std::fabs(x) * kTenTo[decimals];
     if (scaled < 5e11 && FarFromHalfUnit(scaled)) {
         const auto units = static_cast<std::uint64_t>(std::floor(scaled + 0.5));
-        return FixedText(x < 0 && units > 0, units, decimals, separator);
+        AppendFixed(out, x < 0 && units > 0, units, decimals, separator);
+        return;
     }
 
     char buf[400];
@@ -121,12 +132,21 @@ std::string FormatNum(int decimals, double x)
         }
         res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
     }
-    std::string text(buf, res.ptr);
-    for (char& c : text)
-        if (c == '.') c = separator;
-    const char zeroDigits[] = {'0', separator, '\0'};
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of(zeroDigits, 1) == std::string::npos)
-        text.erase(0, 1);  // a value that rounds to zero prints unsigned
+    char* text = buf;
+    bool nonZeroDigit = false;
+    for (char* c = buf; c != res.ptr; ++c) {
+        if (*c == '.') *c = separator;
+        else if (*c >= '1' && *c <= '9') nonZeroDigit = true;
+    }
+    // A value that rounds to zero prints unsigned.
+    if (*text == '-' && !nonZeroDigit && std::isfinite(x)) ++text;
+    out.append(text, res.ptr);
+}
+
+std::string FormatNum(int decimals, double x)
+{
+    std::string text;
+    AppendNum(text, decimals, x);
     return text;
 }
 

@@ -18,24 +18,67 @@ namespace kv {
 
 using TReportLines = std::vector<std::string>;
 
-// The seven line writers of one calculation. A writer without a target list
-// accepts every call and writes nothing, so a calculation without a report
-// runs the same code.
+// A number as the report prints it, FormatNum(Decimals, Value), written
+// straight into the line that is being built.
+struct TNum {
+    int Decimals;
+    double Value;
+};
+inline TNum Num(int decimals, double value) { return {decimals, value}; }
+
+// User text placed in a table cell, written as CellText writes it.
+struct TCell {
+    std::string_view Text;
+};
+
+// Appends the pieces of a line to `line`: texts, numbers (Num), cells of user
+// text (TCell) and whole numbers (int).
+void AppendPiece(std::string& line, std::string_view text);
+void AppendPiece(std::string& line, TNum number);
+void AppendPiece(std::string& line, TCell cell);
+void AppendPiece(std::string& line, int number);
+inline void AppendPiece(std::string& line, const char* text) { AppendPiece(line, std::string_view(text)); }
+inline void AppendPiece(std::string& line, const std::string& text) { AppendPiece(line, std::string_view(text)); }
+// A double or any other type has no piece of its own: print numbers with Num.
+template <class T> void AppendPiece(std::string& line, const T&) = delete;
+
+// The seven line writers of one calculation. Each writer takes the pieces of
+// its line and builds the line in one buffer. A writer without a target list
+// accepts every call and writes nothing.
+//
+// The writer fills its list from the start: it reuses the strings already in
+// the list (their memory, not their text) and drops the lines past the last
+// one written when it goes, so that a report written again into the same
+// list allocates nothing once the list has grown to size.
 class TReport {
 public:
     explicit TReport(TReportLines* target = nullptr) : Lines(target) {}
+    ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
 
-    void AddHeading1(std::string_view text) { Append("#1 ", text); }
-    void AddHeading2(std::string_view text) { Append("#2 ", text); }
-    void AddText(std::string_view text) { Append("", text); }
-    void AddFormula(std::string_view text) { Append("= ", text); }
-    void AddTableRow(std::string_view cells) { Append("|", cells); }
-    void AddBlank() { Append("", ""); }
-    void AddFigure(std::string_view name, std::string_view caption);
+    template <class... P> void AddHeading1(const P&... pieces) { Append("#1 ", pieces...); }
+    template <class... P> void AddHeading2(const P&... pieces) { Append("#2 ", pieces...); }
+    template <class... P> void AddText(const P&... pieces) { Append("", pieces...); }
+    template <class... P> void AddFormula(const P&... pieces) { Append("= ", pieces...); }
+    template <class... P> void AddTableRow(const P&... pieces) { Append("|", pieces...); }
+    void AddBlank() { Append(""); }
+    void AddFigure(std::string_view name, std::string_view caption) { Append("@img:", name, "|", caption); }
 
 private:
-    void Append(std::string_view prefix, std::string_view text);
+    template <class... P> void Append(std::string_view prefix, const P&... pieces)
+    {
+        if (!Lines) return;
+        std::string& line = NextLine();
+        line.append(prefix);
+        (AppendPiece(line, pieces), ...);
+    }
+    // The next line of the list, empty, with the memory of the string that
+    // held that line before.
+    std::string& NextLine();
+
     TReportLines* Lines;
+    std::size_t Written = 0;
 };
 
 // User text placed in a table cell: a ";" would open a new column, so it
@@ -53,11 +96,8 @@ char DecimalSeparator();
 // separator, rounded to 15 significant digits, never "-0". Values whose
 // integer part has more than 15 digits print in scientific notation.
 std::string FormatNum(int decimals, double x);
-
-// How many NaN or infinite values FormatNum has been given on this thread.
-// The calculation compares it around its report, so that no "nan" or "inf"
-// is ever printed, whichever input field it came from.
-unsigned long NonFiniteNumbersFormatted();
+// The same text appended to `out`.
+void AppendNum(std::string& out, int decimals, double x);
 
 // --- Symbol tokens ---------------------------------------------------------
 

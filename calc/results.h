@@ -182,6 +182,25 @@ struct TFiniteCheck {
     }
     template <class R> void operator()(const char*, const R& record) { VisitFields(record, *this); }
 };
+
+// The bits of every field in storage order, texts with their length.
+struct TFieldBits {
+    std::string Bits;
+    template <class T> void Raw(const T& x) { Bits.append(reinterpret_cast<const char*>(&x), sizeof x); }
+    void operator()(const char*, double x) { Raw(x); }
+    void operator()(const char*, std::int32_t x) { Raw(x); }
+    void operator()(const char*, bool x) { Raw(x); }
+    void operator()(const char*, const std::string& s)
+    {
+        Raw(s.size());
+        Bits += s;
+    }
+    template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
+    {
+        for (const T& item : items) (*this)(name, item);
+    }
+    template <class R> void operator()(const char*, const R& record) { VisitFields(record, *this); }
+};
 }  // namespace detail
 
 template <class R> bool AllFinite(const R& record)
@@ -189,6 +208,16 @@ template <class R> bool AllFinite(const R& record)
     detail::TFiniteCheck check;
     check("", record);
     return check.Finite;
+}
+
+// True when two records hold the same bits in every field (a NaN equals the
+// same NaN, 0 and -0 differ).
+template <class R> bool SameBits(const R& a, const R& b)
+{
+    detail::TFieldBits x, y;
+    x("", a);
+    y("", b);
+    return x.Bits == y.Bits;
 }
 
 }  // namespace kv

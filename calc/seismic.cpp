@@ -104,7 +104,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
         TLevel& level = r.Levels[j - 1];
         level.z = j * in.hs;
         if (j < r.nLevels) {
-            level.Caption = std::to_string(j) + ". strop";
+            AppendPiece(level.Caption, j);
+            level.Caption += ". strop";
             level.Wg = r.gk[1] * r.A + wallOfStorey;                    // one floor, one storey of wall
             level.psiEQ = psiE * (in.qkFloor + in.qPart) * r.A;
         } else {
@@ -153,40 +154,38 @@ void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
     w.AddHeading1("7. Potresno djelovanje (AE), HRN EN 1998-1");
 
     w.AddHeading2("7.1 Proračunski spektar");
-    w.AddText("Razred važnosti: " + std::string(OptionText(TImportanceClass(in.ImpClass))) + ". Razred tla " +
-              std::string(OptionRow(kGroundTypes, in.SoilClass).Label) + " (spektar tipa 1).");
-    w.AddFormula("ag = {gamma}I {dot} agR = " + FormatNum(2, r.gammaI) + " {dot} " + FormatNum(3, in.agR) +
-                 " g = " + FormatNum(3, r.ag) + " g");
-    w.AddFormula("S = " + FormatNum(2, r.S) + ";  TB = " + FormatNum(2, r.TB) + " s;  TC = " + FormatNum(2, r.TC) +
-                 " s;  TD = " + FormatNum(2, r.TD) + " s;  q = " + FormatNum(2, in.qBeh) + ";  {beta} = 0,2");
+    w.AddText("Razred važnosti: ", OptionText(TImportanceClass(in.ImpClass)), ". Razred tla ",
+              OptionRow(kGroundTypes, in.SoilClass).Label, " (spektar tipa 1).");
+    w.AddFormula("ag = {gamma}I {dot} agR = ", Num(2, r.gammaI), " {dot} ", Num(3, in.agR), " g = ", Num(3, r.ag),
+                 " g");
+    w.AddFormula("S = ", Num(2, r.S), ";  TB = ", Num(2, r.TB), " s;  TC = ", Num(2, r.TC), " s;  TD = ", Num(2, r.TD),
+                 " s;  q = ", Num(2, in.qBeh), ";  {beta} = 0,2");
 
     w.AddHeading2("7.2 Osnovni period i ukupna potresna sila (metoda bočnih sila, 4.3.3.2)");
-    w.AddText("Konstrukcija: " + std::string(OptionText(TStructureType(in.CtIdx))) + ".");
-    w.AddFormula("T1 = Ct {dot} H^(3/4) = " + FormatNum(3, r.CtSeis) + " {dot} " + FormatNum(2, r.HT1) +
-                 "^0,75 = " + FormatNum(3, r.T1) + " s");
-    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1] + (" = " + FormatNum(4, r.Sd)) +
-                 " g");
-    w.AddFormula("{lambda} = " + FormatNum(2, r.lambda) + "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
+    w.AddText("Konstrukcija: ", OptionText(TStructureType(in.CtIdx)), ".");
+    w.AddFormula("T1 = Ct {dot} H^(3/4) = ", Num(3, r.CtSeis), " {dot} ", Num(2, r.HT1), "^0,75 = ", Num(3, r.T1),
+                 " s");
+    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1], " = ", Num(4, r.Sd), " g");
+    w.AddFormula("{lambda} = ", Num(2, r.lambda), "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
     w.AddText("Masa za potresni proračun: {Sigma} Gk,j + {Sigma} {psi}E,i {dot} Qk,i,  {psi}E = {phi} {dot} "
-              "{psi}2  ({phi} = " + FormatNum(1, r.phi) + " katovi, 1,0 krov; snijeg {psi}2 = 0).");
+              "{psi}2  ({phi} = ", Num(1, r.phi), " katovi, 1,0 krov; snijeg {psi}2 = 0).");
 
     w.AddTableRow("Razina;z [m];Wg [kN];{psi}E{dot}Q [kN];W [kN];Fi [kN];Vi [kN];Mi [kNm]");
     for (int j = r.nLevels - 1; j >= 0; --j) {
         const TLevel& l = r.Levels[j];
-        w.AddTableRow(l.Caption + ";" + FormatNum(2, l.z) + ";" + FormatNum(1, l.Wg) + ";" + FormatNum(1, l.psiEQ) +
-                      ";" + FormatNum(1, l.W) + ";" + FormatNum(2, l.F) + ";" + FormatNum(2, l.V) + ";" +
-                      FormatNum(1, l.M));
+        w.AddTableRow(l.Caption, ";", Num(2, l.z), ";", Num(1, l.Wg), ";", Num(1, l.psiEQ), ";", Num(1, l.W), ";",
+                      Num(2, l.F), ";", Num(2, l.V), ";", Num(1, l.M));
     }
-    w.AddTableRow("UKUPNO;;;;" + FormatNum(1, r.W) + ";" + FormatNum(2, r.Fb) + ";;");
+    w.AddTableRow("UKUPNO;;;;", Num(1, r.W), ";", Num(2, r.Fb), ";;");
     w.AddBlank();
 
-    w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = " + FormatNum(4, r.Sd) + " {dot} " + FormatNum(1, r.W) +
-                 " {dot} " + FormatNum(2, r.lambda) + " = " + FormatNum(2, r.Fb) + " kN");
+    w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = ", Num(4, r.Sd), " {dot} ", Num(1, r.W), " {dot} ",
+                 Num(2, r.lambda), " = ", Num(2, r.Fb), " kN");
     w.AddFormula("Fi = Fb {dot} zi {dot} mi / {Sigma}(zj {dot} mj)   (4.11)");
     const double ratio = BaseShearRatio(r);
     const TWindDir& across = r.Wind[std::clamp(r.nDir - 1, 0, static_cast<int>(r.Wind.size()) - 1)];  // theta = 90
-    w.AddFormula("Odnos Fb / W = " + FormatNum(2, ratio) + " %;   za usporedbu: vjetar Fw({theta}=0) = " +
-                 FormatNum(2, r.Wind[0].Fw) + " kN, Fw({theta}=90) = " + FormatNum(2, across.Fw) + " kN");
+    w.AddFormula("Odnos Fb / W = ", Num(2, ratio), " %;   za usporedbu: vjetar Fw({theta}=0) = ", Num(2, r.Wind[0].Fw),
+                 " kN, Fw({theta}=90) = ", Num(2, across.Fw), " kN");
     w.AddFigure("spectrum", "Slika 5. Proračunski spektar odziva i osnovni period T1");
     w.AddFigure("seismic", "Slika 6. Raspodjela potresnih sila i poprečnih sila po visini");
 }
