@@ -16,9 +16,12 @@ namespace {
 constexpr double kGammaWater = 10.0;  // unit weight of water [kN/m3]
 constexpr int kSegments = kWallStations - 1;
 
+// The smallest moment below zero, else 0.
 double MostNegative(const TWallArray& M)
 {
-    return std::min(0.0, *std::min_element(M.begin(), M.end()));
+    double lowest = 0;
+    for (double m : M) lowest = m < lowest ? m : lowest;
+    return lowest;
 }
 
 // Input of absurd magnitude (unit weights or a surcharge beyond the range of a

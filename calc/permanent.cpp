@@ -39,7 +39,8 @@ void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w)
         // A hall has no intermediate floor: an empty floor build-up is left out,
         // and the wall keeps its number 2.3.
         if (k == lsFloor && hall && r.gk[lsFloor] == 0) continue;
-        w.AddHeading2("2.", k + 1, " ", OptionText(TLayerSetKind(k)), k == lsRoof ? " (po m{2} kosine krova)" : "");
+        const std::string_view perSlope = k == lsRoof ? " (po m{2} kosine krova)" : "";
+        w.AddHeading2("2.", k + 1, " ", OptionText(TLayerSetKind(k)), perSlope);
 
         w.AddTableRow("Sloj;d [m];{gamma} [kN/m{3}];g [kN/m{2}]");
         const TLayerSet& set = in.Layers[k];

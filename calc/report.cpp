@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace kv {
 
@@ -26,29 +28,18 @@ std::string& TReport::NextLine()
     return Lines->emplace_back();
 }
 
-void AppendPiece(std::string& line, std::string_view text) { line.append(text); }
-
-void AppendPiece(std::string& line, TNum number) { AppendNum(line, number.Decimals, number.Value); }
-
-void AppendPiece(std::string& line, TCell cell)
+char* detail::PutPiece(char* out, TCell cell)
 {
-    const std::size_t from = line.size();
-    line.append(cell.Text);
-    for (std::size_t i = from; i < line.size(); ++i)
-        if (line[i] == ';') line[i] = ',';
+    for (const char c : cell.Text) *out++ = c == ';' ? ',' : c;
+    return out;
 }
 
-void AppendPiece(std::string& line, int number)
-{
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, number);
-    line.append(buf, res.ptr);
-}
+char* detail::PutPiece(char* out, int number) { return std::to_chars(out, out + 11, number).ptr; }
 
 std::string CellText(std::string_view text)
 {
     std::string cell;
-    AppendPiece(cell, TCell{text});
+    AppendPieces(cell, TCell{text});
     return cell;
 }
 
@@ -72,52 +63,70 @@ constexpr std::array<double, 31> kTenTo{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
                                         1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
 
-// Distance of x * 10^decimals from the nearest half unit, the point where the
-// rounding to `decimals` decimals turns over. Rounding x to 15 significant
-// digits first moves it by a few parts in 10^16, and the product carries one
-// rounding of its own; far from a half unit (more than 1e-12 of the value)
-// neither can change a digit. Only values that close to a half unit need
-// the round trip through 15 significant digits and the exact formatter.
-bool FarFromHalfUnit(double scaled)
-{
-    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5);
-    return fromHalf > 1e-12 * std::max(scaled, 1.0);
-}
+// "00" to "99": two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
-// Appends the digits of `units` (x * 10^decimals rounded to a whole number)
-// with the decimal separator placed `decimals` digits from the right.
-void AppendFixed(std::string& out, bool negative, std::uint64_t units, int decimals, char separator)
+// Writes the lowest `count` digits of `units` before `end`, two at a time,
+// takes them off `units` and returns where they start.
+char* PeelDigits(char* end, std::uint64_t& units, int count)
 {
-    char buf[64];
-    char* p = buf + sizeof buf;
-    for (int i = 0; i < decimals; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
-    if (decimals > 0) *--p = separator;
-    do {
+    char* p = end;
+    for (; count >= 2; count -= 2) {
+        const std::uint64_t pair = units % 100;
+        units /= 100;
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * pair], 2);
+    }
+    if (count == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
-    } while (units);
-    if (negative) *--p = '-';
-    out.append(p, buf + sizeof buf);
+    }
+    return p;
 }
 
-}  // namespace
-
-void AppendNum(std::string& out, int decimals, double x)
+// Number of decimal digits of v (0 for 0).
+int DigitCount(std::uint64_t v)
 {
-    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
-    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
-    const char separator = DecimalSeparator();
+    static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+        std::array<std::uint64_t, 20> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    const int n = (std::bit_width(v) * 1233) >> 12;  // about log10(2^bits)
+    return n + (v >= kPowers[n] ? 1 : 0);
+}
 
-    // The common case: at most 12 significant digits (below 5e11 units of the
-    // last decimal, the margin of FarFromHalfUnit leaves nothing larger), far
-    // from a half unit: the rounded units are the digits.
-    const double scaled = std::fabs(x) * kTenTo[decimals];
-    if (scaled < 5e11 && FarFromHalfUnit(scaled)) {
-        const auto units = static_cast<std::uint64_t>(std::floor(scaled + 0.5));
-        AppendFixed(out, x < 0 && units > 0, units, decimals, separator);
-        return;
+// Writes `units` (x * 10^decimals rounded to a whole number) at `out` with
+// the decimal separator placed `decimals` digits from the right, at least
+// one digit before it, and returns the end. The text is laid out backwards
+// from its end, known from the digit count.
+char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, char separator)
+{
+    const int wholeDigits = std::max(DigitCount(units) - decimals, 1);
+    char* const end = out + (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
+    char* p = end;
+    if (decimals > 0) {
+        p = PeelDigits(p, units, decimals);
+        *--p = separator;
     }
+    p = PeelDigits(p, units, wholeDigits);
+    if (negative) *--p = '-';
+    return end;
+}
 
+// The general case, for values close to a half unit of the last decimal,
+// huge or not finite: the long way through 15 significant digits and the
+// exact formatter.
+[[gnu::noinline]] char* WriteRoundTrip(char* out, int decimals, double x, char separator)
+{
     char buf[400];
     std::to_chars_result res{};
     if (std::isfinite(x) && std::fabs(x) >= 1e15) {
@@ -140,14 +149,41 @@ void AppendNum(std::string& out, int decimals, double x)
     }
     // A value that rounds to zero prints unsigned.
     if (*text == '-' && !nonZeroDigit && std::isfinite(x)) ++text;
-    out.append(text, res.ptr);
+    std::memcpy(out, text, static_cast<std::size_t>(res.ptr - text));
+    return out + (res.ptr - text);
+}
+
+}  // namespace
+
+char* WriteNum(char* out, int decimals, double x)
+{
+    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
+    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
+    const char separator = DecimalSeparator();
+
+    // The common case: at most 12 significant digits, far from a half unit of
+    // the last decimal. Rounding x to 15 significant digits first moves it by
+    // a few parts in 10^16 and the product x * 10^decimals carries one
+    // rounding of its own; more than 1e-12 of the value away from a half
+    // unit neither can change a digit, and the rounded units are the digits.
+    // Below 5e11 units the margin leaves nothing larger than 12 digits, and
+    // the whole part of the (non-negative) product is its truncation.
+    const double scaled = std::fabs(x) * kTenTo[decimals];
+    if (scaled < 5e11) {
+        const auto whole = static_cast<std::uint64_t>(scaled);
+        const double fraction = scaled - static_cast<double>(whole);
+        if (std::fabs(fraction - 0.5) > 1e-12 * std::max(scaled, 1.0)) {
+            const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+            return WriteFixed(out, x < 0 && units > 0, units, decimals, separator);
+        }
+    }
+    return WriteRoundTrip(out, decimals, x, separator);
 }
 
 std::string FormatNum(int decimals, double x)
 {
-    std::string text;
-    AppendNum(text, decimals, x);
-    return text;
+    char buf[kMaxNumLength];
+    return std::string(buf, WriteNum(buf, decimals, x));
 }
 
 // --- Symbol tokens ---------------------------------------------------------

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,11 @@ namespace kv {
 
 using TReportLines = std::vector<std::string>;
 
-// A number as the report prints it, FormatNum(Decimals, Value), written
-// straight into the line that is being built.
+// --- Pieces of a line ------------------------------------------------------
+// A line is built from texts, numbers (Num), cells of user text (TCell) and
+// whole numbers (int), in one buffer sized for all of them at once.
+
+// A number as the report prints it, FormatNum(Decimals, Value).
 struct TNum {
     int Decimals;
     double Value;
@@ -31,16 +35,47 @@ struct TCell {
     std::string_view Text;
 };
 
-// Appends the pieces of a line to `line`: texts, numbers (Num), cells of user
-// text (TCell) and whole numbers (int).
-void AppendPiece(std::string& line, std::string_view text);
-void AppendPiece(std::string& line, TNum number);
-void AppendPiece(std::string& line, TCell cell);
-void AppendPiece(std::string& line, int number);
-inline void AppendPiece(std::string& line, const char* text) { AppendPiece(line, std::string_view(text)); }
-inline void AppendPiece(std::string& line, const std::string& text) { AppendPiece(line, std::string_view(text)); }
-// A double or any other type has no piece of its own: print numbers with Num.
-template <class T> void AppendPiece(std::string& line, const T&) = delete;
+// The longest text of FormatNum: a sign, 15 digits, the separator and 30
+// decimals, or a number in scientific notation.
+inline constexpr std::size_t kMaxNumLength = 48;
+
+// Writes FormatNum(decimals, x) at `out`, where kMaxNumLength bytes must be
+// free, and returns the end of the text.
+char* WriteNum(char* out, int decimals, double x);
+
+namespace detail {
+// The most bytes a piece takes, and the piece written at `out`.
+inline std::size_t PieceSize(std::string_view text) { return text.size(); }
+template <std::size_t N> std::size_t PieceSize(const char (&)[N]) { return N - 1; }  // a string literal
+inline std::size_t PieceSize(const std::string& text) { return text.size(); }
+inline std::size_t PieceSize(TNum) { return kMaxNumLength; }
+inline std::size_t PieceSize(TCell cell) { return cell.Text.size(); }
+inline std::size_t PieceSize(int) { return 11; }
+// A double or any other type has no piece of its own: print numbers with Num,
+// and pass other texts as string views.
+template <class T> std::size_t PieceSize(const T&) = delete;
+
+inline char* PutPiece(char* out, std::string_view text)
+{
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+template <std::size_t N> char* PutPiece(char* out, const char (&text)[N]) { return PutPiece(out, {text, N - 1}); }
+inline char* PutPiece(char* out, const std::string& text) { return PutPiece(out, std::string_view(text)); }
+inline char* PutPiece(char* out, TNum number) { return WriteNum(out, number.Decimals, number.Value); }
+char* PutPiece(char* out, TCell cell);
+char* PutPiece(char* out, int number);
+}  // namespace detail
+
+// Appends the pieces to `text`.
+template <class... P> void AppendPieces(std::string& text, const P&... pieces)
+{
+    const std::size_t from = text.size();
+    text.resize(from + (detail::PieceSize(pieces) + ... + 0));
+    char* out = text.data() + from;
+    ((out = detail::PutPiece(out, pieces)), ...);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+}
 
 // The seven line writers of one calculation. Each writer takes the pieces of
 // its line and builds the line in one buffer. A writer without a target list
@@ -68,10 +103,7 @@ public:
 private:
     template <class... P> void Append(std::string_view prefix, const P&... pieces)
     {
-        if (!Lines) return;
-        std::string& line = NextLine();
-        line.append(prefix);
-        (AppendPiece(line, pieces), ...);
+        if (Lines) AppendPieces(NextLine(), prefix, pieces...);
     }
     // The next line of the list, empty, with the memory of the string that
     // held that line before.
@@ -96,8 +128,6 @@ char DecimalSeparator();
 // separator, rounded to 15 significant digits, never "-0". Values whose
 // integer part has more than 15 digits print in scientific notation.
 std::string FormatNum(int decimals, double x);
-// The same text appended to `out`.
-void AppendNum(std::string& out, int decimals, double x);
 
 // --- Symbol tokens ---------------------------------------------------------
 

@@ -171,8 +171,8 @@ template <class V> void VisitFields(const TResults& r, V&& v)
 // is finite.
 namespace detail {
 struct TFiniteCheck {
-    bool Finite = true;
-    void operator()(const char*, double x) { Finite = Finite && std::isfinite(x); }
+    bool Finite = true;  // kept without branches: nearly every record is finite
+    void operator()(const char*, double x) { Finite &= std::isfinite(x); }
     void operator()(const char*, std::int32_t) {}
     void operator()(const char*, bool) {}
     void operator()(const char*, const std::string&) {}

@@ -16,7 +16,7 @@ namespace {
 constexpr double kTD = 2.0;  // corner period TD of the type 1 spectrum [s], table 3.2
 
 // Sd formula of each spectrum branch, as the report prints it.
-constexpr std::array<const char*, 4> kSpectrumFormula{
+constexpr std::array<std::string_view, 4> kSpectrumFormula{
     "Sd = ag {dot} S {dot} [2/3 + T1/TB {dot} (2,5/q - 2/3)]",
     "Sd = ag {dot} S {dot} 2,5 / q",
     "Sd = ag {dot} S {dot} 2,5/q {dot} TC/T1 {ge} {beta} {dot} ag",
@@ -104,8 +104,7 @@ void ComputeSeismic(const TInput& in, TResults& r)
         TLevel& level = r.Levels[j - 1];
         level.z = j * in.hs;
         if (j < r.nLevels) {
-            AppendPiece(level.Caption, j);
-            level.Caption += ". strop";
+            AppendPieces(level.Caption, j, ". strop");
             level.Wg = r.gk[1] * r.A + wallOfStorey;                    // one floor, one storey of wall
             level.psiEQ = psiE * (in.qkFloor + in.qPart) * r.A;
         } else {
@@ -134,17 +133,22 @@ void ComputeSeismic(const TInput& in, TResults& r)
         level.F = sumWz != 0 ? r.Fb * level.W * level.z / sumWz : 0.0;
     }
 
-    // Storey shears from the top down, and the overturning moments at the
-    // bottom of each storey j: M = sum over k >= j of Fk * (zk - (j - 1) * hs).
-    for (int j = r.nLevels - 1; j >= 0; --j) {
-        TLevel& level = r.Levels[j];
-        const double storeyBottom = j * in.hs;
-        level.V = 0;
-        level.M = 0;
-        for (int k = j; k < r.nLevels; ++k) {
-            level.V += r.Levels[k].F;
-            level.M += r.Levels[k].F * (r.Levels[k].z - storeyBottom);
+    // Storey shears and the overturning moments at the bottom of each storey
+    // j: V = sum over k >= j of Fk, M = sum over k >= j of Fk * (zk - (j - 1) * hs),
+    // each summed from level j upwards. The sums of all storeys grow side by
+    // side, level k added to each storey at or below it.
+    std::array<double, kMaxFloors> V{}, M{}, storeyBottom{};
+    for (int j = 0; j < r.nLevels; ++j) storeyBottom[j] = j * in.hs;
+    for (int k = 0; k < r.nLevels; ++k) {
+        const double F = r.Levels[k].F, z = r.Levels[k].z;
+        for (int j = 0; j <= k; ++j) {
+            V[j] += F;
+            M[j] += F * (z - storeyBottom[j]);
         }
+    }
+    for (int j = 0; j < r.nLevels; ++j) {
+        r.Levels[j].V = V[j];
+        r.Levels[j].M = M[j];
     }
     RequireFiniteSeismic(r);
 }

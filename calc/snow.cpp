@@ -104,7 +104,7 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
 
     w.AddText("Koeficijent izloženosti: ", OptionText(TExposure(in.CeIdx)), "; toplinski koeficijent Ct = ",
               Num(2, in.Ct), ".");
-    const char* rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
+    const std::string_view rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
                        : alpha < 60 ? "30{deg} < {alpha} < 60{deg}  {to}  {mu}1 = 0,8 {dot} (60 - {alpha}) / 30"
                                     : "{alpha} {ge} 60{deg}  {to}  {mu}1 = 0";
     w.AddFormula(rule, " = ", Num(3, r.mu1), "   (tablica 5.2)");

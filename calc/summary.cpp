@@ -90,7 +90,7 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
     w.AddFormula("Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = ", Num(3, r.qRoofULS),
                  " kN/m{2}");
     w.AddFormula("Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = ", Num(3, r.qRoofUplift), " kN/m{2}",
-                 (r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
+                 std::string_view(r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
     w.AddFormula("Krov, GSU karakteristična: G + S = ", Num(3, r.qRoofChar), " kN/m{2}");
     if (!hall) {
         w.AddFormula("Međukatna konstrukcija, GSN: 1,35 G + 1,50 Q = ", Num(3, r.qFloorULS), " kN/m{2}");

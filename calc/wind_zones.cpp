@@ -159,7 +159,7 @@ void AddRoofZone(TWindDir& dir, std::string_view letter, double c1, double c2, d
 {
     TRoofZone& zone = dir.RoofZones[dir.nRoof++];
     zone.Zone = letter;
-    (AppendPiece(zone.Descr, descr), ...);
+    AppendPieces(zone.Descr, descr...);
     zone.cpeMin = std::min(c1, c2);
     zone.cpeMax = std::max(c1, c2);
     zone.weMin = zone.cpeMin * qp;
