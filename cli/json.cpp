@@ -99,3 +99,14 @@ std::string ResultsToJson(const TResults& results)
 }
 
 }  // namespace kv
+
+namespace kv {
+
+std::string JsonString(const std::string& text)
+{
+    TJsonWriter w;
+    w.Value(text);
+    return w.Text;
+}
+
+}  // namespace kv

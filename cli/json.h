@@ -10,4 +10,7 @@ namespace kv {
 
 std::string ResultsToJson(const TResults& results);
 
+// A text as a JSON string, quotes and escapes included.
+std::string JsonString(const std::string& text);
+
 }  // namespace kv
