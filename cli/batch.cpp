@@ -28,14 +28,13 @@ struct TFileOutcome {
 // The pretty-printed JSON of the results on one line: every line break with
 // the indentation after it goes. Strings hold no raw line break (JSON
 // escapes it), so only the layout changes.
-void AppendOneLine(std::string& out, const std::string& json)
+void AppendOneLine(std::string& out, std::string_view json)
 {
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        if (json[i] != '\n') {
-            out += json[i];
-            continue;
-        }
-        while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
+    for (std::size_t from = 0; from < json.size();) {
+        std::size_t end = json.find('\n', from);
+        if (end == std::string_view::npos) end = json.size();
+        out.append(json, from, end - from);
+        from = json.find_first_not_of(' ', end + 1);
     }
 }
 
