@@ -104,21 +104,49 @@ int DigitCount(std::uint64_t v)
     return n + (v >= kPowers[n] ? 1 : 0);
 }
 
+// The eight decimal digits of v < 10^8, leading zeros included, as the
+// bytes of a 64-bit word in memory order (first digit in the lowest byte of
+// this little-endian machine): the halves, quarters and digits are split
+// side by side in the lanes of the word.
+std::uint64_t EightDigits(std::uint64_t v)
+{
+    std::uint64_t lanes = v / 10000 | (v % 10000) << 32;                      // two 4-digit lanes
+    const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
+    lanes = hundreds | (lanes - 100 * hundreds) << 16;                          // four 2-digit lanes
+    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;        // lane / 10
+    lanes = tens | (lanes - 10 * tens) << 8;                                    // eight digits
+    return lanes + 0x3030303030303030;
+}
+
 // Writes `units` (x * 10^decimals rounded to a whole number) at `out` with
 // the decimal separator placed `decimals` digits from the right, at least
-// one digit before it, and returns the end. The text is laid out backwards
-// from its end, known from the digit count.
+// one digit before it, and returns the end.
 char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, char separator)
 {
+    static_assert(std::endian::native == std::endian::little);
+    *out = '-';
+    out += negative ? 1 : 0;
+    if (units < 100000000 && decimals < 8) {
+        // Up to eight digits: the digits and the separator are placed by
+        // shifts and written as two words, without a branch on their count.
+        const int shown = std::max(DigitCount(units), decimals + 1);
+        const int whole = shown - decimals;
+        const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
+        const std::uint64_t fraction = whole < 8 ? digits >> (8 * whole) : 0;
+        const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;
+        std::memcpy(out, &digits, 8);
+        std::memcpy(out + whole, &tail, 8);
+        return out + shown + (decimals > 0 ? 1 : 0);
+    }
+    // Longer numbers: laid out backwards from their end, known from the digit count.
     const int wholeDigits = std::max(DigitCount(units) - decimals, 1);
-    char* const end = out + (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
+    char* const end = out + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
     char* p = end;
     if (decimals > 0) {
         p = PeelDigits(p, units, decimals);
         *--p = separator;
     }
-    p = PeelDigits(p, units, wholeDigits);
-    if (negative) *--p = '-';
+    PeelDigits(p, units, wholeDigits);
     return end;
 }
 
