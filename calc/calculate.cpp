@@ -97,6 +97,14 @@ void Write(const TInput& in, const TResults& r, TReportLines& lines)
     WriteSummary(in, r, w);
 }
 
+// Resets a record to all zero by copying an empty one over it: its texts
+// keep their memory, so the next calculation writes them without allocating.
+void Reset(TResults& r)
+{
+    static const TResults empty{};
+    r = empty;
+}
+
 }  // namespace
 
 double EffectiveRoofAngle(const TInput& Input)
@@ -106,7 +114,7 @@ double EffectiveRoofAngle(const TInput& Input)
 
 void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines)
 {
-    Results = TResults{};
+    Reset(Results);
     try {
         Compute(Input, Results);
         // The report is written over the lines of the last one, so that their
@@ -114,7 +122,7 @@ void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines)
         if (Lines) Write(Input, Results, *Lines);
     } catch (...) {
         // Nothing half-computed or half-written survives a failure.
-        Results = TResults{};
+        Reset(Results);
         if (Lines) Lines->clear();
         throw;
     }
