@@ -177,14 +177,15 @@ struct TFiniteCheck {
     void operator()(const char*, std::int32_t) {}
     void operator()(const char*, bool) {}
     void operator()(const char*, const std::string&) {}
-    // A number is finite when its exponent bits are not all set: an integer
-    // test the compiler can run over several numbers at once.
+    // A number is finite when its exponent bits are not all set: adding one
+    // to the exponent carries into the sign bit only then. Integer steps
+    // without a compare or a branch.
     template <std::size_t N> void operator()(const char*, const std::array<double, N>& xs)
     {
-        constexpr std::uint64_t kExponent = 0x7FF0000000000000;
-        std::uint64_t nonFinite = 0;
-        for (double x : xs) nonFinite |= (std::bit_cast<std::uint64_t>(x) & kExponent) == kExponent;
-        Finite &= nonFinite == 0;
+        constexpr std::uint64_t kExponent = 0x7FF0000000000000, kOne = 0x0010000000000000;
+        std::uint64_t carries = 0;
+        for (double x : xs) carries |= (std::bit_cast<std::uint64_t>(x) & kExponent) + kOne;
+        Finite &= (carries >> 63) == 0;
     }
     template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
     {

@@ -136,16 +136,14 @@ void ComputeSeismic(const TInput& in, TResults& r)
     // Storey shears and the overturning moments at the bottom of each storey
     // j: V = sum over k >= j of Fk, M = sum over k >= j of Fk * (zk - (j - 1) * hs),
     // each summed from level j upwards. The sums of all storeys grow side by
-    // side, level k added to each storey at or below it; the storeys above
-    // it add an exact zero, which changes no sum.
+    // side, level k added to each storey at or below it.
     std::array<double, kMaxFloors> V{}, M{}, storeyBottom{};
-    for (int j = 0; j < kMaxFloors; ++j) storeyBottom[j] = j * in.hs;
+    for (int j = 0; j < r.nLevels; ++j) storeyBottom[j] = j * in.hs;
     for (int k = 0; k < r.nLevels; ++k) {
         const double F = r.Levels[k].F, z = r.Levels[k].z;
-        for (int j = 0; j < kMaxFloors; ++j) {
-            const double Fj = j <= k ? F : 0.0;
-            V[j] += Fj;
-            M[j] += Fj * (z - storeyBottom[j]);
+        for (int j = 0; j <= k; ++j) {
+            V[j] += F;
+            M[j] += F * (z - storeyBottom[j]);
         }
     }
     for (int j = 0; j < r.nLevels; ++j) {
