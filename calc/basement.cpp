@@ -104,9 +104,14 @@ void ComputeBasementWall(const TInput& in, TResults& r)
     r.deh = r.dPd / r.Hb;
     r.ehAE.fill(r.deh);
 
-    r.EhG = TrapezoidIntegral(r.ehG, dz);
-    r.Uw = TrapezoidIntegral(r.uW, dz);
-    r.EhQ = TrapezoidIntegral(r.ehQ, dz);
+    // The three resultants, each summed as TrapezoidIntegral sums it, side
+    // by side in one pass.
+    r.EhG = r.Uw = r.EhQ = 0;
+    for (int i = 0; i < kSegments; ++i) {
+        r.EhG += (r.ehG[i] + r.ehG[i + 1]) * 0.5 * dz;
+        r.Uw += (r.uW[i] + r.uW[i + 1]) * 0.5 * dz;
+        r.EhQ += (r.ehQ[i] + r.ehQ[i + 1]) * 0.5 * dz;
+    }
 
     // ULS 1,35 (G + U) + 1,50 Q and seismic G + U + 0,6 Q + AE.
     TWallArray pULS{}, pAE{};

@@ -139,7 +139,19 @@ void ComputeSeismic(const TInput& in, TResults& r)
     // side, level k added to each storey at or below it.
     std::array<double, kMaxFloors> V{}, M{}, storeyBottom{};
     for (int j = 0; j < r.nLevels; ++j) storeyBottom[j] = j * in.hs;
-    for (int k = 0; k < r.nLevels; ++k) {
+    // Two levels a pass, added in their order.
+    int k = 0;
+    for (; k + 1 < r.nLevels; k += 2) {
+        const double F0 = r.Levels[k].F, z0 = r.Levels[k].z;
+        const double F1 = r.Levels[k + 1].F, z1 = r.Levels[k + 1].z;
+        for (int j = 0; j <= k; ++j) {
+            V[j] = V[j] + F0 + F1;
+            M[j] = M[j] + F0 * (z0 - storeyBottom[j]) + F1 * (z1 - storeyBottom[j]);
+        }
+        V[k + 1] += F1;
+        M[k + 1] += F1 * (z1 - storeyBottom[k + 1]);
+    }
+    for (; k < r.nLevels; ++k) {
         const double F = r.Levels[k].F, z = r.Levels[k].z;
         for (int j = 0; j <= k; ++j) {
             V[j] += F;
