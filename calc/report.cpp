@@ -100,7 +100,7 @@ int DigitCount(std::uint64_t v)
         for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
         return p;
     }();
-    const int n = (std::bit_width(v) * 1233) >> 12;  // about log10(2^bits)
+    const int n = (std::bit_width(v | 1) * 1233) >> 12;  // about log10(2^bits)
     return n + (v >= kPowers[n] ? 1 : 0);
 }
 
@@ -155,6 +155,7 @@ char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, ch
 // exact formatter.
 [[gnu::noinline]] char* WriteRoundTrip(char* out, int decimals, double x, char separator)
 {
+    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
     char buf[400];
     std::to_chars_result res{};
     if (std::isfinite(x) && std::fabs(x) >= 1e15) {
@@ -186,7 +187,6 @@ char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, ch
 char* WriteNum(char* out, int decimals, double x)
 {
     decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
-    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
     const char separator = DecimalSeparator();
 
     // The common case: at most 12 significant digits, far from a half unit of
@@ -195,7 +195,8 @@ char* WriteNum(char* out, int decimals, double x)
     // rounding of its own; more than 1e-12 of the value away from a half
     // unit neither can change a digit, and the rounded units are the digits.
     // Below 5e11 units the margin leaves nothing larger than 12 digits, and
-    // the whole part of the (non-negative) product is its truncation.
+    // the whole part of the (non-negative) product is its truncation. A value
+    // below half a unit gives 0 units and prints unsigned.
     const double scaled = std::fabs(x) * kTenTo[decimals];
     if (scaled < 5e11) {
         const auto whole = static_cast<std::uint64_t>(scaled);
