@@ -199,10 +199,10 @@ char* WriteNum(char* out, int decimals, double x)
     // below half a unit gives 0 units and prints unsigned.
     const double scaled = std::fabs(x) * kTenTo[decimals];
     if (scaled < 5e11) {
-        const auto whole = static_cast<std::uint64_t>(scaled);
+        const auto whole = static_cast<std::int64_t>(scaled);  // signed: one instruction each way
         const double fraction = scaled - static_cast<double>(whole);
         if (std::fabs(fraction - 0.5) > 1e-12 * std::max(scaled, 1.0)) {
-            const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+            const auto units = static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
             return WriteFixed(out, x < 0 && units > 0, units, decimals, separator);
         }
     }
