@@ -16,9 +16,12 @@ namespace {
 constexpr double kGammaWater = 10.0;  // unit weight of water [kN/m3]
 constexpr int kSegments = kWallStations - 1;
 
+// The smallest moment below zero, else 0.
 double MostNegative(const TWallArray& M)
 {
-    return std::min(0.0, *std::min_element(M.begin(), M.end()));
+    double lowest = 0;
+    for (double m : M) lowest = m < lowest ? m : lowest;
+    return lowest;
 }
 
 // Input of absurd magnitude (unit weights or a surcharge beyond the range of a
@@ -101,9 +104,14 @@ void ComputeBasementWall(const TInput& in, TResults& r)
     r.deh = r.dPd / r.Hb;
     r.ehAE.fill(r.deh);
 
-    r.EhG = TrapezoidIntegral(r.ehG, dz);
-    r.Uw = TrapezoidIntegral(r.uW, dz);
-    r.EhQ = TrapezoidIntegral(r.ehQ, dz);
+    // The three resultants, each summed as TrapezoidIntegral sums it, side
+    // by side in one pass.
+    r.EhG = r.Uw = r.EhQ = 0;
+    for (int i = 0; i < kSegments; ++i) {
+        r.EhG += (r.ehG[i] + r.ehG[i + 1]) * 0.5 * dz;
+        r.Uw += (r.uW[i] + r.uW[i + 1]) * 0.5 * dz;
+        r.EhQ += (r.ehQ[i] + r.ehQ[i + 1]) * 0.5 * dz;
+    }
 
     // ULS 1,35 (G + U) + 1,50 Q and seismic G + U + 0,6 Q + AE.
     TWallArray pULS{}, pAE{};
@@ -133,29 +141,26 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)
     }
     w.AddText("Podrumski zid pridržan je stropnom pločom na vrhu i upet u temelj; zid se ne pomiče pa je "
               "mjerodavan tlak mirovanja.");
-    w.AddFormula("K0 = 1 - sin {phi}' = 1 - sin " + FormatNum(1, in.phi) + "{deg} = " + FormatNum(3, r.K0) +
-                 ";   Ka = tan{2}(45{deg} - {phi}'/2) = " + FormatNum(3, r.Ka));
-    w.AddText("Usvojeno: K = " + FormatNum(3, r.K) + " (" + std::string(OptionText(TEarthPressureType(in.EarthType))) +
-              "); {gamma} = " + FormatNum(1, in.gSoil) + " kN/m{3}; Hb = " + FormatNum(2, r.Hb) + " m.");
-    w.AddFormula("eh,G(Hb) = K {dot} {gamma} {dot} Hb = " + FormatNum(2, r.ehG[kSegments]) + " kPa;   Eh,G = " +
-                 FormatNum(2, r.EhG) + " kN/m");
+    w.AddFormula("K0 = 1 - sin {phi}' = 1 - sin ", Num(1, in.phi), "{deg} = ", Num(3, r.K0),
+                 ";   Ka = tan{2}(45{deg} - {phi}'/2) = ", Num(3, r.Ka));
+    w.AddText("Usvojeno: K = ", Num(3, r.K), " (", OptionText(TEarthPressureType(in.EarthType)), "); {gamma} = ",
+              Num(1, in.gSoil), " kN/m{3}; Hb = ", Num(2, r.Hb), " m.");
+    w.AddFormula("eh,G(Hb) = K {dot} {gamma} {dot} Hb = ", Num(2, r.ehG[kSegments]), " kPa;   Eh,G = ", Num(2, r.EhG),
+                 " kN/m");
     if (in.hw < r.Hb)
-        w.AddFormula("Podzemna voda od dubine hw = " + FormatNum(2, in.hw) + " m:  u(Hb) = " +
-                     FormatNum(2, r.uW[kSegments]) + " kPa;  Uw = " + FormatNum(2, r.Uw) + " kN/m");
+        w.AddFormula("Podzemna voda od dubine hw = ", Num(2, in.hw), " m:  u(Hb) = ", Num(2, r.uW[kSegments]),
+                     " kPa;  Uw = ", Num(2, r.Uw), " kN/m");
     else
         w.AddText("Podzemna voda ispod razine temelja - hidrostatski tlak ne djeluje.");
-    w.AddFormula("Uporabno na terenu q = " + FormatNum(2, in.qSurch) + " kN/m{2}:  eh,Q = K {dot} q = " +
-                 FormatNum(2, r.ehQ[0]) + " kPa;  Eh,Q = " + FormatNum(2, r.EhQ) + " kN/m");
-    w.AddFormula("Potres (krut zid, EN 1998-5 E.9): {Delta}Pd = ag {dot} S {dot} {gamma} {dot} Hb{2} = " +
-                 FormatNum(3, r.ag) + " {dot} " + FormatNum(2, r.S) + " {dot} " + FormatNum(1, in.gSoil) + " {dot} " +
-                 FormatNum(2, r.Hb) + "{2} = " + FormatNum(2, r.dPd) + " kN/m  {to}  {Delta}eh = " +
-                 FormatNum(2, r.deh) + " kPa");
+    w.AddFormula("Uporabno na terenu q = ", Num(2, in.qSurch), " kN/m{2}:  eh,Q = K {dot} q = ", Num(2, r.ehQ[0]),
+                 " kPa;  Eh,Q = ", Num(2, r.EhQ), " kN/m");
+    w.AddFormula("Potres (krut zid, EN 1998-5 E.9): {Delta}Pd = ag {dot} S {dot} {gamma} {dot} Hb{2} = ", Num(3, r.ag),
+                 " {dot} ", Num(2, r.S), " {dot} ", Num(1, in.gSoil), " {dot} ", Num(2, r.Hb), "{2} = ", Num(2, r.dPd),
+                 " kN/m  {to}  {Delta}eh = ", Num(2, r.deh), " kPa");
     w.AddText("Utjecaji u traci zida 1,0 m (sustav: upeto na temelju, zglobno pridržano pločom):");
     w.AddTableRow("Kombinacija;R ploča [kN/m];M temelj [kNm/m];M polje [kNm/m]");
-    w.AddTableRow("GSN: 1,35 (G + U) + 1,50 Q;" + FormatNum(2, r.RTopULS) + ";" + FormatNum(2, r.MBaseULS) + ";" +
-                  FormatNum(2, r.MSpanULS));
-    w.AddTableRow("Potres: G + U + 0,6 Q + AE;" + FormatNum(2, r.RTopAE) + ";" + FormatNum(2, r.MBaseAE) + ";" +
-                  FormatNum(2, r.MSpanAE));
+    w.AddTableRow("GSN: 1,35 (G + U) + 1,50 Q;", Num(2, r.RTopULS), ";", Num(2, r.MBaseULS), ";", Num(2, r.MSpanULS));
+    w.AddTableRow("Potres: G + U + 0,6 Q + AE;", Num(2, r.RTopAE), ";", Num(2, r.MBaseAE), ";", Num(2, r.MSpanAE));
     w.AddBlank();
     w.AddText("Predznak: pozitivan moment - vlak na strani tla (uz temelj); negativan - vlak na unutarnjem licu "
               "(polje).");

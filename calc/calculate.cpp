@@ -1,5 +1,8 @@
 #include "calculate.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "chapters.h"
 #include "scope.h"
 
@@ -25,7 +28,37 @@ void Validate(const TInput& in)
         throw TKvError("Faktor orografije c0 mora biti > 0.");
 }
 
-void Run(const TInput& in, TResults& r, TReportLines* lines)
+// Every input field the report prints as entered, and the printed values
+// that are worked out from the record while the report is written, must be
+// finite numbers: no "nan" or "inf" is ever printed. The fields of the record
+// itself are checked by AllFinite; an input field that enters a checked
+// result (the layers through gk, Ct through s, ...) fails there first. The
+// check is made whether or not a report is written, so that a calculation
+// without lines accepts exactly what one with lines accepts.
+void RequirePrintableInput(const TInput& in, const TResults& r)
+{
+    bool finite = true;
+    auto check = [&](std::initializer_list<double> values) {
+        for (double x : values) finite = finite && std::isfinite(x);
+    };
+    check({in.B, in.L, in.hs, in.RoofAngle, in.Overhang, in.Altitude, in.Spacing, in.ZoneZ, in.Ct, in.cdir,
+           in.cseason, in.vb0, in.c0, in.cpiPos, in.cpiNeg, in.Tmax, in.Tmin, in.T0, in.agR, in.qBeh});
+    if (in.HasBasement) check({in.Hb, in.phi, in.gSoil, in.qSurch});
+    if (in.HasBasement && in.hw < r.Hb) check({in.hw});
+    if (in.BuildType != btHall) check({in.qkFloor, in.qPart});
+    if (in.RoofCat == rcH) check({in.qkRoof, in.QRoofPt});
+    if (in.Heated) check({in.TinS, in.TinW});
+    // The wall tables print we - cpi qp for both internal pressures.
+    for (int i = 0; i < r.nDir; ++i)
+        for (int k = 0; k < r.Wind[i].nWall; ++k) {
+            const double we = r.Wind[i].WallZones[k].we;
+            check({we - in.cpiPos * r.qp, we - in.cpiNeg * r.qp});
+        }
+    if (!finite)
+        throw TKvError("Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
+}
+
+void Compute(const TInput& in, TResults& r)
 {
     Validate(in);
     ComputeGeometry(in, r);
@@ -43,13 +76,15 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     // this last net keeps any other "inf" or "nan" out of the record and the report.
     if (!AllFinite(r))
         throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
+    RequirePrintableInput(in, r);
     r.Valid = true;
+}
 
-    // Fields the report prints as entered (the roof point load, the
-    // temperatures, ...) are finite when they come from the pages; a record
-    // built by other code may not be, and then nothing is printed.
-    const unsigned long nonFiniteBefore = NonFiniteNumbersFormatted();
-    TReport w(lines);
+// The chapters of the report. Every value they print is computed and
+// checked by then: writing cannot fail.
+void Write(const TInput& in, const TResults& r, TReportLines& lines)
+{
+    TReport w(&lines);
     WriteGeneralData(in, r, w);
     WritePermanentLoads(in, r, w);
     WriteImposedLoads(in, r, w);
@@ -61,9 +96,15 @@ void Run(const TInput& in, TResults& r, TReportLines* lines)
     WriteSeismic(in, r, w);
     WriteBasementWall(in, r, w);
     WriteSummary(in, r, w);
-    if (lines) WriteScopeNotes(ScopeNotes(in, r), w);  // chapter 10, only outside a limit
-    if (NonFiniteNumbersFormatted() != nonFiniteBefore)
-        throw TKvError("Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).");
+    WriteScopeNotes(ScopeNotes(in, r), w);  // chapter 10, only outside a limit
+}
+
+// Resets a record to all zero by copying an empty one over it: its texts
+// keep their memory, so the next calculation writes them without allocating.
+void Reset(TResults& r)
+{
+    static const TResults empty{};
+    r = empty;
 }
 
 }  // namespace
@@ -75,13 +116,15 @@ double EffectiveRoofAngle(const TInput& Input)
 
 void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines)
 {
-    Results = TResults{};
-    if (Lines) Lines->clear();
+    Reset(Results);
     try {
-        Run(Input, Results, Lines);
+        Compute(Input, Results);
+        // The report is written over the lines of the last one, so that their
+        // memory serves again.
+        if (Lines) Write(Input, Results, *Lines);
     } catch (...) {
         // Nothing half-computed or half-written survives a failure.
-        Results = TResults{};
+        Reset(Results);
         if (Lines) Lines->clear();
         throw;
     }

@@ -1,6 +1,8 @@
 // The stages of the calculation, in the order Calculate runs them. Each
-// chapter has a Compute step that fills its part of the results and a Write
-// step that writes its report text; a TReport without a target writes nothing.
+// chapter has a Compute step that fills its part of the results, including
+// everything a later step, the record or a figure uses, and a Write step that
+// writes its report text from the input and the record. Calculate runs the
+// Write steps only for a report.
 #pragma once
 
 #include <array>

@@ -25,37 +25,36 @@ void ComputeGeometry(const TInput& in, TResults& r)
 
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
 {
-    auto row = [&](std::string_view what, std::string_view symbol, const std::string& value, std::string_view unit) {
-        std::string cells;
-        cells.append(what).append(";").append(symbol).append(";").append(value).append(";").append(unit);
-        w.AddTableRow(cells);
+    // One row of the table: what, symbol, value, unit.
+    auto row = [&](std::string_view what, std::string_view symbol, const auto& value, std::string_view unit) {
+        w.AddTableRow(what, ";", symbol, ";", value, ";", unit);
     };
 
     w.AddHeading1("1. Opći podaci o građevini");
     w.AddTableRow("Podatak;Oznaka;Vrijednost;Jedinica");
-    row("Vrsta građevine", "-", std::string(OptionText(TBuildingType(in.BuildType))), "-");
-    row("Lokacija", "-", CellText(in.Location), "-");
-    row("Širina (raspon)", "B", FormatNum(2, in.B), "m");
-    row("Duljina", "L", FormatNum(2, in.L), "m");
+    row("Vrsta građevine", "-", OptionText(TBuildingType(in.BuildType)), "-");
+    row("Lokacija", "-", TCell{in.Location}, "-");
+    row("Širina (raspon)", "B", Num(2, in.B), "m");
+    row("Duljina", "L", Num(2, in.L), "m");
     if (in.BuildType == btHall) {
-        row("Visina strehe", "he", FormatNum(2, in.hs), "m");
+        row("Visina strehe", "he", Num(2, in.hs), "m");
     } else {
-        row("Broj nadzemnih etaža", "n", std::to_string(in.nFloors), "-");
-        row("Visina etaže", "hs", FormatNum(2, in.hs), "m");
+        row("Broj nadzemnih etaža", "n", in.nFloors, "-");
+        row("Visina etaže", "hs", Num(2, in.hs), "m");
     }
-    row("Oblik krova", "-", std::string(OptionText(TRoofType(in.RoofType))), "-");
-    row("Nagib krova", "{alpha}", FormatNum(1, EffectiveRoofAngle(in)), "{deg}");
-    row("Visina sljemena (ukupna)", "h", FormatNum(2, r.h), "m");
-    row("Prepust krova", "-", FormatNum(2, in.Overhang), "m");
-    row("Nadmorska visina", "A", FormatNum(0, in.Altitude), "m n.m.");
-    row("Razmak okvira / utjecajna širina", "e0", FormatNum(2, in.Spacing), "m");
+    row("Oblik krova", "-", OptionText(TRoofType(in.RoofType)), "-");
+    row("Nagib krova", "{alpha}", Num(1, EffectiveRoofAngle(in)), "{deg}");
+    row("Visina sljemena (ukupna)", "h", Num(2, r.h), "m");
+    row("Prepust krova", "-", Num(2, in.Overhang), "m");
+    row("Nadmorska visina", "A", Num(0, in.Altitude), "m n.m.");
+    row("Razmak okvira / utjecajna širina", "e0", Num(2, in.Spacing), "m");
     if (in.HasBasement)
-        row("Podrum - visina zida", "Hb", FormatNum(2, in.Hb), "m");
+        row("Podrum - visina zida", "Hb", Num(2, in.Hb), "m");
     else
         row("Podrum", "-", "nema", "-");
-    row("Tlocrtna površina", "A = B{dot}L", FormatNum(2, r.A), "m{2}");
-    row("Površina krova (s prepustima)", "Ak", FormatNum(2, r.Ak), "m{2}");
-    row("Površina pročelja", "Az", FormatNum(2, r.Az), "m{2}");
+    row("Tlocrtna površina", "A = B{dot}L", Num(2, r.A), "m{2}");
+    row("Površina krova (s prepustima)", "Ak", Num(2, r.Ak), "m{2}");
+    row("Površina pročelja", "Az", Num(2, r.Az), "m{2}");
     w.AddBlank();
     w.AddFigure("building", "Slika 1. Shema građevine - poprečni presjek");
 }

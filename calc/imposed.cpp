@@ -40,23 +40,21 @@ void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w)
         w.AddText("Hala bez međukatnih konstrukcija - uporabno opterećenje poda prenosi se izravno na tlo.");
     } else {
         const double qkTotal = in.qkFloor + in.qPart;  // qk,uk: floor load with the partition allowance
-        w.AddText("Kategorija površina: " + std::string(OptionText(TFloorCategory(in.FloorCat))) +
-                  " (tablica 6.1, 6.2).");
-        w.AddFormula("qk = " + FormatNum(2, in.qkFloor) + " kN/m{2};   pregradni zidovi qk,pr = " +
-                     FormatNum(2, in.qPart) + " kN/m{2} (6.3.1.2)");
-        w.AddFormula("qk,uk = " + FormatNum(2, qkTotal) + " kN/m{2};   qk,uk {dot} e0 = " +
-                     FormatNum(3, qkTotal * in.Spacing) + " kN/m");
-        w.AddText("Faktori kombinacije (HRN EN 1990, tablica A1.1): {psi}0 = " + FormatNum(1, r.psi0) +
-                  ";  {psi}1 = " + FormatNum(1, r.psi1) + ";  {psi}2 = " + FormatNum(1, r.psi2) + ".");
+        w.AddText("Kategorija površina: ", OptionText(TFloorCategory(in.FloorCat)), " (tablica 6.1, 6.2).");
+        w.AddFormula("qk = ", Num(2, in.qkFloor), " kN/m{2};   pregradni zidovi qk,pr = ", Num(2, in.qPart),
+                     " kN/m{2} (6.3.1.2)");
+        w.AddFormula("qk,uk = ", Num(2, qkTotal), " kN/m{2};   qk,uk {dot} e0 = ", Num(3, qkTotal * in.Spacing),
+                     " kN/m");
+        w.AddText("Faktori kombinacije (HRN EN 1990, tablica A1.1): {psi}0 = ", Num(1, r.psi0), ";  {psi}1 = ",
+                  Num(1, r.psi1), ";  {psi}2 = ", Num(1, r.psi2), ".");
         if (r.alphaN < 1)
-            w.AddFormula("Redukcija za stupove/zidove (6.3.1.2(11)): {alpha}n = [2 + (n - 2) {dot} {psi}0] / n = " +
-                         FormatNum(3, r.alphaN));
+            w.AddFormula("Redukcija za stupove/zidove (6.3.1.2(11)): {alpha}n = [2 + (n - 2) {dot} {psi}0] / n = ",
+                         Num(3, r.alphaN));
     }
 
-    w.AddText("Krov: " + std::string(OptionText(TRoofCategory(in.RoofCat))) + ".");
+    w.AddText("Krov: ", OptionText(TRoofCategory(in.RoofCat)), ".");
     if (in.RoofCat == rcH) {
-        w.AddFormula("qk,krov = " + FormatNum(2, in.qkRoof) + " kN/m{2};   Qk = " + FormatNum(2, in.QRoofPt) +
-                     " kN (tablica 6.10)");
+        w.AddFormula("qk,krov = ", Num(2, in.qkRoof), " kN/m{2};   Qk = ", Num(2, in.QRoofPt), " kN (tablica 6.10)");
         w.AddText("Uporabno opterećenje krova kategorije H ne kombinira se istodobno sa snijegom ni vjetrom "
                   "(3.3.2(1)).");
     }

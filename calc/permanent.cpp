@@ -39,41 +39,37 @@ void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w)
         // A hall has no intermediate floor: an empty floor build-up is left out,
         // and the wall keeps its number 2.3.
         if (k == lsFloor && hall && r.gk[lsFloor] == 0) continue;
-        std::string heading = "2." + std::to_string(k + 1) + " ";
-        heading.append(OptionText(TLayerSetKind(k)));
-        if (k == lsRoof) heading += " (po m{2} kosine krova)";
-        w.AddHeading2(heading);
+        const std::string_view perSlope = k == lsRoof ? " (po m{2} kosine krova)" : "";
+        w.AddHeading2("2.", k + 1, " ", OptionText(TLayerSetKind(k)), perSlope);
 
         w.AddTableRow("Sloj;d [m];{gamma} [kN/m{3}];g [kN/m{2}]");
         const TLayerSet& set = in.Layers[k];
         const int count = std::clamp<std::int32_t>(set.Count, 0, kMaxLayers);
         for (int i = 0; i < count; ++i) {
             const TLayer& layer = set.Items[i];
-            std::string row = CellText(layer.Name) + ";";
+            const TNum g = Num(3, LayerWeight(layer));
             if (layer.d > 0 && layer.gamma > 0)
-                row += FormatNum(3, layer.d) + ";" + FormatNum(2, layer.gamma) + ";";
+                w.AddTableRow(TCell{layer.Name}, ";", Num(3, layer.d), ";", Num(2, layer.gamma), ";", g);
             else
-                row += "-;-;";
-            row += FormatNum(3, LayerWeight(layer));
-            w.AddTableRow(row);
+                w.AddTableRow(TCell{layer.Name}, ";-;-;", g);
         }
-        w.AddTableRow("UKUPNO;;;" + FormatNum(3, r.gk[k]));
+        w.AddTableRow("UKUPNO;;;", Num(3, r.gk[k]));
         w.AddBlank();
     }
 
     if (alpha > 0)
-        w.AddFormula("gk,krov (tlocrt) = gk / cos {alpha} = " + FormatNum(3, r.gk[lsRoof]) + " / cos " +
-                     FormatNum(1, alpha) + "{deg} = " + FormatNum(3, r.gkRoofPlan) + " kN/m{2}");
+        w.AddFormula("gk,krov (tlocrt) = gk / cos {alpha} = ", Num(3, r.gk[lsRoof]), " / cos ", Num(1, alpha),
+                     "{deg} = ", Num(3, r.gkRoofPlan), " kN/m{2}");
 
-    const std::string e0 = FormatNum(2, in.Spacing);
-    w.AddText("Linijsko opterećenje na okvir / gredu (utjecajna širina e0 = " + e0 + " m):");
-    w.AddFormula("gk,krov {dot} e0 = " + FormatNum(3, r.gkRoofPlan) + " {dot} " + e0 + " = " +
-                 FormatNum(3, r.gkRoofPlan * in.Spacing) + " kN/m");
+    const TNum e0 = Num(2, in.Spacing);
+    w.AddText("Linijsko opterećenje na okvir / gredu (utjecajna širina e0 = ", e0, " m):");
+    w.AddFormula("gk,krov {dot} e0 = ", Num(3, r.gkRoofPlan), " {dot} ", e0, " = ", Num(3, r.gkRoofPlan * in.Spacing),
+                 " kN/m");
     if (!hall)
-        w.AddFormula("gk,strop {dot} e0 = " + FormatNum(3, r.gk[lsFloor]) + " {dot} " + e0 + " = " +
-                     FormatNum(3, r.gk[lsFloor] * in.Spacing) + " kN/m");
-    w.AddFormula("gk,zid {dot} hs = " + FormatNum(3, r.gk[lsWall]) + " {dot} " + FormatNum(2, in.hs) + " = " +
-                 FormatNum(3, r.gk[lsWall] * in.hs) + " kN/m (po m duljine zida, jedna etaža)");
+        w.AddFormula("gk,strop {dot} e0 = ", Num(3, r.gk[lsFloor]), " {dot} ", e0, " = ",
+                     Num(3, r.gk[lsFloor] * in.Spacing), " kN/m");
+    w.AddFormula("gk,zid {dot} hs = ", Num(3, r.gk[lsWall]), " {dot} ", Num(2, in.hs), " = ",
+                 Num(3, r.gk[lsWall] * in.hs), " kN/m (po m duljine zida, jedna etaža)");
 }
 
 }  // namespace kv

@@ -3,35 +3,43 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace kv {
 
-void TReport::Append(std::string_view prefix, std::string_view text)
+TReport::~TReport()
 {
-    if (!Lines) return;
-    std::string line;
-    line.reserve(prefix.size() + text.size());
-    line.append(prefix).append(text);
-    Lines->push_back(std::move(line));
+    if (Lines && Written < Lines->size()) Lines->resize(Written);
 }
 
-void TReport::AddFigure(std::string_view name, std::string_view caption)
+std::string& TReport::NextLine()
 {
-    if (!Lines) return;
-    std::string line(kFigurePrefix);
-    line.append(name).append(1, kFigureCaptionSeparator).append(caption);
-    Lines->push_back(std::move(line));
+    if (Written < Lines->size()) {
+        std::string& line = (*Lines)[Written++];
+        line.clear();
+        return line;
+    }
+    ++Written;
+    return Lines->emplace_back();
 }
+
+char* detail::PutPiece(char* out, TCell cell)
+{
+    for (const char c : cell.Text) *out++ = c == ';' ? ',' : c;
+    return out;
+}
+
+char* detail::PutPiece(char* out, int number) { return std::to_chars(out, out + 11, number).ptr; }
 
 std::string CellText(std::string_view text)
 {
-    std::string cell(text);
-    for (char& c : cell)
-        if (c == ';') c = ',';
+    std::string cell;
+    AppendPieces(cell, TCell{text});
     return cell;
 }
 
@@ -55,58 +63,99 @@ constexpr std::array<double, 31> kTenTo{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
                                         1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
 
-// Distance of x * 10^decimals from the nearest half unit, the point where the
-// rounding to `decimals` decimals turns over. Rounding x to 15 significant
-// digits first moves it by a few parts in 10^16, and the product carries one
-// rounding of its own; far from a half unit (more than 1e-12 of the value)
-// neither can change a digit. Only values that close to a half unit need
-// the round trip through 15 significant digits and the exact formatter.
-bool FarFromHalfUnit(double scaled)
-{
-    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5);
-    return fromHalf > 1e-12 * std::max(scaled, 1.0);
-}
+// "00" to "99": two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
-// The digits of `units` (x * 10^decimals rounded to a whole number) with the
-// decimal separator placed `decimals` digits from the right.
-std::string FixedText(bool negative, std::uint64_t units, int decimals, char separator)
+// Writes the lowest `count` digits of `units` before `end`, two at a time,
+// takes them off `units` and returns where they start.
+char* PeelDigits(char* end, std::uint64_t& units, int count)
 {
-    char buf[64];
-    char* p = buf + sizeof buf;
-    for (int i = 0; i < decimals; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
-    if (decimals > 0) *--p = separator;
-    do {
+    char* p = end;
+    for (; count >= 2; count -= 2) {
+        const std::uint64_t pair = units % 100;
+        units /= 100;
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * pair], 2);
+    }
+    if (count == 1) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
-    } while (units);
-    if (negative) *--p = '-';
-    return std::string(p, buf + sizeof buf);
-}
-
-}  // namespace
-
-namespace {
-thread_local unsigned long gNonFiniteNumbers = 0;
-}
-
-unsigned long NonFiniteNumbersFormatted() { return gNonFiniteNumbers; }
-
-std::string FormatNum(int decimals, double x)
-{
-    if (!std::isfinite(x)) ++gNonFiniteNumbers;
-    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
-    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
-    const char separator = DecimalSeparator();
-
-    // The common case: at most 12 significant digits (below 5e11 units of the
-    // last decimal, the margin of FarFromHalfUnit leaves nothing larger), far
-    // from a half unit: the rounded units are the digits.
-    const double scaled = std::fabs(x) * kTenTo[decimals];
-    if (scaled < 5e11 && FarFromHalfUnit(scaled)) {
-        const auto units = static_cast<std::uint64_t>(std::floor(scaled + 0.5));
-        return FixedText(x < 0 && units > 0, units, decimals, separator);
     }
+    return p;
+}
 
+// Number of decimal digits of v (0 for 0).
+int DigitCount(std::uint64_t v)
+{
+    static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+        std::array<std::uint64_t, 20> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    const int n = (std::bit_width(v | 1) * 1233) >> 12;  // about log10(2^bits)
+    return n + (v >= kPowers[n] ? 1 : 0);
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included, as the
+// bytes of a 64-bit word in memory order (first digit in the lowest byte of
+// this little-endian machine): the halves, quarters and digits are split
+// side by side in the lanes of the word.
+std::uint64_t EightDigits(std::uint64_t v)
+{
+    std::uint64_t lanes = v / 10000 | (v % 10000) << 32;                      // two 4-digit lanes
+    const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
+    lanes = hundreds | (lanes - 100 * hundreds) << 16;                          // four 2-digit lanes
+    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;        // lane / 10
+    lanes = tens | (lanes - 10 * tens) << 8;                                    // eight digits
+    return lanes + 0x3030303030303030;
+}
+
+// Writes `units` (x * 10^decimals rounded to a whole number) at `out` with
+// the decimal separator placed `decimals` digits from the right, at least
+// one digit before it, and returns the end.
+char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, char separator)
+{
+    static_assert(std::endian::native == std::endian::little);
+    *out = '-';
+    out += negative ? 1 : 0;
+    if (units < 100000000 && decimals < 8) {
+        // Up to eight digits: the digits and the separator are placed by
+        // shifts and written as two words, without a branch on their count.
+        const int shown = std::max(DigitCount(units), decimals + 1);
+        const int whole = shown - decimals;
+        const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
+        const std::uint64_t fraction = whole < 8 ? digits >> (8 * whole) : 0;
+        const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;
+        std::memcpy(out, &digits, 8);
+        std::memcpy(out + whole, &tail, 8);
+        return out + shown + (decimals > 0 ? 1 : 0);
+    }
+    // Longer numbers: laid out backwards from their end, known from the digit count.
+    const int wholeDigits = std::max(DigitCount(units) - decimals, 1);
+    char* const end = out + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
+    char* p = end;
+    if (decimals > 0) {
+        p = PeelDigits(p, units, decimals);
+        *--p = separator;
+    }
+    PeelDigits(p, units, wholeDigits);
+    return end;
+}
+
+// The general case, for values close to a half unit of the last decimal,
+// huge or not finite: the long way through 15 significant digits and the
+// exact formatter.
+[[gnu::noinline]] char* WriteRoundTrip(char* out, int decimals, double x, char separator)
+{
+    if (0.5 * kTenToMinus[decimals] > std::fabs(x)) x = 0;  // never "-0,00"
     char buf[400];
     std::to_chars_result res{};
     if (std::isfinite(x) && std::fabs(x) >= 1e15) {
@@ -121,13 +170,49 @@ std::string FormatNum(int decimals, double x)
         }
         res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
     }
-    std::string text(buf, res.ptr);
-    for (char& c : text)
-        if (c == '.') c = separator;
-    const char zeroDigits[] = {'0', separator, '\0'};
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of(zeroDigits, 1) == std::string::npos)
-        text.erase(0, 1);  // a value that rounds to zero prints unsigned
-    return text;
+    char* text = buf;
+    bool nonZeroDigit = false;
+    for (char* c = buf; c != res.ptr; ++c) {
+        if (*c == '.') *c = separator;
+        else if (*c >= '1' && *c <= '9') nonZeroDigit = true;
+    }
+    // A value that rounds to zero prints unsigned.
+    if (*text == '-' && !nonZeroDigit && std::isfinite(x)) ++text;
+    std::memcpy(out, text, static_cast<std::size_t>(res.ptr - text));
+    return out + (res.ptr - text);
+}
+
+}  // namespace
+
+char* WriteNum(char* out, int decimals, double x)
+{
+    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
+    const char separator = DecimalSeparator();
+
+    // The common case: at most 12 significant digits, far from a half unit of
+    // the last decimal. Rounding x to 15 significant digits first moves it by
+    // a few parts in 10^16 and the product x * 10^decimals carries one
+    // rounding of its own; more than 1e-12 of the value away from a half
+    // unit neither can change a digit, and the rounded units are the digits.
+    // Below 5e11 units the margin leaves nothing larger than 12 digits, and
+    // the whole part of the (non-negative) product is its truncation. A value
+    // below half a unit gives 0 units and prints unsigned.
+    const double scaled = std::fabs(x) * kTenTo[decimals];
+    if (scaled < 5e11) {
+        const auto whole = static_cast<std::int64_t>(scaled);  // signed: one instruction each way
+        const double fraction = scaled - static_cast<double>(whole);
+        if (std::fabs(fraction - 0.5) > 1e-12 * std::max(scaled, 1.0)) {
+            const auto units = static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
+            return WriteFixed(out, x < 0 && units > 0, units, decimals, separator);
+        }
+    }
+    return WriteRoundTrip(out, decimals, x, separator);
+}
+
+std::string FormatNum(int decimals, double x)
+{
+    char buf[kMaxNumLength];
+    return std::string(buf, WriteNum(buf, decimals, x));
 }
 
 // --- Symbol tokens ---------------------------------------------------------

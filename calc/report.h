@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,24 +21,101 @@ namespace kv {
 
 using TReportLines = std::vector<std::string>;
 
-// The seven line writers of one calculation. A writer without a target list
-// accepts every call and writes nothing, so a calculation without a report
-// runs the same code.
+// --- Pieces of a line ------------------------------------------------------
+// A line is built from texts, numbers (Num), cells of user text (TCell) and
+// whole numbers (int), in one buffer sized for all of them at once.
+
+// A number as the report prints it, FormatNum(Decimals, Value).
+struct TNum {
+    int Decimals;
+    double Value;
+};
+inline TNum Num(int decimals, double value) { return {decimals, value}; }
+
+// User text placed in a table cell, written as CellText writes it.
+struct TCell {
+    std::string_view Text;
+};
+
+// The longest text of FormatNum: a sign, 15 digits, the separator and 30
+// decimals, or a number in scientific notation.
+inline constexpr std::size_t kMaxNumLength = 48;
+
+// Writes FormatNum(decimals, x) at `out`, where kMaxNumLength bytes must be
+// free, and returns the end of the text.
+char* WriteNum(char* out, int decimals, double x);
+
+namespace detail {
+// The most bytes a piece takes, and the piece written at `out`.
+inline std::size_t PieceSize(std::string_view text) { return text.size(); }
+template <std::size_t N> std::size_t PieceSize(const char (&)[N]) { return N - 1; }  // a string literal
+inline std::size_t PieceSize(const std::string& text) { return text.size(); }
+inline std::size_t PieceSize(TNum) { return kMaxNumLength; }
+inline std::size_t PieceSize(TCell cell) { return cell.Text.size(); }
+inline std::size_t PieceSize(int) { return 11; }
+// A double or any other type has no piece of its own: print numbers with Num,
+// and pass other texts as string views.
+template <class T> std::size_t PieceSize(const T&) = delete;
+
+inline char* PutPiece(char* out, std::string_view text)
+{
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+template <std::size_t N> char* PutPiece(char* out, const char (&text)[N]) { return PutPiece(out, {text, N - 1}); }
+inline char* PutPiece(char* out, const std::string& text) { return PutPiece(out, std::string_view(text)); }
+inline char* PutPiece(char* out, TNum number) { return WriteNum(out, number.Decimals, number.Value); }
+char* PutPiece(char* out, TCell cell);
+char* PutPiece(char* out, int number);
+}  // namespace detail
+
+// Appends the pieces to `text`.
+template <class... P> void AppendPieces(std::string& text, const P&... pieces)
+{
+    const std::size_t from = text.size();
+    text.resize(from + (detail::PieceSize(pieces) + ... + 0));
+    char* out = text.data() + from;
+    ((out = detail::PutPiece(out, pieces)), ...);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+}
+
+// The seven line writers of one calculation. Each writer takes the pieces of
+// its line and builds the line in one buffer. A writer without a target list
+// accepts every call and writes nothing.
+//
+// The writer fills its list from the start: it reuses the strings already in
+// the list (their memory, not their text) and drops the lines past the last
+// one written when it goes, so that a report written again into the same
+// list allocates nothing once the list has grown to size.
 class TReport {
 public:
     explicit TReport(TReportLines* target = nullptr) : Lines(target) {}
+    ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
 
-    void AddHeading1(std::string_view text) { Append(kHeading1Prefix, text); }
-    void AddHeading2(std::string_view text) { Append(kHeading2Prefix, text); }
-    void AddText(std::string_view text) { Append("", text); }
-    void AddFormula(std::string_view text) { Append(kFormulaPrefix, text); }
-    void AddTableRow(std::string_view cells) { Append(kTableRowPrefix, cells); }
-    void AddBlank() { Append("", ""); }
-    void AddFigure(std::string_view name, std::string_view caption);
+    template <class... P> void AddHeading1(const P&... pieces) { Append(kHeading1Prefix, pieces...); }
+    template <class... P> void AddHeading2(const P&... pieces) { Append(kHeading2Prefix, pieces...); }
+    template <class... P> void AddText(const P&... pieces) { Append("", pieces...); }
+    template <class... P> void AddFormula(const P&... pieces) { Append(kFormulaPrefix, pieces...); }
+    template <class... P> void AddTableRow(const P&... pieces) { Append(kTableRowPrefix, pieces...); }
+    void AddBlank() { Append(""); }
+    void AddFigure(std::string_view name, std::string_view caption)
+    {
+        Append(kFigurePrefix, name, std::string_view(&kFigureCaptionSeparator, 1), caption);
+    }
 
 private:
-    void Append(std::string_view prefix, std::string_view text);
+    template <class... P> void Append(std::string_view prefix, const P&... pieces)
+    {
+        if (Lines) AppendPieces(NextLine(), prefix, pieces...);
+    }
+    // The next line of the list, empty, with the memory of the string that
+    // held that line before.
+    std::string& NextLine();
+
     TReportLines* Lines;
+    std::size_t Written = 0;
 };
 
 // User text placed in a table cell: a ";" would open a new column, so it
@@ -55,11 +133,6 @@ char DecimalSeparator();
 // separator, rounded to 15 significant digits, never "-0". Values whose
 // integer part has more than 15 digits print in scientific notation.
 std::string FormatNum(int decimals, double x);
-
-// How many NaN or infinite values FormatNum has been given on this thread.
-// The calculation compares it around its report, so that no "nan" or "inf"
-// is ever printed, whichever input field it came from.
-unsigned long NonFiniteNumbersFormatted();
 
 // --- Symbol tokens ---------------------------------------------------------
 

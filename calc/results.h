@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -171,11 +172,40 @@ template <class V> void VisitFields(const TResults& r, V&& v)
 // is finite.
 namespace detail {
 struct TFiniteCheck {
-    bool Finite = true;
-    void operator()(const char*, double x) { Finite = Finite && std::isfinite(x); }
+    bool Finite = true;  // kept without branches: nearly every record is finite
+    void operator()(const char*, double x) { Finite &= std::isfinite(x); }
     void operator()(const char*, std::int32_t) {}
     void operator()(const char*, bool) {}
     void operator()(const char*, const std::string&) {}
+    // A number is finite when its exponent bits are not all set: adding one
+    // to the exponent carries into the sign bit only then. Integer steps
+    // without a compare or a branch.
+    template <std::size_t N> void operator()(const char*, const std::array<double, N>& xs)
+    {
+        constexpr std::uint64_t kExponent = 0x7FF0000000000000, kOne = 0x0010000000000000;
+        std::uint64_t carries = 0;
+        for (double x : xs) carries |= (std::bit_cast<std::uint64_t>(x) & kExponent) + kOne;
+        Finite &= (carries >> 63) == 0;
+    }
+    template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
+    {
+        for (const T& item : items) (*this)(name, item);
+    }
+    template <class R> void operator()(const char*, const R& record) { VisitFields(record, *this); }
+};
+
+// The bits of every field in storage order, texts with their length.
+struct TFieldBits {
+    std::string Bits;
+    template <class T> void Raw(const T& x) { Bits.append(reinterpret_cast<const char*>(&x), sizeof x); }
+    void operator()(const char*, double x) { Raw(x); }
+    void operator()(const char*, std::int32_t x) { Raw(x); }
+    void operator()(const char*, bool x) { Raw(x); }
+    void operator()(const char*, const std::string& s)
+    {
+        Raw(s.size());
+        Bits += s;
+    }
     template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
     {
         for (const T& item : items) (*this)(name, item);
@@ -189,6 +219,16 @@ template <class R> bool AllFinite(const R& record)
     detail::TFiniteCheck check;
     check("", record);
     return check.Finite;
+}
+
+// True when two records hold the same bits in every field (a NaN equals the
+// same NaN, 0 and -0 differ).
+template <class R> bool SameBits(const R& a, const R& b)
+{
+    detail::TFieldBits x, y;
+    x("", a);
+    y("", b);
+    return x.Bits == y.Bits;
 }
 
 }  // namespace kv

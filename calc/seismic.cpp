@@ -16,7 +16,7 @@ namespace {
 constexpr double kTD = 2.0;  // corner period TD of the type 1 spectrum [s], table 3.2
 
 // Sd formula of each spectrum branch, as the report prints it.
-constexpr std::array<const char*, 4> kSpectrumFormula{
+constexpr std::array<std::string_view, 4> kSpectrumFormula{
     "Sd = ag {dot} S {dot} [2/3 + T1/TB {dot} (2,5/q - 2/3)]",
     "Sd = ag {dot} S {dot} 2,5 / q",
     "Sd = ag {dot} S {dot} 2,5/q {dot} TC/T1 {ge} {beta} {dot} ag",
@@ -104,7 +104,7 @@ void ComputeSeismic(const TInput& in, TResults& r)
         TLevel& level = r.Levels[j - 1];
         level.z = j * in.hs;
         if (j < r.nLevels) {
-            level.Caption = std::to_string(j) + ". strop";
+            AppendPieces(level.Caption, j, ". strop");
             level.Wg = r.gk[1] * r.A + wallOfStorey;                    // one floor, one storey of wall
             level.psiEQ = psiE * (in.qkFloor + in.qPart) * r.A;
         } else {
@@ -133,17 +133,34 @@ void ComputeSeismic(const TInput& in, TResults& r)
         level.F = sumWz != 0 ? r.Fb * level.W * level.z / sumWz : 0.0;
     }
 
-    // Storey shears from the top down, and the overturning moments at the
-    // bottom of each storey j: M = sum over k >= j of Fk * (zk - (j - 1) * hs).
-    for (int j = r.nLevels - 1; j >= 0; --j) {
-        TLevel& level = r.Levels[j];
-        const double storeyBottom = j * in.hs;
-        level.V = 0;
-        level.M = 0;
-        for (int k = j; k < r.nLevels; ++k) {
-            level.V += r.Levels[k].F;
-            level.M += r.Levels[k].F * (r.Levels[k].z - storeyBottom);
+    // Storey shears and the overturning moments at the bottom of each storey
+    // j: V = sum over k >= j of Fk, M = sum over k >= j of Fk * (zk - (j - 1) * hs),
+    // each summed from level j upwards. The sums of all storeys grow side by
+    // side, level k added to each storey at or below it.
+    std::array<double, kMaxFloors> V{}, M{}, storeyBottom{};
+    for (int j = 0; j < r.nLevels; ++j) storeyBottom[j] = j * in.hs;
+    // Two levels a pass, added in their order.
+    int k = 0;
+    for (; k + 1 < r.nLevels; k += 2) {
+        const double F0 = r.Levels[k].F, z0 = r.Levels[k].z;
+        const double F1 = r.Levels[k + 1].F, z1 = r.Levels[k + 1].z;
+        for (int j = 0; j <= k; ++j) {
+            V[j] = V[j] + F0 + F1;
+            M[j] = M[j] + F0 * (z0 - storeyBottom[j]) + F1 * (z1 - storeyBottom[j]);
         }
+        V[k + 1] += F1;
+        M[k + 1] += F1 * (z1 - storeyBottom[k + 1]);
+    }
+    for (; k < r.nLevels; ++k) {
+        const double F = r.Levels[k].F, z = r.Levels[k].z;
+        for (int j = 0; j <= k; ++j) {
+            V[j] += F;
+            M[j] += F * (z - storeyBottom[j]);
+        }
+    }
+    for (int j = 0; j < r.nLevels; ++j) {
+        r.Levels[j].V = V[j];
+        r.Levels[j].M = M[j];
     }
     RequireFiniteSeismic(r);
 }
@@ -153,40 +170,38 @@ void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
     w.AddHeading1("7. Potresno djelovanje (AE), HRN EN 1998-1");
 
     w.AddHeading2("7.1 Proračunski spektar");
-    w.AddText("Razred važnosti: " + std::string(OptionText(TImportanceClass(in.ImpClass))) + ". Razred tla " +
-              std::string(OptionRow(kGroundTypes, in.SoilClass).Label) + " (spektar tipa 1).");
-    w.AddFormula("ag = {gamma}I {dot} agR = " + FormatNum(2, r.gammaI) + " {dot} " + FormatNum(3, in.agR) +
-                 " g = " + FormatNum(3, r.ag) + " g");
-    w.AddFormula("S = " + FormatNum(2, r.S) + ";  TB = " + FormatNum(2, r.TB) + " s;  TC = " + FormatNum(2, r.TC) +
-                 " s;  TD = " + FormatNum(2, r.TD) + " s;  q = " + FormatNum(2, in.qBeh) + ";  {beta} = 0,2");
+    w.AddText("Razred važnosti: ", OptionText(TImportanceClass(in.ImpClass)), ". Razred tla ",
+              OptionRow(kGroundTypes, in.SoilClass).Label, " (spektar tipa 1).");
+    w.AddFormula("ag = {gamma}I {dot} agR = ", Num(2, r.gammaI), " {dot} ", Num(3, in.agR), " g = ", Num(3, r.ag),
+                 " g");
+    w.AddFormula("S = ", Num(2, r.S), ";  TB = ", Num(2, r.TB), " s;  TC = ", Num(2, r.TC), " s;  TD = ", Num(2, r.TD),
+                 " s;  q = ", Num(2, in.qBeh), ";  {beta} = 0,2");
 
     w.AddHeading2("7.2 Osnovni period i ukupna potresna sila (metoda bočnih sila, 4.3.3.2)");
-    w.AddText("Konstrukcija: " + std::string(OptionText(TStructureType(in.CtIdx))) + ".");
-    w.AddFormula("T1 = Ct {dot} H^(3/4) = " + FormatNum(3, r.CtSeis) + " {dot} " + FormatNum(2, r.HT1) +
-                 "^0,75 = " + FormatNum(3, r.T1) + " s");
-    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1] + (" = " + FormatNum(4, r.Sd)) +
-                 " g");
-    w.AddFormula("{lambda} = " + FormatNum(2, r.lambda) + "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
+    w.AddText("Konstrukcija: ", OptionText(TStructureType(in.CtIdx)), ".");
+    w.AddFormula("T1 = Ct {dot} H^(3/4) = ", Num(3, r.CtSeis), " {dot} ", Num(2, r.HT1), "^0,75 = ", Num(3, r.T1),
+                 " s");
+    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1], " = ", Num(4, r.Sd), " g");
+    w.AddFormula("{lambda} = ", Num(2, r.lambda), "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
     w.AddText("Masa za potresni proračun: {Sigma} Gk,j + {Sigma} {psi}E,i {dot} Qk,i,  {psi}E = {phi} {dot} "
-              "{psi}2  ({phi} = " + FormatNum(1, r.phi) + " katovi, 1,0 krov; snijeg {psi}2 = 0).");
+              "{psi}2  ({phi} = ", Num(1, r.phi), " katovi, 1,0 krov; snijeg {psi}2 = 0).");
 
     w.AddTableRow("Razina;z [m];Wg [kN];{psi}E{dot}Q [kN];W [kN];Fi [kN];Vi [kN];Mi [kNm]");
     for (int j = r.nLevels - 1; j >= 0; --j) {
         const TLevel& l = r.Levels[j];
-        w.AddTableRow(l.Caption + ";" + FormatNum(2, l.z) + ";" + FormatNum(1, l.Wg) + ";" + FormatNum(1, l.psiEQ) +
-                      ";" + FormatNum(1, l.W) + ";" + FormatNum(2, l.F) + ";" + FormatNum(2, l.V) + ";" +
-                      FormatNum(1, l.M));
+        w.AddTableRow(l.Caption, ";", Num(2, l.z), ";", Num(1, l.Wg), ";", Num(1, l.psiEQ), ";", Num(1, l.W), ";",
+                      Num(2, l.F), ";", Num(2, l.V), ";", Num(1, l.M));
     }
-    w.AddTableRow("UKUPNO;;;;" + FormatNum(1, r.W) + ";" + FormatNum(2, r.Fb) + ";;");
+    w.AddTableRow("UKUPNO;;;;", Num(1, r.W), ";", Num(2, r.Fb), ";;");
     w.AddBlank();
 
-    w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = " + FormatNum(4, r.Sd) + " {dot} " + FormatNum(1, r.W) +
-                 " {dot} " + FormatNum(2, r.lambda) + " = " + FormatNum(2, r.Fb) + " kN");
+    w.AddFormula("Fb = Sd(T1) {dot} m {dot} {lambda} = ", Num(4, r.Sd), " {dot} ", Num(1, r.W), " {dot} ",
+                 Num(2, r.lambda), " = ", Num(2, r.Fb), " kN");
     w.AddFormula("Fi = Fb {dot} zi {dot} mi / {Sigma}(zj {dot} mj)   (4.11)");
     const double ratio = BaseShearRatio(r);
     const TWindDir& across = r.Wind[std::clamp(r.nDir - 1, 0, static_cast<int>(r.Wind.size()) - 1)];  // theta = 90
-    w.AddFormula("Odnos Fb / W = " + FormatNum(2, ratio) + " %;   za usporedbu: vjetar Fw({theta}=0) = " +
-                 FormatNum(2, r.Wind[0].Fw) + " kN, Fw({theta}=90) = " + FormatNum(2, across.Fw) + " kN");
+    w.AddFormula("Odnos Fb / W = ", Num(2, ratio), " %;   za usporedbu: vjetar Fw({theta}=0) = ", Num(2, r.Wind[0].Fw),
+                 " kN, Fw({theta}=90) = ", Num(2, across.Fw), " kN");
     w.AddFigure("spectrum", "Slika 5. Proračunski spektar odziva i osnovni period T1");
     w.AddFigure("seismic", "Slika 6. Raspodjela potresnih sila i poprečnih sila po visini");
 }

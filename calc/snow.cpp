@@ -78,57 +78,58 @@ void ComputeSnow(const TInput& in, TResults& r)
 void WriteSnow(const TInput& in, const TResults& r, TReport& w)
 {
     const double alpha = EffectiveRoofAngle(in);
-    const std::string Z = FormatNum(0, in.ZoneZ);
-    const std::string A = FormatNum(0, in.Altitude);
-    const std::string s = FormatNum(3, r.s);
+    const TNum Z = Num(0, in.ZoneZ);
+    const TNum A = Num(0, in.Altitude);
+    const TNum s = Num(3, r.s);
 
     w.AddHeading1("4. Opterećenje snijegom (S), HRN EN 1991-1-3");
     switch (in.SnowMode) {
     case smMediterranean:
-        w.AddFormula("sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} " + Z + " - 0,209) {dot} [1 + (" +
-                     A + "/452){2}] = " + FormatNum(3, r.sk) + " kN/m{2}");
+        w.AddFormula("sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} ", Z, " - 0,209) {dot} [1 + (",
+                     A, "/452){2}] = ", Num(3, r.sk), " kN/m{2}");
         break;
     case smAlpine:
-        w.AddFormula("sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = " + FormatNum(3, r.sk) + " kN/m{2}  (Z = " + Z +
-                     ", A = " + A + " m)");
+        w.AddFormula("sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = ", Num(3, r.sk), " kN/m{2}  (Z = ", Z,
+                     ", A = ", A, " m)");
         break;
     case smCentralEast:
-        w.AddFormula("sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = " + FormatNum(3, r.sk) + " kN/m{2}  (Z = " + Z +
-                     ", A = " + A + " m)");
+        w.AddFormula("sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = ", Num(3, r.sk), " kN/m{2}  (Z = ", Z,
+                     ", A = ", A, " m)");
         break;
     default:
-        w.AddFormula("sk = " + FormatNum(3, r.sk) + " kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = " + A +
+        w.AddFormula("sk = ", Num(3, r.sk), " kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = ", A,
                      " m n.m.)");
         break;
     }
 
-    w.AddText("Koeficijent izloženosti: " + std::string(OptionText(TExposure(in.CeIdx))) +
-              "; toplinski koeficijent Ct = " + FormatNum(2, in.Ct) + ".");
-    const char* rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
+    w.AddText("Koeficijent izloženosti: ", OptionText(TExposure(in.CeIdx)), "; toplinski koeficijent Ct = ",
+              Num(2, in.Ct), ".");
+    const std::string_view rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
                        : alpha < 60 ? "30{deg} < {alpha} < 60{deg}  {to}  {mu}1 = 0,8 {dot} (60 - {alpha}) / 30"
                                     : "{alpha} {ge} 60{deg}  {to}  {mu}1 = 0";
-    w.AddFormula(std::string(rule) + " = " + FormatNum(3, r.mu1) + "   (tablica 5.2)");
-    w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = " + FormatNum(3, r.mu1) + " {dot} " + FormatNum(2, r.Ce) +
-                 " {dot} " + FormatNum(2, in.Ct) + " {dot} " + FormatNum(3, r.sk) + " = " + s + " kN/m{2}");
+    w.AddFormula(rule, " = ", Num(3, r.mu1), "   (tablica 5.2)");
+    w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = ", Num(3, r.mu1), " {dot} ", Num(2, r.Ce), " {dot} ",
+                 Num(2, in.Ct), " {dot} ", Num(3, r.sk), " = ", s, " kN/m{2}");
 
     if (IsDuopitch(in)) {
-        const std::string half = FormatNum(3, r.sHalf);
+        const TNum half = Num(3, r.sHalf);
         w.AddText("Dvostrešni krov - promatraju se tri rasporeda (slika 5.3):");
         w.AddTableRow("Slučaj;Lijeva ploha [kN/m{2}];Desna ploha [kN/m{2}]");
-        w.AddTableRow("(i) jednoliko;" + s + ";" + s);
-        w.AddTableRow("(ii) nanos;" + half + ";" + s);
-        w.AddTableRow("(iii) nanos;" + s + ";" + half);
+        w.AddTableRow("(i) jednoliko;", s, ";", s);
+        w.AddTableRow("(ii) nanos;", half, ";", s);
+        w.AddTableRow("(iii) nanos;", s, ";", half);
         w.AddBlank();
     }
 
-    w.AddFormula("Linijsko opterećenje: s {dot} e0 = " + s + " {dot} " + FormatNum(2, in.Spacing) + " = " +
-                 FormatNum(3, r.sFrame) + " kN/m (tlocrtna projekcija)");
+    w.AddFormula("Linijsko opterećenje: s {dot} e0 = ", s, " {dot} ", Num(2, in.Spacing), " = ", Num(3, r.sFrame),
+                 " kN/m (tlocrtna projekcija)");
 
     if (in.SnowEdge && r.s > 0) {
-        const std::string k = FormatNum(3, r.kEdge);
+        const TNum k = Num(3, r.kEdge);
         w.AddText("Snijeg koji visi preko ruba krova (6.3), {gamma}s = 3,0 kN/m{3}:");
-        w.AddFormula("d = s / {gamma}s = " + FormatNum(3, r.s / kGammaSnow) + " m;   k = 3/d {le} d {dot} {gamma}s  {to}  k = " + k);
-        w.AddFormula("se = k {dot} s{2} / {gamma}s = " + k + " {dot} " + s + "{2} / 3 = " + FormatNum(3, r.se) + " kN/m");
+        w.AddFormula("d = s / {gamma}s = ", Num(3, r.s / kGammaSnow), " m;   k = 3/d {le} d {dot} {gamma}s  {to}  k = ",
+                     k);
+        w.AddFormula("se = k {dot} s{2} / {gamma}s = ", k, " {dot} ", s, "{2} / 3 = ", Num(3, r.se), " kN/m");
     }
 
     if (in.SnowGuard && alpha > 0) {
@@ -136,8 +137,8 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
         // roof the line shows 0,00 as the width.
         const double b = r.s != 0 ? SlopeWidth(in) : 0.0;
         w.AddText("Sila na snjegobrane (6.4):");
-        w.AddFormula("Fs = s {dot} b {dot} sin {alpha} = " + s + " {dot} " + FormatNum(2, b) + " {dot} sin " +
-                     FormatNum(1, alpha) + "{deg} = " + FormatNum(3, r.Fs) + " kN/m");
+        w.AddFormula("Fs = s {dot} b {dot} sin {alpha} = ", s, " {dot} ", Num(2, b), " {dot} sin ", Num(1, alpha),
+                     "{deg} = ", Num(3, r.Fs), " kN/m");
     }
 
     w.AddText("Faktori kombinacije (A {le} 1000 m): {psi}0 = 0,5;  {psi}1 = 0,2;  {psi}2 = 0.");

@@ -69,38 +69,37 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
 
     w.AddHeading1("9. Pregled opterećenja i kombinacije, HRN EN 1990");
     w.AddTableRow("Djelovanje;Oznaka;Karakteristična vrijednost;Jedinica;{psi}0 / {psi}1 / {psi}2");
-    w.AddTableRow("Stalno - krov (tlocrt);G;" + FormatNum(3, r.gkRoofPlan) + ";kN/m{2};-");
-    if (!hall) w.AddTableRow("Stalno - međukatna konstr.;G;" + FormatNum(3, r.gk[1]) + ";kN/m{2};-");
-    w.AddTableRow("Stalno - vanjski zid;G;" + FormatNum(3, r.gk[2]) + ";kN/m{2};-");
+    w.AddTableRow("Stalno - krov (tlocrt);G;", Num(3, r.gkRoofPlan), ";kN/m{2};-");
+    if (!hall) w.AddTableRow("Stalno - međukatna konstr.;G;", Num(3, r.gk[1]), ";kN/m{2};-");
+    w.AddTableRow("Stalno - vanjski zid;G;", Num(3, r.gk[2]), ";kN/m{2};-");
     if (!hall)
-        w.AddTableRow("Uporabno - katovi;Q;" + FormatNum(2, in.qkFloor + in.qPart) + ";kN/m{2};" +
-                      FormatNum(1, r.psi0) + " / " + FormatNum(1, r.psi1) + " / " + FormatNum(1, r.psi2));
+        w.AddTableRow("Uporabno - katovi;Q;", Num(2, in.qkFloor + in.qPart), ";kN/m{2};", Num(1, r.psi0), " / ",
+                      Num(1, r.psi1), " / ", Num(1, r.psi2));
     if (in.RoofCat == rcH)
-        w.AddTableRow("Uporabno - krov H;Q;" + FormatNum(2, in.qkRoof) + ";kN/m{2};0 / 0 / 0");
-    w.AddTableRow("Snijeg na krovu;S;" + FormatNum(3, r.s) + ";kN/m{2};0,5 / 0,2 / 0");
-    w.AddTableRow("Vjetar - vršni tlak;qp;" + FormatNum(3, r.qp) + ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Vjetar - privjetreni zid D;we;" + FormatNum(3, weD) + ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Vjetar - krov (odizanje);we;" + FormatNum(3, weH) + ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Temperatura;{Delta}TN;+" + FormatNum(1, r.dTNexp) + " / " + FormatNum(1, r.dTNcon) +
-                  ";K;0,6 / 0,5 / 0");
-    w.AddTableRow("Potres - ukupna sila;Fb;" + FormatNum(2, r.Fb) + ";kN;-");
-    if (in.HasBasement) w.AddTableRow("Tlak tla na podr. zid;Eh;" + FormatNum(2, r.EhG) + ";kN/m;-");
+        w.AddTableRow("Uporabno - krov H;Q;", Num(2, in.qkRoof), ";kN/m{2};0 / 0 / 0");
+    w.AddTableRow("Snijeg na krovu;S;", Num(3, r.s), ";kN/m{2};0,5 / 0,2 / 0");
+    w.AddTableRow("Vjetar - vršni tlak;qp;", Num(3, r.qp), ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Vjetar - privjetreni zid D;we;", Num(3, weD), ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Vjetar - krov (odizanje);we;", Num(3, weH), ";kN/m{2};0,6 / 0,2 / 0");
+    w.AddTableRow("Temperatura;{Delta}TN;+", Num(1, r.dTNexp), " / ", Num(1, r.dTNcon), ";K;0,6 / 0,5 / 0");
+    w.AddTableRow("Potres - ukupna sila;Fb;", Num(2, r.Fb), ";kN;-");
+    if (in.HasBasement) w.AddTableRow("Tlak tla na podr. zid;Eh;", Num(2, r.EhG), ";kN/m;-");
     w.AddBlank();
 
     w.AddText("Karakteristične kombinacije za dimenzioniranje (po m{2} tlocrta):");
-    w.AddFormula("Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = " +
-                 FormatNum(3, r.qRoofULS) + " kN/m{2}");
-    w.AddFormula("Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = " + FormatNum(3, r.qRoofUplift) + " kN/m{2}" +
-                 (r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
-    w.AddFormula("Krov, GSU karakteristična: G + S = " + FormatNum(3, r.qRoofChar) + " kN/m{2}");
+    w.AddFormula("Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = ", Num(3, r.qRoofULS),
+                 " kN/m{2}");
+    w.AddFormula("Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = ", Num(3, r.qRoofUplift), " kN/m{2}",
+                 std::string_view(r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
+    w.AddFormula("Krov, GSU karakteristična: G + S = ", Num(3, r.qRoofChar), " kN/m{2}");
     if (!hall) {
-        w.AddFormula("Međukatna konstrukcija, GSN: 1,35 G + 1,50 Q = " + FormatNum(3, r.qFloorULS) + " kN/m{2}");
-        w.AddFormula("Međukatna konstrukcija, GSU: G + Q = " + FormatNum(3, r.qFloorChar) + " kN/m{2}");
+        w.AddFormula("Međukatna konstrukcija, GSN: 1,35 G + 1,50 Q = ", Num(3, r.qFloorULS), " kN/m{2}");
+        w.AddFormula("Međukatna konstrukcija, GSU: G + Q = ", Num(3, r.qFloorChar), " kN/m{2}");
     }
     const TFoundationTotals t = FoundationTotals(in, r);
-    w.AddFormula("Ukupno vertikalno na temelje: Gk = " + FormatNum(1, t.Gk) + " kN;  Qk = " + FormatNum(1, t.Qk) +
-                 " kN;  Sk = " + FormatNum(1, t.Sk) + " kN");
-    w.AddFormula("NEd (1,35 Gk + 1,50 Qk + 0,75 Sk) = " + FormatNum(1, t.NEd) + " kN");
+    w.AddFormula("Ukupno vertikalno na temelje: Gk = ", Num(1, t.Gk), " kN;  Qk = ", Num(1, t.Qk), " kN;  Sk = ",
+                 Num(1, t.Sk), " kN");
+    w.AddFormula("NEd (1,35 Gk + 1,50 Qk + 0,75 Sk) = ", Num(1, t.NEd), " kN");
     w.AddText("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin potrebno je očitati s karata hrvatskih "
               "nacionalnih dodataka za lokaciju građevine. Rezultati su pomoć pri izradi projekta i potrebno ih je "
               "provjeriti.");

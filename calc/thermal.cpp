@@ -47,30 +47,27 @@ void WriteThermal(const TInput& in, const TResults& r, TReport& w)
 {
 
     w.AddHeading1("6. Temperaturna djelovanja (T), HRN EN 1991-1-5");
-    w.AddText("Materijal: " + std::string(OptionText(TMaterial(in.Material))) + ", {alpha}T = " +
-              FormatNum(1, r.alphaT * 1e6) + "{dot}10^-6 1/K. Površina: " +
-              std::string(OptionText(TSurfaceColour(in.Surface))) + ".");
-    w.AddFormula("Tmax = " + FormatNum(1, in.Tmax) + " {deg}C;  Tmin = " + FormatNum(1, in.Tmin) +
-                 " {deg}C (karte izotermi, NA);  T0 = " + FormatNum(1, in.T0) + " {deg}C");
-    w.AddFormula("Ljeto: Tout = Tmax + T3 = " + FormatNum(1, in.Tmax) + " + " + FormatNum(0, r.T3) + " = " +
-                 FormatNum(1, r.ToutS) + " {deg}C;   Zima: Tout = Tmin = " + FormatNum(1, r.ToutW) +
-                 " {deg}C (tablica 5.2)");
+    w.AddText("Materijal: ", OptionText(TMaterial(in.Material)), ", {alpha}T = ", Num(1, r.alphaT * 1e6),
+              "{dot}10^-6 1/K. Površina: ", OptionText(TSurfaceColour(in.Surface)), ".");
+    w.AddFormula("Tmax = ", Num(1, in.Tmax), " {deg}C;  Tmin = ", Num(1, in.Tmin),
+                 " {deg}C (karte izotermi, NA);  T0 = ", Num(1, in.T0), " {deg}C");
+    w.AddFormula("Ljeto: Tout = Tmax + T3 = ", Num(1, in.Tmax), " + ", Num(0, r.T3), " = ", Num(1, r.ToutS),
+                 " {deg}C;   Zima: Tout = Tmin = ", Num(1, r.ToutW), " {deg}C (tablica 5.2)");
     if (in.Heated) {
-        w.AddFormula("Tin,ljeto = " + FormatNum(1, in.TinS) + " {deg}C;  Tin,zima = " + FormatNum(1, in.TinW) +
+        w.AddFormula("Tin,ljeto = ", Num(1, in.TinS), " {deg}C;  Tin,zima = ", Num(1, in.TinW),
                      " {deg}C (tablica 5.1)");
-        w.AddFormula("T,ljeto = (Tin + Tout)/2 = " + FormatNum(2, r.TS) + " {deg}C;   T,zima = " + FormatNum(2, r.TW) +
-                     " {deg}C");
+        w.AddFormula("T,ljeto = (Tin + Tout)/2 = ", Num(2, r.TS), " {deg}C;   T,zima = ", Num(2, r.TW), " {deg}C");
     } else {
-        w.AddText("Negrijana građevina - temperatura elementa jednaka je vanjskoj: T,ljeto = " + FormatNum(1, r.TS) +
-                  " {deg}C, T,zima = " + FormatNum(1, r.TW) + " {deg}C.");
+        w.AddText("Negrijana građevina - temperatura elementa jednaka je vanjskoj: T,ljeto = ", Num(1, r.TS),
+                  " {deg}C, T,zima = ", Num(1, r.TW), " {deg}C.");
     }
-    w.AddFormula("{Delta}TN,exp = T,ljeto - T0 = " + FormatNum(2, r.dTNexp) + " K;   {Delta}TN,con = T,zima - T0 = " +
-                 FormatNum(2, r.dTNcon) + " K");
-    w.AddFormula("{Delta}L = {alpha}T {dot} {Delta}T {dot} L:   produljenje = " + FormatNum(1, r.dLexp) +
-                 " mm;   skraćenje = " + FormatNum(1, r.dLcon) + " mm  (L = " + FormatNum(1, in.L) + " m)");
+    w.AddFormula("{Delta}TN,exp = T,ljeto - T0 = ", Num(2, r.dTNexp), " K;   {Delta}TN,con = T,zima - T0 = ",
+                 Num(2, r.dTNcon), " K");
+    w.AddFormula("{Delta}L = {alpha}T {dot} {Delta}T {dot} L:   produljenje = ", Num(1, r.dLexp), " mm;   skraćenje = ",
+                 Num(1, r.dLcon), " mm  (L = ", Num(1, in.L), " m)");
     if (in.Heated)
-        w.AddFormula("Gradijent kroz krovnu/vanjsku konstrukciju: {Delta}TM,ljeto = " + FormatNum(1, r.dTMS) +
-                     " K;   {Delta}TM,zima = " + FormatNum(1, r.dTMW) + " K");
+        w.AddFormula("Gradijent kroz krovnu/vanjsku konstrukciju: {Delta}TM,ljeto = ", Num(1, r.dTMS),
+                     " K;   {Delta}TM,zima = ", Num(1, r.dTMW), " K");
     // Long concrete and steel buildings need expansion joints or a check of the restraint forces.
     if ((in.Material == mtConcrete && in.L > 50) || (in.Material == mtSteel && in.L > 80))
         w.AddText("Preporuka: duljina građevine je velika - predvidjeti dilatacijske razdjelnice ili obuhvatiti "

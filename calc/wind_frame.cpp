@@ -62,11 +62,10 @@ void ComputeWindForce(const TInput& in, const TResults& r, TWindDir& dir)
 void WriteWindForce(const TResults& r, const TWindDir& dir, TReport& w)
 {
     const double dCpe = dir.WallZones[dir.nWall - 2].cpe - dir.WallZones[dir.nWall - 1].cpe;  // D - E
-    w.AddFormula("Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} b {dot} he = " +
-                 FormatNum(3, dir.rhoCorr) + " {dot} " + FormatNum(2, dCpe) + " {dot} " + FormatNum(3, r.qp) +
-                 " {dot} " + FormatNum(2, dir.b) + " {dot} " + FormatNum(2, r.he) + " = " + FormatNum(2, dir.Fw) +
-                 " kN");
-    w.AddFormula("Moment prevrtanja na razini temelja: Mw = Fw {dot} he / 2 = " + FormatNum(2, dir.Mw) + " kNm");
+    w.AddFormula("Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} b {dot} he = ", Num(3, dir.rhoCorr),
+                 " {dot} ", Num(2, dCpe), " {dot} ", Num(3, r.qp), " {dot} ", Num(2, dir.b), " {dot} ", Num(2, r.he),
+                 " = ", Num(2, dir.Fw), " kN");
+    w.AddFormula("Moment prevrtanja na razini temelja: Mw = Fw {dot} he / 2 = ", Num(2, dir.Mw), " kNm");
 }
 
 void ComputeWindFrame(const TInput& in, TResults& r)
@@ -77,7 +76,7 @@ void ComputeWindFrame(const TInput& in, TResults& r)
         const TFrameCase& c = kFrameCases[k];
         TFrameWind& f = r.Frame[k];
         f.cpi = in.*c.cpi;
-        f.Caption = std::string(c.Caption) + FormatNum(2, f.cpi) + ")";
+        AppendPieces(f.Caption, c.Caption, Num(2, f.cpi), ")");
         auto net = [&](double cpe) { return (cpe - f.cpi) * r.qp * in.Spacing; };  // [kN/m]
         for (int i = 0; i < dir.nWall; ++i) {
             if (dir.WallZones[i].Zone == "D") f.wD = net(dir.WallZones[i].cpe);
@@ -97,13 +96,12 @@ void ComputeWindFrame(const TInput& in, TResults& r)
 
 void WriteWindFrame(const TInput& in, const TResults& r, TReport& w)
 {
-    w.AddHeading2("5." + std::to_string(r.nDir + 2) + " Opterećenje okvira / trake širine e0 = " +
-                  FormatNum(2, in.Spacing) + " m ({theta} = 0{deg})");
+    w.AddHeading2("5.", r.nDir + 2, " Opterećenje okvira / trake širine e0 = ", Num(2, in.Spacing),
+                  " m ({theta} = 0{deg})");
     w.AddText("Neto opterećenje w = (cpe - cpi) {dot} qp {dot} e0; pozitivno = tlak prema plohi.");
     w.AddTableRow("Slučaj;Privjetreni zid D [kN/m];Zavjetreni zid E [kN/m];Krov ploha 1 [kN/m];Krov ploha 2 [kN/m]");
     for (const TFrameWind& f : r.Frame)
-        w.AddTableRow(f.Caption + ";" + FormatNum(3, f.wD) + ";" + FormatNum(3, f.wE) + ";" + FormatNum(3, f.wRoof1) +
-                      ";" + FormatNum(3, f.wRoof2));
+        w.AddTableRow(f.Caption, ";", Num(3, f.wD), ";", Num(3, f.wE), ";", Num(3, f.wRoof1), ";", Num(3, f.wRoof2));
     w.AddBlank();
     w.AddText("Faktori kombinacije: {psi}0 = 0,6;  {psi}1 = 0,2;  {psi}2 = 0.");
     w.AddFigure("windframe", "Slika 4. Opterećenje vjetrom na poprečni presjek (okvir)");

@@ -36,22 +36,19 @@ void WritePeakPressure(const TInput& in, const TResults& r, TReport& w)
 {
     w.AddHeading1("5. Djelovanje vjetra (W), HRN EN 1991-1-4");
     w.AddHeading2("5.1 Tlak pri vršnoj brzini");
-    w.AddFormula("vb = cdir {dot} cseason {dot} vb,0 = " + FormatNum(2, in.cdir) + " {dot} " +
-                 FormatNum(2, in.cseason) + " {dot} " + FormatNum(1, in.vb0) + " = " + FormatNum(2, r.vb) +
-                 " m/s");
-    w.AddFormula("qb = {half} {dot} {rho} {dot} vb{2} = 0,5 {dot} 1,25 {dot} " + FormatNum(2, r.vb) +
-                 "{2} = " + FormatNum(3, r.qb) + " kN/m{2}");
-    w.AddText("Kategorija terena " + std::string(OptionRow(kTerrainCategories, in.Terrain).Label) +
-              ": z0 = " + FormatNum(3, r.z0) + " m; zmin = " + FormatNum(0, r.zmin) +
-              " m. Referentna visina ze = h = " + FormatNum(2, r.ze) + " m.");
-    w.AddFormula("kr = 0,19 {dot} (z0 / 0,05)^0,07 = " + FormatNum(4, r.kr));
-    w.AddFormula("cr(ze) = kr {dot} ln(ze / z0) = " + FormatNum(4, r.kr) + " {dot} ln(" + FormatNum(2, r.ze) +
-                 " / " + FormatNum(3, r.z0) + ") = " + FormatNum(4, r.cr));
-    w.AddFormula("vm(ze) = cr {dot} c0 {dot} vb = " + FormatNum(4, r.cr) + " {dot} " + FormatNum(2, in.c0) +
-                 " {dot} " + FormatNum(2, r.vb) + " = " + FormatNum(2, r.vm) + " m/s");
-    w.AddFormula("Iv(ze) = kI / [c0 {dot} ln(ze / z0)] = " + FormatNum(4, r.Iv));
-    w.AddFormula("qp(ze) = [1 + 7 {dot} Iv] {dot} {half} {dot} {rho} {dot} vm{2} = " + FormatNum(3, r.qp) +
+    w.AddFormula("vb = cdir {dot} cseason {dot} vb,0 = ", Num(2, in.cdir), " {dot} ", Num(2, in.cseason), " {dot} ",
+                 Num(1, in.vb0), " = ", Num(2, r.vb), " m/s");
+    w.AddFormula("qb = {half} {dot} {rho} {dot} vb{2} = 0,5 {dot} 1,25 {dot} ", Num(2, r.vb), "{2} = ", Num(3, r.qb),
                  " kN/m{2}");
+    w.AddText("Kategorija terena ", OptionRow(kTerrainCategories, in.Terrain).Label, ": z0 = ", Num(3, r.z0),
+              " m; zmin = ", Num(0, r.zmin), " m. Referentna visina ze = h = ", Num(2, r.ze), " m.");
+    w.AddFormula("kr = 0,19 {dot} (z0 / 0,05)^0,07 = ", Num(4, r.kr));
+    w.AddFormula("cr(ze) = kr {dot} ln(ze / z0) = ", Num(4, r.kr), " {dot} ln(", Num(2, r.ze), " / ", Num(3, r.z0),
+                 ") = ", Num(4, r.cr));
+    w.AddFormula("vm(ze) = cr {dot} c0 {dot} vb = ", Num(4, r.cr), " {dot} ", Num(2, in.c0), " {dot} ", Num(2, r.vb),
+                 " = ", Num(2, r.vm), " m/s");
+    w.AddFormula("Iv(ze) = kI / [c0 {dot} ln(ze / z0)] = ", Num(4, r.Iv));
+    w.AddFormula("qp(ze) = [1 + 7 {dot} Iv] {dot} {half} {dot} {rho} {dot} vm{2} = ", Num(3, r.qp), " kN/m{2}");
 }
 
 }  // namespace kv

@@ -151,11 +151,13 @@ void AddWallZone(TWindDir& dir, const TWallRow& row, double length)
     zone.cpe = InterpolateTable(kWallHd, row.cpe, dir.hd);
 }
 
-void AddRoofZone(TWindDir& dir, std::string_view letter, std::string descr, double c1, double c2, double qp)
+// Adds a roof zone; its description is made of the pieces `descr`.
+template <class... P>
+void AddRoofZone(TWindDir& dir, std::string_view letter, double c1, double c2, double qp, const P&... descr)
 {
     TRoofZone& zone = dir.RoofZones[dir.nRoof++];
     zone.Zone = letter;
-    zone.Descr = std::move(descr);
+    AppendPieces(zone.Descr, descr...);
     zone.cpeMin = std::min(c1, c2);
     zone.cpeMax = std::max(c1, c2);
     zone.weMin = zone.cpeMin * qp;
@@ -181,21 +183,20 @@ void FillWallZones(TWindDir& dir, double qp)
 void FillFlatRoofZones(TWindDir& dir, double qp)
 {
     const double e = dir.e;
-    const std::array<std::string, 4> descr{
-        "kut, e/4 x e/10 = " + FormatNum(2, e / 4) + " x " + FormatNum(2, e / 10) + " m",
-        "rub, dubina e/10 = " + FormatNum(2, e / 10) + " m",
-        "od e/10 do e/2 = " + FormatNum(2, e / 2) + " m",
-        "ostatak krova",
+    auto add = [&](const TFlatRow& row, const auto&... descr) {
+        AddRoofZone(dir, row.Zone, row.c1, row.c2, qp, descr...);
     };
-    for (std::size_t i = 0; i < kFlatRoof.size(); ++i)
-        AddRoofZone(dir, kFlatRoof[i].Zone, descr[i], kFlatRoof[i].c1, kFlatRoof[i].c2, qp);
+    add(kFlatRoof[0], "kut, e/4 x e/10 = ", Num(2, e / 4), " x ", Num(2, e / 10), " m");
+    add(kFlatRoof[1], "rub, dubina e/10 = ", Num(2, e / 10), " m");
+    add(kFlatRoof[2], "od e/10 do e/2 = ", Num(2, e / 2), " m");
+    add(kFlatRoof[3], "ostatak krova");
 }
 
 void FillPitchedRoofZones(TWindDir& dir, std::span<const TPitchedRow> zones, double alpha, double qp)
 {
     for (const TPitchedRow& z : zones)
-        AddRoofZone(dir, z.Zone, std::string(z.Descr), InterpolateTable(kPitch, z.c1, alpha),
-                    InterpolateTable(kPitch, z.c2, alpha), qp);
+        AddRoofZone(dir, z.Zone, InterpolateTable(kPitch, z.c1, alpha), InterpolateTable(kPitch, z.c2, alpha), qp,
+                    z.Descr);
 }
 
 void FillRoofZones(const TInput& in, TWindDir& dir, double qp)
@@ -242,17 +243,17 @@ void WriteWindDirections(const TInput& in, const TResults& r, TReport& w)
 {
     for (int i = 0; i < r.nDir; ++i) {
         const TWindDir& dir = r.Wind[i];
-        w.AddHeading2("5." + std::to_string(i + 2) + " Smjer " + dir.Caption);
-        w.AddFormula("b = " + FormatNum(2, dir.b) + " m;  d = " + FormatNum(2, dir.d) +
-                     " m;  e = min(b; 2h) = " + FormatNum(2, dir.e) + " m;  h/d = " + FormatNum(3, dir.hd));
+        w.AddHeading2("5.", i + 2, " Smjer ", dir.Caption);
+        w.AddFormula("b = ", Num(2, dir.b), " m;  d = ", Num(2, dir.d), " m;  e = min(b; 2h) = ", Num(2, dir.e),
+                     " m;  h/d = ", Num(3, dir.hd));
 
         w.AddText("Vertikalni zidovi (tablica 7.1):");
-        w.AddTableRow("Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(+" + FormatNum(1, in.cpiPos) +
-                      ");we - cpi(" + FormatNum(1, in.cpiNeg) + ")");
+        w.AddTableRow("Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(+", Num(1, in.cpiPos),
+                      ");we - cpi(", Num(1, in.cpiNeg), ")");
         for (int k = 0; k < dir.nWall; ++k) {
             const TWallZone& z = dir.WallZones[k];
-            w.AddTableRow(z.Zone + ";" + FormatNum(2, z.Len) + ";" + FormatNum(2, z.cpe) + ";" + FormatNum(3, z.we) +
-                          ";" + FormatNum(3, z.we - in.cpiPos * r.qp) + ";" + FormatNum(3, z.we - in.cpiNeg * r.qp));
+            w.AddTableRow(z.Zone, ";", Num(2, z.Len), ";", Num(2, z.cpe), ";", Num(3, z.we), ";",
+                          Num(3, z.we - in.cpiPos * r.qp), ";", Num(3, z.we - in.cpiNeg * r.qp));
         }
         w.AddBlank();
 
@@ -260,8 +261,8 @@ void WriteWindDirections(const TInput& in, const TResults& r, TReport& w)
         w.AddTableRow("Zona;Opis;cpe,10 min;cpe,10 max;we,min [kN/m{2}];we,max [kN/m{2}]");
         for (int k = 0; k < dir.nRoof; ++k) {
             const TRoofZone& z = dir.RoofZones[k];
-            w.AddTableRow(z.Zone + ";" + z.Descr + ";" + FormatNum(2, z.cpeMin) + ";" + FormatNum(2, z.cpeMax) + ";" +
-                          FormatNum(3, z.weMin) + ";" + FormatNum(3, z.weMax));
+            w.AddTableRow(z.Zone, ";", z.Descr, ";", Num(2, z.cpeMin), ";", Num(2, z.cpeMax), ";", Num(3, z.weMin), ";",
+                          Num(3, z.weMax));
         }
         w.AddBlank();
 

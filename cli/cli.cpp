@@ -1,16 +1,11 @@
 #include "cli/cli.h"
 
-#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 #include <ostream>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -21,6 +16,7 @@
 #include "calc/calculate.h"
 #include "calc/scope.h"
 #include "calc/version.h"
+#include "cli/batch.h"
 #include "cli/json.h"
 #include "project/binding.h"
 #include "project/pagevalues.h"
@@ -49,22 +45,45 @@ constexpr const char* kUsage =
     "                          mapa se stvara ako ne postoji\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem i crtežima\n"
+    "  --jsonl DATOTEKA        računa sve zadane projektne datoteke (PROJEKT.kvr...)\n"
+    "                          usporedno i piše za svaku jedan redak JSON-a:\n"
+    "                          rezultate ili razlog neuspjeha (status \"ok\",\n"
+    "                          \"invalid\" ili \"unreadable\"), redom zadanih datoteka\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
     "DATOTEKA \"-\" je standardni izlaz. Bez izlazne opcije ispisuje se izvještaj.\n"
-    "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke.\n";
+    "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke.\n"
+    "S --jsonl: 0 svi projekti izračunati; 1 neki odbijeni; 2 neki nečitljivi.\n";
 
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
     std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, ProjectPath;
+    std::string JsonlPath;
+    std::vector<std::string> BatchFiles;  // every project file, with --jsonl
     bool Help = false, Version = false;
 };
 
 struct TUsageError {
     std::string Message;
 };
+
+// One project file, or with --jsonl any number of them and no other output.
+void CheckProjectFiles(TOptions& o)
+{
+    if (o.JsonlPath.empty()) {
+        if (o.BatchFiles.size() > 1) throw TUsageError{"Zadano je više projektnih datoteka: " + o.BatchFiles[1]};
+        if (!o.BatchFiles.empty()) o.ProjectPath = o.BatchFiles.front();
+        o.BatchFiles.clear();
+        return;
+    }
+    if (!o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() ||
+        !o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty())
+        throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
+                          "--docx ni --pdf."};
+    if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
+}
 
 TOptions ParseArgs(const std::vector<std::string>& args)
 {
@@ -110,14 +129,16 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.PdfPath = value();
             if (o.PdfPath.empty() || o.PdfPath == "-")
                 throw TUsageError{"Opcija --pdf traži naziv datoteke (PDF dokument ne ide na standardni izlaz)."};
+        } else if (a == "--jsonl") {
+            o.JsonlPath = value();
+            if (o.JsonlPath.empty()) throw TUsageError{"Opcija --jsonl traži naziv datoteke ili \"-\"."};
         } else if (a.size() > 1 && a[0] == '-') {
             throw TUsageError{"Nepoznata opcija: " + a};
-        } else if (o.ProjectPath.empty()) {
-            o.ProjectPath = a;
         } else {
-            throw TUsageError{"Zadano je više projektnih datoteka: " + a};
+            o.BatchFiles.push_back(a);
         }
     }
+    CheckProjectFiles(o);
     return o;
 }
 
@@ -177,45 +198,6 @@ char LocaleDecimalSeparator()
     return separator;
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& content)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(errno));
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
-    };
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const mode_t mask = ::umask(0);  // mkstemp makes 0600; give the file the usual mode
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tmpl.c_str());
-        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tmpl.c_str());
-        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + std::strerror(error));
-    }
-}
-
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     TOptions o;
@@ -234,6 +216,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return exDone;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
+    if (!o.JsonlPath.empty()) return RunBatch(o.JsonlPath, o.BatchFiles, o.Type, out, err);
 
     // The pages as the desktop program fills them: the typical values of the
     // building type at start-up, then the project file laid over them (Open).

@@ -15,11 +15,21 @@ public:
     std::string Text;
 
     void Value(bool b) { Text += b ? "true" : "false"; }
-    void Value(std::int32_t i) { Text += std::to_string(i); }
+    void Value(std::int32_t i)
+    {
+        char buf[16];
+        Text.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+    }
     void Value(double x)
     {
         if (!std::isfinite(x)) {  // JSON has no NaN or infinity
             Text += "null";
+            return;
+        }
+        // Most numbers of a record are small whole numbers, zeros above all:
+        // below 10^4 their digits are the shortest form.
+        if (x >= 0 && x < 1e4 && x == static_cast<int>(x) && !std::signbit(x)) {
+            Value(static_cast<std::int32_t>(x));
             return;
         }
         char buf[32];
@@ -29,24 +39,28 @@ public:
     void Value(const std::string& s)
     {
         Text += '"';
-        for (unsigned char c : s) {
+        // Runs of characters that need no escape are copied whole.
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            Text.append(s, from, i - from);
+            from = i + 1;
             switch (c) {
             case '"': Text += "\\\""; break;
             case '\\': Text += "\\\\"; break;
             case '\n': Text += "\\n"; break;
             case '\r': Text += "\\r"; break;
             case '\t': Text += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    static const char hex[] = "0123456789abcdef";
-                    Text += "\\u00";
-                    Text += hex[c >> 4];
-                    Text += hex[c & 15];
-                } else {
-                    Text += static_cast<char>(c);
-                }
+            default: {  // the other control characters
+                static const char hex[] = "0123456789abcdef";
+                Text += "\\u00";
+                Text += hex[c >> 4];
+                Text += hex[c & 15];
+            }
             }
         }
+        Text.append(s, from);
         Text += '"';
     }
     template <class T, std::size_t N> void Value(const std::array<T, N>& items) { Items(items); }
@@ -61,8 +75,7 @@ public:
             if (!first) Text += ',';
             first = false;
             NewLine();
-            Value(std::string(name));
-            Text += ": ";
+            Text.append("\"").append(name).append("\": ");  // field names need no escapes
             Value(field);
         });
         --Depth;
@@ -123,6 +136,17 @@ std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>
     TJsonWriter w;
     w.Value(document);
     w.Text += '\n';
+    return w.Text;
+}
+
+}  // namespace kv
+
+namespace kv {
+
+std::string JsonString(const std::string& text)
+{
+    TJsonWriter w;
+    w.Value(text);
     return w.Text;
 }
 

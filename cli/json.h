@@ -15,4 +15,7 @@ namespace kv {
 
 std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings = {});
 
+// A text as a JSON string, quotes and escapes included.
+std::string JsonString(const std::string& text);
+
 }  // namespace kv

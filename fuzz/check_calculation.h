@@ -67,6 +67,21 @@ inline bool PrintsNonFinite(const std::string& line, const TInput& in)
     return HasNonFiniteNumber(line) && HasNonFiniteNumber(WithoutUserTexts(line, in));
 }
 
+// Without a report the same input must give the same outcome: the same
+// record to the last bit, or the same message.
+inline void CheckWithoutReport(const TInput& in, const TResults& withReport, const std::string& message)
+{
+    TResults r;
+    std::string without;
+    try {
+        Calculate(in, r);
+    } catch (const TKvError& e) {
+        without = e.what();
+    }
+    Check(without == message, "without a report the outcome differs", without);
+    Check(SameBits(r, withReport), "without a report the record differs");
+}
+
 // Runs Calculate. A rejected input must leave an all-zero record and no
 // lines and carry a message; an accepted one must give finite numbers only,
 // in the record and in every report line, plain-text rendering included.
@@ -81,8 +96,10 @@ inline std::string CalculateChecked(const TInput& in, TResults& r, TReportLines&
         Check(zero.Zero && lines.empty(), "a rejected input left results or report lines", e.what());
         const std::string message = e.what();
         Check(!message.empty() && IsUtf8(message), "a rejection without a readable message", message);
+        CheckWithoutReport(in, r, message);
         return message;
     }
+    CheckWithoutReport(in, r, {});
     Check(r.Valid, "Calculate succeeded without Valid");
     Check(AllFinite(r), "Calculate accepted the input but a result is NaN or infinite");
     Check(!lines.empty(), "Calculate succeeded without report lines");

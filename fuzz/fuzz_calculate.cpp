@@ -11,8 +11,8 @@
 //              index or count.
 // Both modes check the contract of Calculate (check_calculation.h): an
 // accepted record has only finite numbers, in the record and in the report
-// text; a rejected one leaves nothing behind. A second call must give the
-// same lines.
+// text; a rejected one leaves nothing behind. A second call, into the line
+// list of another building's report, must give the same lines.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -215,8 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outcome = kv::fuzz::CalculateChecked(in, results, lines);
     Check(!plausible || outcome.empty(), "a plausible building was rejected", outcome);
 
+    // The second calculation writes over the report of another building.
+    TInput other;
+    ApplyBuildingDefaults(other, (head + 1) % 3);
     TResults again;
     TReportLines linesAgain;
+    Calculate(other, again, &linesAgain);
     Check(kv::fuzz::CalculateChecked(in, again, linesAgain) == outcome && linesAgain == lines,
           "a second calculation of the same input differs");
     return 0;

@@ -41,6 +41,14 @@ std::string Quoted(const QString& path) { return "\"" + path.toStdString() + "\"
 using TSection = QHash<QString, QString>;
 using TIniDocument = QHash<QString, TSection>;
 
+// The text without leading and trailing blanks, as TrimBlanks, as a view.
+QStringView TrimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front().unicode() <= 0x20) text = text.sliced(1);
+    while (!text.isEmpty() && text.back().unicode() <= 0x20) text.chop(1);
+    return text;
+}
+
 TIniDocument ParseIni(const QString& text)
 {
     TIniDocument doc;
@@ -50,23 +58,23 @@ TIniDocument ParseIni(const QString& text)
     while (at <= size) {
         qsizetype end = at;
         while (end < size && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
-        const QString line = TrimBlanks(text.mid(at, end - at));
+        const QStringView line = TrimmedView(QStringView(text).mid(at, end - at));
         if (end < size && text[end] == QLatin1Char('\r') && end + 1 < size && text[end + 1] == QLatin1Char('\n'))
             ++end;
         at = end + 1;
 
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
-            section = &doc[TrimBlanks(line.mid(1, line.size() - 2)).toLower()];
+            section = &doc[TrimmedView(line.mid(1, line.size() - 2)).toString().toLower()];
             continue;
         }
         if (!section) continue;  // before the first section
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
-        const QString key = TrimBlanks(line.left(eq)).toLower();
+        const QString key = TrimmedView(line.left(eq)).toString().toLower();
         // A control character inside a value becomes a blank, as saving
         // writes it: what a file shows is what saving it again keeps.
-        if (!section->contains(key)) section->insert(key, TrimBlanks(OneLine(line.mid(eq + 1))));
+        if (!section->contains(key)) section->insert(key, OneLine(TrimmedView(line.mid(eq + 1)).toString()));
     }
     return doc;
 }

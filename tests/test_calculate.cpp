@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "calc/calculate.h"
@@ -136,6 +137,54 @@ TEST_F(Calc, DerivedGeometryWorkedCases)
     EXPECT_EQ(FormatNum(2, 6 + 10 * std::tan(kPi / 6)), "11,77");
 }
 
+// Buildings of every type, roof shape, snow region and basement choice, tall
+// and low, wide and narrow, with a few that the validation rejects.
+std::vector<TInput> VariedBuildings()
+{
+    std::vector<TInput> buildings;
+    for (int type : {btFamilyHouse, btMultiStorey, btHall})
+        for (int roof : {rtFlat, rtMonopitch, rtDuopitch})
+            for (double angle : {0.0, 3.0, 22.5, 50.0, 74.0})
+                for (int floors : {1, 7, 40}) {
+                    TInput in = Typical(type);
+                    in.RoofType = roof;
+                    in.RoofAngle = angle;
+                    in.nFloors = floors;
+                    in.B = 4 + angle;
+                    in.L = 90 - floors;
+                    in.SnowMode = floors % 4;
+                    in.SnowEdge = in.SnowGuard = angle > 10;
+                    in.HasBasement = floors != 7;
+                    in.Heated = type != btHall;
+                    in.Terrain = floors % 5;
+                    in.FloorCat = (floors + roof) % 5;
+                    in.RoofCat = roof == rtFlat ? rcI : rcH;
+                    in.hw = angle > 20 ? 1.0 : 99.0;
+                    buildings.push_back(in);
+                }
+    buildings.push_back(Typical(btFamilyHouse));
+    buildings.back().qBeh = 0.5;  // rejected
+    buildings.push_back(Typical(btHall));
+    buildings.back().agR = 1e308;  // overflows the seismic chapter
+    return buildings;
+}
+
+// The outcome of one calculation: the record and the message of a rejection.
+struct Outcome {
+    TResults r;
+    std::string message;
+};
+Outcome CalculateOutcome(const TInput& in, TReportLines* lines)
+{
+    Outcome o;
+    try {
+        Calculate(in, o.r, lines);
+    } catch (const TKvError& e) {
+        o.message = e.what();
+    }
+    return o;
+}
+
 TEST_F(Calc, WithoutLinesTheRecordIsTheSame)
 {
     const TInput in = Typical(btMultiStorey);
@@ -146,6 +195,21 @@ TEST_F(Calc, WithoutLinesTheRecordIsTheSame)
     EXPECT_TRUE(without.Valid);
     EXPECT_EQ(without.Ak, withLines.Ak);
     EXPECT_EQ(without.h, withLines.h);
+
+    // Bit for bit, every field, for the typical and the varied buildings;
+    // a rejection gives the same message either way.
+    int accepted = 0;
+    std::vector<TInput> buildings = VariedBuildings();
+    for (int type : {btFamilyHouse, btMultiStorey, btHall}) buildings.push_back(Typical(type));
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        TReportLines report;
+        const Outcome a = CalculateOutcome(buildings[i], &report);
+        const Outcome b = CalculateOutcome(buildings[i], nullptr);
+        EXPECT_TRUE(SameBits(a.r, b.r)) << "building " << i;
+        EXPECT_EQ(a.message, b.message) << "building " << i;
+        accepted += a.r.Valid;
+    }
+    EXPECT_EQ(accepted, static_cast<int>(buildings.size()) - 2);
 }
 
 TEST_F(Calc, TwoRunsGiveTheSameLines)
@@ -154,6 +218,14 @@ TEST_F(Calc, TwoRunsGiveTheSameLines)
     TResults r;
     TReportLines first, second;
     Calculate(in, r, &first);
+    Calculate(in, r, &second);
+    EXPECT_EQ(first, second);
+
+    // A report written into the list of a longer one replaces it whole.
+    TInput tall = Typical(btMultiStorey);
+    tall.nFloors = kMaxFloors;
+    Calculate(tall, r, &second);
+    ASSERT_GT(second.size(), first.size());
     Calculate(in, r, &second);
     EXPECT_EQ(first, second);
 }
@@ -299,6 +371,33 @@ TEST_F(Calc, NonFiniteInputIsRejectedNotPrinted)
         EXPECT_THROW(Calculate(in, r, &lines), TKvError) << "case " << i;
         EXPECT_FALSE(r.Valid);
         EXPECT_TRUE(lines.empty());
+    }
+    // Values printed as entered or worked out only for the report, each
+    // rejected with the same message with or without a report.
+    const std::vector<std::function<void(TInput&)>> printedOnly{
+        [&](TInput& in) { in.SnowMode = smManual; in.ZoneZ = nan; },  // printed, used by no chapter
+        [&](TInput& in) { in.qBeh = inf; },                            // passes q >= 1
+        [&](TInput& in) { in.RoofCat = rcH; in.QRoofPt = -inf; },
+        [&](TInput& in) { in.SnowMode = smManual; in.Altitude = nan; },
+    };
+    for (std::size_t i = 0; i < printedOnly.size(); ++i) {
+        TInput in = Typical(btFamilyHouse);
+        printedOnly[i](in);
+        for (bool withLines : {true, false}) {
+            TReportLines lines;
+            EXPECT_EQ(CalculateOutcome(in, withLines ? &lines : nullptr).message,
+                      "Ulazni podaci sadrže vrijednost koja nije konačan broj (NaN ili beskonačno).")
+                << "case " << i << (withLines ? " with lines" : " without lines");
+        }
+    }
+    // Not printed, so not checked: the ground water of a building without a
+    // basement, the inside temperatures of an unheated one.
+    for (auto change : std::vector<std::function<void(TInput&)>>{
+             [&](TInput& in) { in.HasBasement = false; in.hw = nan; },
+             [&](TInput& in) { in.Heated = false; in.TinS = inf; }}) {
+        TInput in = Typical(btFamilyHouse);
+        change(in);
+        EXPECT_EQ(CalculateOutcome(in, nullptr).message, "");
     }
     TInput in = Typical(btFamilyHouse);
     in.QRoofPt = inf;

@@ -267,3 +267,99 @@ TEST(Cli, WindowsProjectFromTheCommandLine)
     EXPECT_NE(r.out.find("|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"), std::string::npos);
     EXPECT_NE(r.out.find("|Broj nadzemnih etaža;n;4;-\n"), std::string::npos);
 }
+
+// --- Many projects in one call ----------------------------------------------
+
+namespace {
+
+// The lines of a JSON Lines text.
+std::vector<std::string> JsonLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
+{
+    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nB=18.5\r\n";
+    std::ofstream(Dir / "bad.kvr", std::ios::binary) << "[Input]\r\nB=12 ,5\r\n";
+    std::ofstream(Dir / "flat.kvr", std::ios::binary) << "[Input]\r\nRoofType=0\r\nProjectName=Zgrada \"A\"\r\n";
+    const std::vector<std::string> files{(Dir / "hall.kvr").string(), (Dir / "bad.kvr").string(),
+                                         (Dir / "flat.kvr").string()};
+    const CliRun r = Cli({"--decimal-separator", ",", "--jsonl", "-", files[0], files[1], files[2]});
+    EXPECT_EQ(r.status, exRejected) << r.err;
+    const std::vector<std::string> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out.substr(0, 300);
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"" + files[0] + "\", \"status\": \"ok\", \"results\": {\"Valid\": true,", 0),
+              0u);
+    EXPECT_EQ(lines[1], "{\"file\": \"" + files[1] +
+                            "\", \"status\": \"invalid\", \"message\": \"Neispravan broj u polju: Širina / raspon B\"}");
+    EXPECT_EQ(lines[2].rfind("{\"file\": \"" + files[2] + "\", \"status\": \"ok\"", 0), 0u);
+
+    // The results are those --json writes for the same file, on one line.
+    for (std::size_t i : {0u, 2u}) {
+        std::string json = Cli({"--decimal-separator", ",", "--json", "-", files[i]}).out;
+        std::string oneLine;
+        for (std::size_t k = 0; k < json.size(); ++k) {
+            if (json[k] != '\n') oneLine += json[k];
+            else while (k + 1 < json.size() && json[k + 1] == ' ') ++k;
+        }
+        EXPECT_EQ(lines[i].substr(lines[i].find("\"results\": ") + 11), oneLine + "}") << files[i];
+    }
+}
+
+TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
+{
+    std::ofstream(Dir / "ok.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
+    std::ofstream(Dir / "q.kvr", std::ios::binary) << "[Input]\r\nqBeh=0.5\r\n";
+    std::ofstream(Dir / "text.kvr", std::ios::binary) << "nothing here";
+    const std::string ok = (Dir / "ok.kvr").string(), rejected = (Dir / "q.kvr").string(),
+                      notProject = (Dir / "text.kvr").string(), missing = (Dir / "none.kvr").string();
+    const struct {
+        std::vector<std::string> files;
+        int status;
+    } cases[] = {
+        {{ok, ok}, exDone},
+        {{rejected, ok}, exRejected},
+        {{ok, missing}, exUsage},
+        {{notProject, rejected, ok, missing}, exUsage},  // unreadable wins over rejected
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--jsonl", (Dir / "out.jsonl").string()};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, c.status) << c.files.size();
+        EXPECT_EQ(r.out, "");
+        const std::vector<std::string> lines = JsonLines(ReadFile(Dir / "out.jsonl"));
+        ASSERT_EQ(lines.size(), c.files.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const char* status = c.files[i] == ok           ? "\"status\": \"ok\""
+                                 : c.files[i] == rejected ? "\"status\": \"invalid\", \"message\": \"Faktor"
+                                                          : "\"status\": \"unreadable\", \"message\": \"";
+            EXPECT_NE(lines[i].find(status), std::string::npos) << lines[i].substr(0, 200);
+        }
+    }
+    const std::string last = ReadFile(Dir / "out.jsonl");
+    EXPECT_NE(last.find("nije projektna datoteka"), std::string::npos);
+    EXPECT_NE(last.find("ne postoji."), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);  // no temporaries left
+}
+
+TEST_F(TempDir, JsonlUsageErrors)
+{
+    const std::string p = (Dir / "p.kvr").string();
+    std::ofstream(p, std::ios::binary) << "[Input]\r\nB=10\r\n";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--jsonl", "-"}, {"--jsonl"}, {"--jsonl", "-", "--json", "-", p}, {"--lines", "-", p, p},
+             {"--jsonl", (Dir / "missing" / "o.jsonl").string(), p}}) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, exUsage) << args.size();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+    EXPECT_NE(Cli({"--help"}).out.find("--jsonl"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calc/blocks.h"
@@ -85,6 +86,27 @@ TEST(ReportWriter, WritesTheLinePrefixes)
 TEST(ReportWriter, UserTextInACellCannotOpenAColumn)
 {
     EXPECT_EQ(CellText("Split; Riva 1;"), "Split, Riva 1,");
+}
+
+TEST_F(Report, LinesAreBuiltFromTextsNumbersAndCells)
+{
+    TReportLines lines;
+    TReport w(&lines);
+    w.AddTableRow(TCell{"Riva; 1"}, ";", Num(2, -0.004), ";", Num(3, 12.5), ";", 40, ";", std::string("m{2}"));
+    w.AddFormula("x = ", Num(0, -2.5e20), " = ", Num(1, 0.05));
+    EXPECT_EQ(lines, (TReportLines{"|Riva, 1;0,00;12,500;40;m{2}",
+                                   "= x = " + FormatNum(0, -2.5e20) + " = " + FormatNum(1, 0.05)}));
+}
+
+TEST(ReportWriter, WritesOverTheListItIsGivenAndDropsTheRest)
+{
+    TReportLines lines{"old 1", "old 2", "old 3"};
+    {
+        TReport w(&lines);
+        w.AddText("new");
+        w.AddBlank();
+    }
+    EXPECT_EQ(lines, (TReportLines{"new", ""}));
 }
 
 TEST(RenderReport, RendersEachLineKind)

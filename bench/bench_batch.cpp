@@ -1,0 +1,79 @@
+// Timing of the batch mode: korvanta-cli --jsonl over 10,000 project files
+// made from the three typical buildings with varied dimensions, with the
+// output to a file in the same temporary folder. Reports files per second.
+//
+//   build/bench/bench_batch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "calc/report.h"
+#include "cli/cli.h"
+#include "project/binding.h"
+#include "project/pagevalues.h"
+#include "project/projectfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+constexpr int kFiles = 10000;
+
+// The project files, made once: building type i % 3, width, length and
+// storeys varied with i.
+class TProjects {
+public:
+    TProjects()
+    {
+        Dir = fs::temp_directory_path() / ("kv-bench-batch-" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+        SetDecimalSeparator('.');
+        for (int i = 0; i < kFiles; ++i) {
+            const int type = i % 3;
+            TPageValues pages = NewProjectPages(type);
+            SetNumber(pages, "B", 6 + (i % 37) * 0.5);
+            SetNumber(pages, "L", 10 + (i % 53) * 0.75);
+            if (type != btHall) SetNumber(pages, "nFloors", 1 + i % 12);
+            const std::string path = (Dir / ("p" + std::to_string(i) + ".kvr")).string();
+            const QByteArray bytes = ProjectFileBytes(pages);
+            std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+            Files.push_back(path);
+        }
+    }
+    ~TProjects() { fs::remove_all(Dir); }
+    fs::path Dir;
+    std::vector<std::string> Files;
+};
+
+const TProjects& Projects()
+{
+    static const TProjects projects;
+    return projects;
+}
+
+void BM_Jsonl(benchmark::State& state)
+{
+    const TProjects& p = Projects();
+    std::vector<std::string> args{"--decimal-separator", ",", "--jsonl", (p.Dir / "out.jsonl").string()};
+    args.insert(args.end(), p.Files.begin(), p.Files.end());
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunCli(args, out, err) != exDone) state.SkipWithError(err.str().c_str());
+    }
+    state.counters["files_per_second"] =
+        benchmark::Counter(static_cast<double>(kFiles) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["output_MB"] = static_cast<double>(fs::file_size(p.Dir / "out.jsonl")) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Jsonl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+// An output file written whole or not at all: the text goes to a temporary
+// file in the same folder, which is renamed over the target only when all of
+// it was written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class TAtomicFile {
+public:
+    // Creates the temporary file beside `path`. Throws TKvError naming the file.
+    explicit TAtomicFile(std::string path);
+    // Removes the temporary file unless Commit succeeded.
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Appends text. Throws TKvError naming the file.
+    void Write(std::string_view text);
+    // Flushes to the disk and renames the file into place. Throws TKvError
+    // naming the file; the target is then unchanged.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error);
+    std::string Path, TempPath;
+    int Fd = -1;
+};
+
+}  // namespace kv
