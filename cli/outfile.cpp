@@ -8,13 +8,21 @@
 #include <unistd.h>
 
 #include "calc/calculate.h"
+#include "calc/outputpath.h"
 
 namespace kv {
 
 TAtomicFile::TAtomicFile(std::string path) : Path(std::move(path))
 {
     namespace fs = std::filesystem;
-    const fs::path target(Path);
+    const TOutputTarget resolved = ResolveOutputTarget(Path);
+    if (resolved.InPlace) {  // a device or a pipe is written, never replaced
+        Fd = ::open(Path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (Fd < 0) Fail(errno);
+        return;
+    }
+    Target = resolved.Path;
+    const fs::path target(Target);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     TempPath = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -52,13 +60,19 @@ void TAtomicFile::Write(std::string_view text)
 
 void TAtomicFile::Commit()
 {
+    if (TempPath.empty()) {  // written in place
+        const int closed = ::close(Fd);
+        Fd = -1;
+        if (closed != 0) Fail(errno);
+        return;
+    }
     const mode_t mask = ::umask(0);  // mkstemp makes 0600; give the file the usual mode
     ::umask(mask);
     if (::fchmod(Fd, 0666 & ~mask) != 0 || ::fsync(Fd) != 0) Fail(errno);
     const int closed = ::close(Fd);
     Fd = -1;
     if (closed != 0) Fail(errno);
-    if (::rename(TempPath.c_str(), Path.c_str()) != 0) Fail(errno);
+    if (::rename(TempPath.c_str(), Target.c_str()) != 0) Fail(errno);
     TempPath.clear();
 }
 

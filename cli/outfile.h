@@ -1,6 +1,7 @@
 // An output file written whole or not at all: the text goes to a temporary
 // file in the same folder, which is renamed over the target only when all of
-// it was written.
+// it was written. A link is followed to the file it names; a device or a pipe
+// (/dev/null, /dev/stdout) is written as it is.
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ public:
 
 private:
     [[noreturn]] void Fail(int error);
-    std::string Path, TempPath;
+    std::string Path, Target, TempPath;  // as given, the file renamed over, the temporary
     int Fd = -1;
 };
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 #include "calc/report.h"
 #include "cli/cli.h"
@@ -95,6 +97,24 @@ TEST_F(TempDir, WritesEveryOutputFile)
     EXPECT_NE(ReadFile(Dir / "l.txt").find("|Visina strehe;he;6,00;m\n"), std::string::npos);
     EXPECT_NE(ReadFile(Dir / "r.txt").find("OPĆI PODACI"), std::string::npos);
     EXPECT_NE(ReadFile(Dir / "r.json").find("\"Valid\": true"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 3);  // no temporaries left
+}
+
+TEST_F(TempDir, OutputThroughALinkOrIntoAPipeKeepsThemWhatTheyAre)
+{
+    // The PDF and Word writers share the rule; the text outputs show it here.
+    std::ofstream(Dir / "real.txt") << "old";
+    fs::create_symlink(Dir / "real.txt", Dir / "link.txt");
+    ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadFile(Dir / "pipe"); });
+    const CliRun r = Cli({"--type", "2", "--lines", (Dir / "pipe").string(), "--json", (Dir / "link.txt").string()});
+    reader.join();
+    ASSERT_EQ(r.status, exDone) << r.err;
+    EXPECT_TRUE(fs::is_fifo(Dir / "pipe"));
+    EXPECT_NE(piped.find("|Visina strehe;he;6.00;m\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.txt"));
+    EXPECT_NE(ReadFile(Dir / "real.txt").find("\"Valid\": true"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 3);  // no temporaries left
 }
 
