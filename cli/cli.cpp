@@ -28,7 +28,6 @@
 namespace kv {
 namespace {
 
-
 constexpr const char* kUsage =
     "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
     "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998.\n"
@@ -39,12 +38,13 @@ constexpr const char* kUsage =
     "  --decimal-separator C   ',' ili '.'; zadano: separator sustava (LC_NUMERIC)\n"
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
-    "  --json DATOTEKA         zapis rezultata kao JSON\n"
+    "  --json DATOTEKA         zapis rezultata kao JSON (s nizom napomena \"Warnings\")\n"
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
-    "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem i crtežima\n"
+    "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem\n"
+    "                          i crtežima\n"
     "  --jsonl DATOTEKA        računa sve zadane projektne datoteke (PROJEKT.kvr...)\n"
     "                          usporedno i piše za svaku jedan redak JSON-a:\n"
     "                          rezultate ili razlog neuspjeha (status \"ok\",\n"
@@ -54,7 +54,9 @@ constexpr const char* kUsage =
     "\n"
     "DATOTEKA \"-\" je standardni izlaz. Bez izlazne opcije ispisuje se izvještaj.\n"
     "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke.\n"
-    "S --jsonl: 0 svi projekti izračunati; 1 neki odbijeni; 2 neki nečitljivi.\n";
+    "S --jsonl: 0 svi projekti izračunati; 1 neki odbijeni; 2 neki nečitljivi.\n"
+    "Građevina izvan granica primjene pojednostavljenih postupaka računa se; svaka\n"
+    "napomena ide na standardnu grešku kao \"upozorenje: ...\", a status ostaje 0.\n";
 
 struct TOptions {
     int Type = btFamilyHouse;
