@@ -12,7 +12,9 @@ namespace {
 
 class TJsonWriter {
 public:
-    std::string Text;
+    // On one line, the layout is the indented one with every line break and
+    // the indentation after it left out; the texts are the same.
+    explicit TJsonWriter(std::string& text, bool oneLine = false) : Text(text), OneLine(oneLine) {}
 
     void Value(bool b) { Text += b ? "true" : "false"; }
     void Value(std::int32_t i)
@@ -101,9 +103,12 @@ private:
     }
     void NewLine()
     {
+        if (OneLine) return;
         Text += '\n';
         Text.append(2 * Depth, ' ');
     }
+    std::string& Text;
+    bool OneLine;
     int Depth = 0;
 };
 
@@ -127,16 +132,26 @@ template <class V> void VisitFields(const TJsonDocument& document, V&& v)
     v("Warnings", document.Warnings);
 }
 
+void WriteDocument(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings, bool oneLine)
+{
+    TJsonDocument document{results, {}};
+    for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
+    TJsonWriter(out, oneLine).Value(document);
+}
+
 }  // namespace
 
 std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings)
 {
-    TJsonDocument document{results, {}};
-    for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
-    TJsonWriter w;
-    w.Value(document);
-    w.Text += '\n';
-    return w.Text;
+    std::string text;
+    WriteDocument(text, results, warnings, false);
+    text += '\n';
+    return text;
+}
+
+void AppendResultsJsonLine(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings)
+{
+    WriteDocument(out, results, warnings, true);
 }
 
 }  // namespace kv
@@ -145,9 +160,9 @@ namespace kv {
 
 std::string JsonString(const std::string& text)
 {
-    TJsonWriter w;
-    w.Value(text);
-    return w.Text;
+    std::string quoted;
+    TJsonWriter(quoted).Value(text);
+    return quoted;
 }
 
 }  // namespace kv
