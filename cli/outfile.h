@@ -3,6 +3,7 @@
 // it was written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ private:
     [[noreturn]] void Fail(int error);
     std::string Path, TempPath;
     int Fd = -1;
+    std::size_t Offset = 0;  // bytes written so far
 };
 
 }  // namespace kv
