@@ -8,7 +8,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "calc/calculate.h"
@@ -141,8 +146,38 @@ const std::vector<QString>& LowerCaseFieldKeys()
     return keys;
 }
 
+// The common case, an ordinary file within the size limit that opens and
+// reads without a fault, read with plain system calls. Nothing when anything
+// is otherwise: ReadWholeFile then goes the careful way, which words the
+// message.
+std::optional<QByteArray> ReadOrdinaryFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status{};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxProjectFileSize)
+        return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // One byte more than the size shows whether the file grew meanwhile.
+    QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    bool failed = false;
+    while (!failed && used <= kMaxProjectFileSize) {
+        if (used == bytes.size()) bytes.resize(used + 64 * 1024);
+        const ssize_t n = ::read(fd, bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+        if (n == 0) break;
+        if (n < 0) failed = errno != EINTR;
+        else used += n;
+    }
+    ::close(fd);
+    if (failed || used > kMaxProjectFileSize) return std::nullopt;
+    bytes.truncate(used);
+    return bytes;
+}
+
 QByteArray ReadWholeFile(const QString& path)
 {
+    if (std::optional<QByteArray> bytes = ReadOrdinaryFile(path)) return *std::move(bytes);
     const QFileInfo info(path);
     if (!info.exists()) throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
     if (info.isDir()) throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
