@@ -55,6 +55,7 @@ TFileOutcome ComputeFile(const std::string& file, const TPageValues& typical)
         return Failed(head, fsInvalid, e.what());
     }
     TFileOutcome o{fsOk, head};
+    o.Line.reserve(32 * 1024);  // the results of the largest building, written without growing
     o.Line.append("\"ok\", \"results\": ");
     AppendResultsJsonLine(o.Line, results, ScopeNotes(input, results));
     o.Line.append("}\n");
