@@ -80,7 +80,10 @@ TIniDocument ParseIni(const QString& text)
         const QString key = TrimmedView(line.left(eq)).toString().toLower();
         // A control character inside a value becomes a blank, as saving
         // writes it: what a file shows is what saving it again keeps.
-        if (!section->contains(key)) section->insert(key, OneLine(TrimmedView(line.mid(eq + 1)).toString()));
+        // One look-up: a key that is new adds an entry, and only then is the value filled in.
+        const qsizetype entries = section->size();
+        QString& value = (*section)[key];
+        if (section->size() != entries) value = OneLine(TrimmedView(line.mid(eq + 1)).toString());
     }
     return doc;
 }
