@@ -194,15 +194,18 @@ char* WriteNum(char* out, int decimals, double x)
     // a few parts in 10^16 and the product x * 10^decimals carries one
     // rounding of its own; more than 1e-12 of the value away from a half
     // unit neither can change a digit, and the rounded units are the digits.
-    // Below 5e11 units the margin leaves nothing larger than 12 digits, and
-    // the whole part of the (non-negative) product is its truncation. A value
-    // below half a unit gives 0 units and prints unsigned.
+    // Below 5e11 units the margin leaves nothing larger than 12 digits. A
+    // value below half a unit gives 0 units and prints unsigned.
     const double scaled = std::fabs(x) * kTenTo[decimals];
     if (scaled < 5e11) {
-        const auto whole = static_cast<std::int64_t>(scaled);  // signed: one instruction each way
-        const double fraction = scaled - static_cast<double>(whole);
-        if (std::fabs(fraction - 0.5) > 1e-12 * std::max(scaled, 1.0)) {
-            const auto units = static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
+        // Adding 2^52 rounds the (non-negative) product to the nearest whole
+        // number, which the low 52 bits of the sum then hold, and subtracting
+        // it again gives that number exactly. Away from a half unit this is
+        // the rounding; at a tie the margin sends the value the long way.
+        const double shifted = scaled + 0x1p52;
+        const double nearest = shifted - 0x1p52;
+        if (std::fabs(scaled - nearest) < 0.5 - 1e-12 * std::max(scaled, 1.0)) {
+            const std::uint64_t units = std::bit_cast<std::uint64_t>(shifted) & ((1ULL << 52) - 1);
             return WriteFixed(out, x < 0 && units > 0, units, decimals, separator);
         }
     }

@@ -26,19 +26,6 @@ struct TFileOutcome {
     std::string Line;  // the JSON object with its line end
 };
 
-// The pretty-printed JSON of the results on one line: every line break with
-// the indentation after it goes. Strings hold no raw line break (JSON
-// escapes it), so only the layout changes.
-void AppendOneLine(std::string& out, std::string_view json)
-{
-    for (std::size_t from = 0; from < json.size();) {
-        std::size_t end = json.find('\n', from);
-        if (end == std::string_view::npos) end = json.size();
-        out.append(json, from, end - from);
-        from = json.find_first_not_of(' ', end + 1);
-    }
-}
-
 TFileOutcome Failed(const std::string& head, TFileStatus status, const char* message)
 {
     TFileOutcome o{status, head};
@@ -68,8 +55,9 @@ TFileOutcome ComputeFile(const std::string& file, const TPageValues& typical)
         return Failed(head, fsInvalid, e.what());
     }
     TFileOutcome o{fsOk, head};
+    o.Line.reserve(32 * 1024);  // the results of the largest building, written without growing
     o.Line.append("\"ok\", \"results\": ");
-    AppendOneLine(o.Line, ResultsToJson(results, ScopeNotes(input, results)));
+    AppendResultsJsonLine(o.Line, results, ScopeNotes(input, results));
     o.Line.append("}\n");
     return o;
 }

@@ -1,6 +1,8 @@
 #include "cli/json.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -10,9 +12,51 @@
 namespace kv {
 namespace {
 
+constexpr std::array<std::uint64_t, 9> kPowersOfTen{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// x in the shortest form that reads back as x, as std::to_chars writes it.
+//
+// Most numbers of a record with a fraction have only a few decimals (0.85,
+// 2.9, 1.25). For 0.001 <= |x| < 10^4, m = x * 10^8 rounded to a whole
+// number is below 10^12 < 2^53, so m and 10^8 are exact doubles and m / 10^8
+// is the double nearest to the decimal m * 10^-8, the same double reading
+// the text back gives. When that is x, the decimal reads back as x; without
+// m's trailing zeros it has the fewest decimals that do (any shorter one is
+// m with zeros appended, and the product is off by less than 10^-4 of a
+// unit, so rounding finds it), and it is the only one with that many,
+// decimals 10^-8 apart being far wider than the spacing of doubles below
+// 10^4. In this range the fixed form is never longer than the scientific
+// one, so these are the digits and the form std::to_chars chooses. Other
+// numbers take std::to_chars itself.
+char* WriteShortest(char* out, double x)
+{
+    const double magnitude = std::fabs(x);
+    if (magnitude >= 1e-3 && magnitude < 1e4) {
+        constexpr double kScale = 1e8;
+        // magnitude * 10^8 < 2^40: adding one half is exact, and truncating
+        // rounds to the nearest whole number (a tie could not read back as x).
+        auto units = static_cast<std::uint64_t>(magnitude * kScale + 0.5);
+        if (static_cast<double>(units) / kScale == magnitude) {
+            int decimals = 8;
+            for (; decimals > 0 && units % 10 == 0; units /= 10) --decimals;
+            const std::uint64_t unit = kPowersOfTen[decimals];
+            if (x < 0) *out++ = '-';
+            out = std::to_chars(out, out + 8, units / unit).ptr;
+            if (decimals == 0) return out;
+            *out++ = '.';
+            std::uint64_t fraction = units % unit;
+            for (int i = decimals - 1; i >= 0; --i, fraction /= 10) out[i] = static_cast<char>('0' + fraction % 10);
+            return out + decimals;
+        }
+    }
+    return std::to_chars(out, out + 32, x).ptr;
+}
+
 class TJsonWriter {
 public:
-    std::string Text;
+    // On one line, the layout is the indented one with every line break and
+    // the indentation after it left out; the texts are the same.
+    explicit TJsonWriter(std::string& text, bool oneLine = false) : Text(text), OneLine(oneLine) {}
 
     void Value(bool b) { Text += b ? "true" : "false"; }
     void Value(std::int32_t i)
@@ -33,8 +77,7 @@ public:
             return;
         }
         char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, x);
-        Text.append(buf, res.ptr);
+        Text.append(buf, WriteShortest(buf, x));
     }
     void Value(const std::string& s)
     {
@@ -101,9 +144,12 @@ private:
     }
     void NewLine()
     {
+        if (OneLine) return;
         Text += '\n';
         Text.append(2 * Depth, ' ');
     }
+    std::string& Text;
+    bool OneLine;
     int Depth = 0;
 };
 
@@ -127,27 +173,44 @@ template <class V> void VisitFields(const TJsonDocument& document, V&& v)
     v("Warnings", document.Warnings);
 }
 
+void WriteDocument(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings, bool oneLine)
+{
+    TJsonDocument document{results, {}};
+    for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
+    TJsonWriter(out, oneLine).Value(document);
+}
+
 }  // namespace
 
 std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings)
 {
-    TJsonDocument document{results, {}};
-    for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
-    TJsonWriter w;
-    w.Value(document);
-    w.Text += '\n';
-    return w.Text;
+    std::string text;
+    WriteDocument(text, results, warnings, false);
+    text += '\n';
+    return text;
+}
+
+void AppendResultsJsonLine(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings)
+{
+    WriteDocument(out, results, warnings, true);
 }
 
 }  // namespace kv
 
 namespace kv {
 
+std::string JsonNumber(double x)
+{
+    std::string text;
+    TJsonWriter(text).Value(x);
+    return text;
+}
+
 std::string JsonString(const std::string& text)
 {
-    TJsonWriter w;
-    w.Value(text);
-    return w.Text;
+    std::string quoted;
+    TJsonWriter(quoted).Value(text);
+    return quoted;
 }
 
 }  // namespace kv

@@ -14,6 +14,12 @@
 namespace kv {
 
 std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings = {});
+// The same JSON on one line, without a line end, appended to out: every line
+// break of ResultsToJson with the indentation after it left out.
+void AppendResultsJsonLine(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings = {});
+
+// A number as the JSON holds it: its shortest form, "null" when not finite.
+std::string JsonNumber(double x);
 
 // A text as a JSON string, quotes and escapes included.
 std::string JsonString(const std::string& text);

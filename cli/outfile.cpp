@@ -56,6 +56,11 @@ void TAtomicFile::Write(std::string_view text)
         }
         done += static_cast<std::size_t>(n);
     }
+    // Start writing this piece to the disk now, while the next one is made,
+    // so that the flush in Commit finds little left to wait for. Only a
+    // hint: Commit's fsync still reports any failure.
+    ::sync_file_range(Fd, static_cast<off64_t>(Offset), static_cast<off64_t>(text.size()), SYNC_FILE_RANGE_WRITE);
+    Offset += text.size();
 }
 
 void TAtomicFile::Commit()

@@ -4,6 +4,7 @@
 // (/dev/null, /dev/stdout) is written as it is.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ private:
     [[noreturn]] void Fail(int error);
     std::string Path, Target, TempPath;  // as given, the file renamed over, the temporary
     int Fd = -1;
+    std::size_t Offset = 0;  // bytes written so far
 };
 
 }  // namespace kv

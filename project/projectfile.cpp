@@ -8,7 +8,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "calc/calculate.h"
 #include "calc/outputpath.h"
@@ -74,7 +80,10 @@ TIniDocument ParseIni(const QString& text)
         const QString key = TrimmedView(line.left(eq)).toString().toLower();
         // A control character inside a value becomes a blank, as saving
         // writes it: what a file shows is what saving it again keeps.
-        if (!section->contains(key)) section->insert(key, OneLine(TrimmedView(line.mid(eq + 1)).toString()));
+        // One look-up: a key that is new adds an entry, and only then is the value filled in.
+        const qsizetype entries = section->size();
+        QString& value = (*section)[key];
+        if (section->size() != entries) value = OneLine(TrimmedView(line.mid(eq + 1)).toString());
     }
     return doc;
 }
@@ -114,11 +123,12 @@ int ReadInteger(const QString& value, int fallback)
     return static_cast<int>(magnitude);
 }
 
+// The entry of a lower-case key.
 QString Entry(const TIniDocument& doc, const QString& section, const QString& key, bool* found = nullptr)
 {
     const auto s = doc.constFind(section);
     if (s != doc.constEnd()) {
-        const auto e = s->constFind(key.toLower());
+        const auto e = s->constFind(key);
         if (e != s->constEnd()) {
             if (found) *found = true;
             return *e;
@@ -128,8 +138,49 @@ QString Entry(const TIniDocument& doc, const QString& section, const QString& ke
     return {};
 }
 
+// The keys of Fields(), in its order, in lower case as the document holds them.
+const std::vector<QString>& LowerCaseFieldKeys()
+{
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> lower;
+        for (const TFieldDef& f : Fields()) lower.push_back(FromUtf8(f.Key).toLower());
+        return lower;
+    }();
+    return keys;
+}
+
+// The common case, an ordinary file within the size limit that opens and
+// reads without a fault, read with plain system calls. Nothing when anything
+// is otherwise: ReadWholeFile then goes the careful way, which words the
+// message.
+std::optional<QByteArray> ReadOrdinaryFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status{};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxProjectFileSize)
+        return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // One byte more than the size shows whether the file grew meanwhile.
+    QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    bool failed = false;
+    while (!failed && used <= kMaxProjectFileSize) {
+        if (used == bytes.size()) bytes.resize(used + 64 * 1024);
+        const ssize_t n = ::read(fd, bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+        if (n == 0) break;
+        if (n < 0) failed = errno != EINTR;
+        else used += n;
+    }
+    ::close(fd);
+    if (failed || used > kMaxProjectFileSize) return std::nullopt;
+    bytes.truncate(used);
+    return bytes;
+}
+
 QByteArray ReadWholeFile(const QString& path)
 {
+    if (std::optional<QByteArray> bytes = ReadOrdinaryFile(path)) return *std::move(bytes);
     const QFileInfo info(path);
     if (!info.exists()) throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
     if (info.isDir()) throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
@@ -138,20 +189,23 @@ QByteArray ReadWholeFile(const QString& path)
     const std::string tooLarge = "Datoteka " + Quoted(path) + " je prevelika za projektnu datoteku (više od 16 MiB).";
     if (info.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
-    // Read in pieces: one read of the largest allowed size would reserve
-    // 16 MiB for a file of a few kilobytes. The file may still grow while it
-    // is read, so the limit is checked again.
-    QByteArray bytes;
+    // Read straight into a buffer of the size the file has, with one byte
+    // more that shows whether it grew meanwhile; a growing file is read on in
+    // pieces, with the limit checked again.
+    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        const QByteArray piece = file.read(64 * 1024);
-        if (file.error() != QFileDevice::NoError)
+        if (used == bytes.size()) bytes.resize(used + 64 * 1024);
+        const qint64 n = file.read(bytes.data() + used, bytes.size() - used);
+        if (n < 0 || file.error() != QFileDevice::NoError)
             throw TKvError("Datoteka " + Quoted(path) + " ne može se pročitati: " + file.errorString().toStdString());
-        if (piece.isEmpty()) break;
-        bytes += piece;
-        if (bytes.size() > kMaxProjectFileSize) throw TKvError(tooLarge);
+        if (n == 0) break;
+        used += n;
+        if (used > kMaxProjectFileSize) throw TKvError(tooLarge);
     }
+    bytes.truncate(used);
     return bytes;
 }
 
@@ -277,9 +331,11 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
 
     // Everything is read; now lay it over a copy of the pages.
     TPageValues result = pages;
-    for (const TFieldDef& f : Fields()) {
+    const std::vector<QString>& keys = LowerCaseFieldKeys();
+    for (std::size_t i = 0; i < Fields().size(); ++i) {
+        const TFieldDef& f = Fields()[i];
         bool found = false;
-        const QString value = Entry(doc, input, FromUtf8(f.Key), &found);
+        const QString value = Entry(doc, input, keys[i], &found);
         if (!found) continue;
         TFieldValue& v = result.Fields[f.Index];
         switch (f.Kind) {
@@ -299,10 +355,10 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
     }
     for (int k = 0; k < kLayerSets; ++k) {
         const QString section = QStringLiteral("layers%1").arg(k);
-        const int n = std::min(kMaxLayers, ReadInteger(Entry(doc, section, QStringLiteral("Count")), 0));
+        const int n = std::min(kMaxLayers, ReadInteger(Entry(doc, section, QStringLiteral("count")), 0));
         TLayerSet set;
         for (int j = 0; j < n; ++j) {
-            const QString value = Entry(doc, section, QStringLiteral("L%1").arg(j));
+            const QString value = Entry(doc, section, QStringLiteral("l%1").arg(j));
             QStringList parts;
             if (!value.isEmpty()) parts = value.split(QLatin1Char('|'));
             while (parts.size() < 4) parts.append(QStringLiteral("0"));

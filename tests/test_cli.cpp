@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -183,6 +187,39 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     std::size_t roofZones = 0;
     for (std::size_t at = 0; (at = json.find("\"weMax\"", at)) != std::string::npos; ++at) ++roofZones;
     EXPECT_EQ(roofZones, 3u * 6u);
+}
+
+// Numbers are written as std::to_chars writes their shortest form: short
+// decimals on both sides of each bound of the quick path, their neighbours
+// one double away, values a tie away from a shorter decimal, and random
+// doubles of every size.
+TEST(Json, NumbersAreTheShortestFormOfToChars)
+{
+    auto expected = [](double x) {
+        char buf[32];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+    };
+    std::vector<double> values{1e-3, 9.99e-4, 0.0015, 1e4, 9999.99999999, 9999.999999999998, -2, -20, -1000,
+                               -9999, -0.5, 0.1 + 0.2, 1.005, 2.675, 123.456789125, 0.00123456785};
+    for (double d = 0.001; d < 20; d += 0.001) values.push_back(d);  // sums carry rounding of their own
+    for (long m = 1; m < 2000000; m += 7) {
+        for (double scale : {1e-3, 1e-5, 1e-8}) values.push_back(static_cast<double>(m) * scale);
+    }
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        values.push_back(std::uniform_real_distribution<double>(-1e4, 1e4)(random));
+    }
+    std::size_t wrong = 0;
+    for (double v : values) {
+        for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+            if (JsonNumber(x) != expected(x) && ++wrong <= 10) ADD_FAILURE() << expected(x) << " as " << JsonNumber(x);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 // A 300 m tower at 1600 m passes every limit of the simplified rules: each
