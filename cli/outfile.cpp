@@ -58,8 +58,10 @@ void TAtomicFile::Write(std::string_view text)
     }
     // Start writing this piece to the disk now, while the next one is made,
     // so that the flush in Commit finds little left to wait for. Only a
-    // hint: Commit's fsync still reports any failure.
-    ::sync_file_range(Fd, static_cast<off64_t>(Offset), static_cast<off64_t>(text.size()), SYNC_FILE_RANGE_WRITE);
+    // hint: Commit's fsync still reports any failure. A device or a pipe
+    // written in place has nothing to flush.
+    if (!TempPath.empty())
+        ::sync_file_range(Fd, static_cast<off64_t>(Offset), static_cast<off64_t>(text.size()), SYNC_FILE_RANGE_WRITE);
     Offset += text.size();
 }
 
