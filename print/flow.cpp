@@ -7,7 +7,7 @@
 namespace kv::print {
 namespace {
 
-struct TFontSpec {
+struct TFontStyle {
     const char* Family;
     double Points;
     bool Bold;
@@ -16,7 +16,7 @@ struct TFontSpec {
 
 // Liberation Sans for the text, Liberation Serif (Greek letters, ≤, ², ·)
 // for the formula lines; both come with fonts-liberation2.
-constexpr std::array<TFontSpec, fFontCount> kFontSpecs{{
+constexpr std::array<TFontStyle, fFontCount> kFontStyles{{
     {"Liberation Sans", 10.5, false, false},  // fBody
     {"Liberation Sans", 10.5, true, false},   // fBold
     {"Liberation Sans", 14, true, false},     // fHeading1
@@ -40,12 +40,12 @@ TFonts::TFonts(QPaintDevice& device)
     Scale = std::max(1, device.logicalDpiY()) / 72.0;
     Metrics.reserve(fFontCount);
     for (int i = 0; i < fFontCount; ++i) {
-        const TFontSpec& spec = kFontSpecs[static_cast<std::size_t>(i)];
+        const TFontStyle& style = kFontStyles[static_cast<std::size_t>(i)];
         QFont& font = Fonts[static_cast<std::size_t>(i)];
-        font = QFont(QString::fromLatin1(spec.Family));
-        font.setPointSizeF(spec.Points);
-        font.setBold(spec.Bold);
-        font.setItalic(spec.Italic);
+        font = QFont(QString::fromLatin1(style.Family));
+        font.setPointSizeF(style.Points);
+        font.setBold(style.Bold);
+        font.setItalic(style.Italic);
         font.setKerning(false);  // widths add up word by word, as the lines are broken
         Metrics.emplace_back(font, &device);
     }

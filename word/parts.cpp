@@ -143,14 +143,25 @@ QByteArray SettingsXml()
     return x.Finish();
 }
 
-QByteArray HeaderXml(const TWordModel& doc)
+namespace {
+
+// Opens the part's root element (w:hdr or w:ftr), its one paragraph and the
+// paragraph's properties with the built-in style; the caller adds the rest.
+void StartPageMarginPart(TXml& x, const char* root, const QString& style)
 {
-    TXml x;
-    x.Start("w:hdr");
+    x.Start(root);
     WordNamespaces(x);
     x.Start("w:p");
     x.Start("w:pPr");
-    x.Val("w:pStyle", QStringLiteral("Header"));
+    x.Val("w:pStyle", style);
+}
+
+}  // namespace
+
+QByteArray HeaderXml(const TWordModel& doc)
+{
+    TXml x;
+    StartPageMarginPart(x, "w:hdr", QStringLiteral("Header"));
     TWordCharFormat f;
     f.Size = doc.HeaderFontSize;
     WriteRunFormat(x, f);
@@ -164,11 +175,7 @@ QByteArray HeaderXml(const TWordModel& doc)
 QByteArray FooterXml(const TWordModel& doc)
 {
     TXml x;
-    x.Start("w:ftr");
-    WordNamespaces(x);
-    x.Start("w:p");
-    x.Start("w:pPr");
-    x.Val("w:pStyle", QStringLiteral("Footer"));
+    StartPageMarginPart(x, "w:ftr", QStringLiteral("Footer"));
     if (doc.PageNumberAlignment) x.Val("w:jc", Alignment(*doc.PageNumberAlignment));
     x.End();
     if (doc.PageNumberAlignment) {
