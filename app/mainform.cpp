@@ -143,6 +143,21 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// Ctrl+Tab / Ctrl+PgDn and Ctrl+Shift+Tab / Ctrl+PgUp turn the pages from
+// any control, a layer-grid cell included (a grid would walk its cells).
+bool TurnPageByKey(QTabWidget* pages, const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier) || pages->count() < 2) return false;
+    int step = 0;
+    if (key.key() == Qt::Key_PageDown || (key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier)))
+        step = 1;
+    else if (key.key() == Qt::Key_PageUp || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Tab)
+        step = -1;
+    if (step == 0) return false;
+    pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+    return true;
+}
+
 }  // namespace
 
 QString AboutText()
@@ -452,9 +467,9 @@ void TMainForm::AddLayerGrids()
         grid->setHorizontalHeaderLabels(headers);
         for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
         grid->horizontalHeader()->setStretchLastSection(true);
-        grid->verticalHeader()->setDefaultSectionSize(std::max(Px(19), metrics.height() + 6));
-        grid->setFixedSize(Px(760), Px(150));
-        line->addWidget(grid);
+        grid->setFixedWidth(Px(760));
+        grid->SetRowHeight(std::max(Px(19), metrics.height() + 6));  // the height follows the rows
+        line->addWidget(grid, 0, Qt::AlignTop);
 
         auto* side = new QVBoxLayout;
         side->setSpacing(Px(6));
@@ -481,6 +496,7 @@ void TMainForm::AddLayerGrids()
         AddLayerButtons[static_cast<std::size_t>(k)] = add;
         RemoveLayerButtons[static_cast<std::size_t>(k)] = remove;
         connect(grid, &TLayerGrid::CellEdited, this, [this, k](int r, int c) { LayerCellEdited(k, r, c); });
+        connect(grid, &TLayerGrid::RowRestored, this, [this] { UpdateLayerTotals(); });
         connect(add, &QPushButton::clicked, this, [this, k] { AddLayerRow(k); });
         connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
     }
@@ -588,6 +604,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             CalculateCommand();
             return true;  // the focused control never sees F9
         }
+        if (static_cast<QWidget*>(watched)->window() == this && TurnPageByKey(Pages, *key)) return true;
     } else if (event->type() == QEvent::Resize && DrawingList && watched == DrawingList->viewport()) {
         // Four columns of captions.
         const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
@@ -786,7 +803,9 @@ void TMainForm::FloorCategoryChanged()
 void TMainForm::UpdateLayerTotals()
 {
     for (std::size_t k = 0; k < 3; ++k)
-        if (LayerGrids[k]) LayerTotals[k]->setText(LayerTotalText(LayerGrids[k]->Rows()));
+        if (LayerGrids[k])
+            LayerTotals[k]->setText(LayerTotalText(LayerGrids[k]->Rows()) +
+                                    (LayerGrids[k]->HasInvalidNumber() ? QStringLiteral(" (neispravan unos)") : QString()));
 }
 
 void TMainForm::LayerCellEdited(int kind, int row, int column)

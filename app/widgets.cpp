@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
-
 #include <QPainter>
+#include <QScrollBar>
+
+#include "project/binding.h"
 
 namespace kv {
 namespace {
+
+// A number cell whose text is not a number: dark red on light red.
+const QColor kInvalidText(176, 0, 0);
+const QColor kInvalidBack(255, 226, 226);
+
+// Rows a grid shows without scrolling: the layers of one build-up.
+constexpr int kShownRows = 30;
 
 // Writes every keystroke of the cell editor through to the cell.
 class TCellDelegate : public QStyledItemDelegate {
@@ -22,18 +34,55 @@ public:
         const QPersistentModelIndex cell(index);
         connect(editor, &QLineEdit::textEdited, Grid, [this, cell](const QString& text) {
             if (!cell.isValid()) return;
-            if (QTableWidgetItem* item = Grid->item(cell.row(), cell.column())) item->setText(text);
+            Grid->SetCell(cell.row(), cell.column(), text);
             emit Grid->CellEdited(cell.row(), cell.column());
         });
+        Grid->EditorOpened(index.row());
         return editor;
     }
 
-    // Keeps the caret where it is when the cell already holds the editor's text.
+    // Keeps the caret where it is when the cell already holds the editor's
+    // text; the editor shows an invalid number as the cell does.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
         const QString text = index.data(Qt::EditRole).toString();
         if (line->text() != text) line->setText(text);
+        QPalette colours = Grid->palette();
+        if (TLayerGrid::IsInvalidNumber(index.column(), text)) {
+            colours.setColor(QPalette::Text, kInvalidText);
+            colours.setColor(QPalette::Base, kInvalidBack);
+        }
+        line->setPalette(colours);
+    }
+
+    // Escape reverts the edit and keeps the editor open; Ctrl+Tab is left to
+    // the window (it changes the page) instead of walking the cells.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Cancel)) {
+                Grid->EditorEscaped(static_cast<QWidget*>(object));
+                return true;
+            }
+            if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    // Without the focus the current cell gets a light frame, not a block.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index != Grid->currentIndex() || (option.state & QStyle::State_HasFocus)) return;
+        QColor frame = option.palette.color(QPalette::Highlight);
+        frame.setAlpha(150);
+        painter->save();
+        painter->setPen(frame);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 
 private:
@@ -45,14 +94,21 @@ private:
 TLayerGrid::TLayerGrid(int kind, QWidget* parent) : QTableWidget(1, 4, parent), GridKind(kind)
 {
     setItemDelegate(new TCellDelegate(this));
-    setEditTriggers(QAbstractItemView::AllEditTriggers | QAbstractItemView::CurrentChanged);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grid opens its editor itself (EditCurrent); a trigger on a click
+    // would open it late and swallow the keys typed meanwhile.
+    setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    // The editor marks the current cell; no selection block beside it.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(true);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     setShowGrid(true);
     EmptyRow(0);
+    setCurrentCell(0, 0);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { FitHeight(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { FitHeight(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FitHeight(); });
 }
 
 QString TLayerGrid::Cell(int row, int column) const
@@ -63,10 +119,30 @@ QString TLayerGrid::Cell(int row, int column) const
 
 void TLayerGrid::SetCell(int row, int column, const QString& text)
 {
-    if (QTableWidgetItem* it = item(row, column))
-        it->setText(text);
-    else
-        setItem(row, column, new QTableWidgetItem(text));
+    QTableWidgetItem* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row, column, it);
+    }
+    it->setText(text);
+    const bool invalid = IsInvalidNumber(column, text);
+    if (it->data(Qt::ForegroundRole).isValid() != invalid) {
+        it->setForeground(invalid ? QBrush(kInvalidText) : QBrush());
+        it->setBackground(invalid ? QBrush(kInvalidBack) : QBrush());
+    }
+}
+
+bool TLayerGrid::IsInvalidNumber(int column, const QString& text)
+{
+    return column >= 1 && column <= 3 && !text.trimmed().isEmpty() && !ParseNumber(text);
+}
+
+bool TLayerGrid::HasInvalidNumber() const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 1; c < 4; ++c)
+            if (IsInvalidNumber(c, Cell(r, c))) return true;
+    return false;
 }
 
 std::vector<std::array<QString, 4>> TLayerGrid::Rows() const
@@ -86,6 +162,9 @@ void TLayerGrid::SetRows(const std::vector<std::array<QString, 4>>& rows)
         if (r < static_cast<int>(rows.size()))
             for (int c = 0; c < 4; ++c) SetCell(r, c, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     }
+    setCurrentCell(0, 0);
+    // An editor left open on the first cell now edits the new rows.
+    if (indexWidget(currentIndex())) EditorOpened(0);
 }
 
 void TLayerGrid::EmptyRow(int row)
@@ -112,6 +191,120 @@ bool TLayerGrid::RemoveCurrentRow()
         EmptyRow(row);
     }
     return true;
+}
+
+void TLayerGrid::SetRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FitHeight();
+}
+
+void TLayerGrid::FitHeight()
+{
+    const int rows = std::min(rowCount(), kShownRows);
+    int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                 rows * verticalHeader()->defaultSectionSize();
+    // Columns dragged wider than the grid bring a horizontal scroll bar.
+    if (horizontalHeader()->length() > width() - 2 * frameWidth())
+        height += horizontalScrollBar()->sizeHint().height();
+    setFixedHeight(height);
+}
+
+void TLayerGrid::EditorOpened(int row)
+{
+    EditRow = row;
+    for (int c = 0; c < 4; ++c) EditStart[static_cast<std::size_t>(c)] = Cell(row, c);
+}
+
+void TLayerGrid::EditorEscaped(QWidget* editor)
+{
+    const int row = currentRow();
+    if (row != EditRow || row < 0) return;
+    bool changed = false;
+    for (int c = 0; c < 4; ++c) {
+        if (Cell(row, c) == EditStart[static_cast<std::size_t>(c)]) continue;
+        SetCell(row, c, EditStart[static_cast<std::size_t>(c)]);  // the editor follows its cell
+        changed = true;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    if (changed) emit RowRestored(row);
+}
+
+void TLayerGrid::EditCurrent()
+{
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && state() != EditingState && !indexWidget(index)) edit(index);
+}
+
+bool TLayerGrid::AtEnd(bool forward) const
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid()) return true;
+    return forward ? index.row() == rowCount() - 1 && index.column() == columnCount() - 1
+                   : index.row() == 0 && index.column() == 0;
+}
+
+void TLayerGrid::Leave(bool forward)
+{
+    // The window's focus chain from this grid, past its own cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void TLayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus))) EditCurrent();
+}
+
+void TLayerGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    // A click opens the editor on the cell it hits (mousePressEvent).
+    if (!Closing && event->reason() != Qt::MouseFocusReason) EditCurrent();
+}
+
+void TLayerGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TLayerGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableWidget::mousePressEvent(event);
+    if (hasFocus()) EditCurrent();
+}
+
+bool TLayerGrid::focusNextPrevChild(bool next)
+{
+    if (AtEnd(next)) {
+        Leave(next);
+        return true;
+    }
+    return QTableWidget::focusNextPrevChild(next);
+}
+
+void TLayerGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab and Shift+Tab in the editor: the walk is done here, so that it can
+    // leave the grid at its ends instead of wrapping round.
+    const bool walk = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    EditRow = -1;
+    {
+        const bool wasClosing = Closing;
+        Closing = true;
+        QTableWidget::closeEditor(editor, walk ? QAbstractItemDelegate::NoHint : hint);
+        Closing = wasClosing;
+    }
+    if (walk && AtEnd(forward))
+        Leave(forward);
+    else if (walk)
+        setCurrentIndex(moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier));
+    else if (hasFocus())
+        EditCurrent();
 }
 
 TImageView::TImageView(QWidget* parent) : QWidget(parent)

@@ -13,9 +13,15 @@
 namespace kv {
 
 // A string grid of four columns under a fixed header row. Every data row
-// always has four cells. The editor opens on the current cell as soon as it
-// becomes current, and every keystroke in it is written to the cell at once
-// and reported through CellEdited (programmatic changes are not reported).
+// always has four cells. While the grid has the focus the editor stands on
+// the current cell (it opens as soon as the grid gets the focus or a cell
+// becomes current, so no key typed after a click is lost); every keystroke in
+// it is written to the cell at once and reported through CellEdited
+// (programmatic changes are not reported). Escape gives the row back the
+// texts it had when the editor opened. Tab and Shift+Tab walk the cells and
+// leave the grid past its last or before its first cell. Text that is not a
+// number in a number column is shown in red. The grid is as high as its rows
+// (up to 30 rows; beyond that it scrolls).
 class TLayerGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -27,20 +33,47 @@ public:
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
     std::vector<std::array<QString, 4>> Rows() const;
-    // Shows these rows; an empty list shows one empty row.
+    // Shows these rows, the first one current; an empty list shows one empty row.
     void SetRows(const std::vector<std::array<QString, 4>>& rows);
     // "+ sloj": one empty row at the end, made current in column 0, with focus.
     void AppendRow();
     // "- sloj": removes the current row; the only row is emptied instead.
     // False when no row is current (nothing changed).
     bool RemoveCurrentRow();
+    // The height of every row; the grid's height follows.
+    void SetRowHeight(int height);
+    // Some number cell holds text that is not a number (it counts as 0).
+    bool HasInvalidNumber() const;
+    static bool IsInvalidNumber(int column, const QString& text);
+
+    // Called by the cell editor: it opened on (row, column); Escape in it.
+    void EditorOpened(int row);
+    void EditorEscaped(QWidget* editor);
 
 signals:
     void CellEdited(int row, int column);
+    // Escape gave the row back its texts from before the edit.
+    void RowRestored(int row);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void EmptyRow(int row);
+    void FitHeight();
+    void EditCurrent();
+    bool AtEnd(bool forward) const;
+    void Leave(bool forward);
     int GridKind;
+    // The row under the open editor as it was when the editor opened.
+    int EditRow = -1;
+    bool Closing = false;
+    std::array<QString, 4> EditStart;
 };
 
 // Shows one picture scaled to its area, proportions kept, centred, on white.
