@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include "project/binding.h"
@@ -234,7 +235,22 @@ void TLayerGrid::EditorEscaped(QWidget* editor)
 void TLayerGrid::EditCurrent()
 {
     const QModelIndex index = currentIndex();
-    if (index.isValid() && state() != EditingState && !indexWidget(index)) edit(index);
+    if (!index.isValid()) return;
+    if (state() != EditingState && !indexWidget(index)) edit(index);
+    // The page scrolls to the cell once the layout has taken a new row in.
+    QMetaObject::invokeMethod(this, [this] { RevealCurrent(); }, Qt::QueuedConnection);
+}
+
+void TLayerGrid::RevealCurrent()
+{
+    QScrollArea* page = nullptr;
+    for (QWidget* w = parentWidget(); w && !page; w = w->parentWidget()) page = qobject_cast<QScrollArea*>(w);
+    const QModelIndex index = currentIndex();
+    if (!page || !page->widget() || !index.isValid()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the page as high as the grids now
+    const QRect cell = visualRect(index).translated(viewport()->pos());
+    const QPoint centre = mapTo(page->widget(), cell.center());
+    page->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
 }
 
 bool TLayerGrid::AtEnd(bool forward) const

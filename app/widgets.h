@@ -67,6 +67,8 @@ private:
     void EmptyRow(int row);
     void FitHeight();
     void EditCurrent();
+    // Scrolls the page holding the grid so that the current cell is seen.
+    void RevealCurrent();
     bool AtEnd(bool forward) const;
     void Leave(bool forward);
     int GridKind;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -316,6 +317,16 @@ private slots:
         grid->SetRows({});
         QVERIFY(fits());
         QVERIFY(grid->height() < oneRowLess);
+
+        // The page scrolls down to a row added below its visible part.
+        Form->resize(1200, 600);
+        for (int i = 0; i < 20; ++i) Form->AddLayerButtons[2]->click();
+        auto* page = qobject_cast<QScrollArea*>(Form->Pages->currentWidget());
+        TLayerGrid* wall = Grid(2);
+        QVERIFY(page && FocusedEditor(wall));
+        const QRect cell = wall->visualRect(wall->currentIndex());
+        QTRY_VERIFY(page->viewport()->rect().contains(
+            QRect(wall->viewport()->mapTo(page->viewport(), cell.topLeft()), cell.size())));
     }
 };
 
