@@ -57,18 +57,12 @@ public:
         line->setPalette(colours);
     }
 
-    // Escape reverts the edit and keeps the editor open; Ctrl+Tab is left to
-    // the window (it changes the page) instead of walking the cells.
+    // Escape reverts the edit and keeps the editor open.
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Cancel)) {
-                Grid->EditorEscaped(static_cast<QWidget*>(object));
-                return true;
-            }
-            if ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
-                return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            Grid->EditorEscaped(static_cast<QWidget*>(object));
+            return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -246,7 +240,7 @@ void TLayerGrid::RevealCurrent()
     QScrollArea* page = nullptr;
     for (QWidget* w = parentWidget(); w && !page; w = w->parentWidget()) page = qobject_cast<QScrollArea*>(w);
     const QModelIndex index = currentIndex();
-    if (!page || !page->widget() || !index.isValid()) return;
+    if (!page || !page->widget() || !page->widget()->isAncestorOf(this) || !index.isValid()) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the page as high as the grids now
     const QRect cell = visualRect(index).translated(viewport()->pos());
     const QPoint centre = mapTo(page->widget(), cell.center());
