@@ -536,10 +536,18 @@ void TMainForm::BuildResultsPage()
     DrawingList->setFixedHeight(Px(54));
     for (std::string_view caption : FigureCaptions) DrawingList->addItem(Q(caption));
     DrawingList->setCurrentRow(0);
-    stack->addWidget(DrawingList);
+    ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
+    ZoomButton->setToolTip(QStringLiteral("Odabrani crtež u vlastitom prozoru, u punoj veličini"));
+    connect(ZoomButton, &QPushButton::clicked, this, [this] { OpenViewer(); });
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, Px(2), 0);
+    listRow->addWidget(DrawingList, 1);
+    listRow->addWidget(ZoomButton, 0, Qt::AlignTop);
+    stack->addLayout(listRow);
     connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { DrawingSelected(); });
 
-    DrawingView = new TImageView;
+    DrawingView = new TFigureView;
+    connect(DrawingView, &TFigureView::OpenRequested, this, [this] { OpenViewer(); });
     stack->addWidget(DrawingView, 1);
     ResultsSplitter->addWidget(panel);
     ResultsSplitter->setStretchFactor(1, 1);
@@ -759,6 +767,7 @@ void TMainForm::MarkChanged()
     if (Loading || !ResultsValid) return;
     ResultsValid = false;
     SetStatusText(kChangedStatus);
+    FollowDrawing();
 }
 
 void TMainForm::BuildingTypeChanged()
@@ -834,6 +843,7 @@ void TMainForm::CalculateCommand()
                       notes);
     } catch (const std::exception& error) {
         ResultsValid = false;
+        FollowDrawing();
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }
@@ -857,6 +867,7 @@ void TMainForm::RenderReport()
 
 void TMainForm::ShowDrawing()
 {
+    FollowDrawing();
     if (!ResultsValid) return;
     const int i = DrawingList->currentRow();
     if (i < 0 || i >= static_cast<int>(FigureNames.size())) return;
@@ -865,8 +876,26 @@ void TMainForm::ShowDrawing()
     DrawingView->SetImage(bitmap);
 }
 
+void TMainForm::FollowDrawing()
+{
+    if (!Viewer || !Viewer->isVisible()) return;
+    const int i = DrawingList->currentRow();
+    Viewer->ShowFigure(i, ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
+}
+
+void TMainForm::OpenViewer()
+{
+    if (!Viewer) Viewer = new TFigureViewer(Dialogs, this);
+    if (!Viewer->isVisible()) Viewer->SetZoom(1);
+    Viewer->show();
+    FollowDrawing();
+    Viewer->raise();
+    Viewer->activateWindow();
+}
+
 void TMainForm::DrawingSelected()
 {
+    DrawingView->SetFigure(DrawingList->currentRow());
     try {
         ShowDrawing();
     } catch (const std::exception& error) {
@@ -898,6 +927,7 @@ void TMainForm::LoadProjectFile(const QString& path)
     ShowPageValues(pages);
     ProjectPath = path;
     ResultsValid = false;
+    FollowDrawing();
     setWindowTitle(ProjectCaption(path));
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     MarkSaved();
@@ -933,6 +963,7 @@ void TMainForm::NewCommand()
     ResultsValid = false;
     ReportView->clear();
     DrawingView->Clear();
+    FollowDrawing();
     setWindowTitle(kNewCaption);
     Pages->setCurrentIndex(0);
     MarkSaved();
