@@ -157,7 +157,9 @@ TFigureViewer::TFigureViewer(TDialogs& dialogs, QWidget* parent) : QWidget(paren
     ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("400 %")) + 12);
     bar->addWidget(ZoomLabel);
     ZoomInButton = button(QStringLiteral("+"), QStringLiteral("Povećaj (Ctrl++, Ctrl+kotačić)"), [this] { ZoomIn(); });
-    ActualSizeButton = button(QStringLiteral("100 %"), QStringLiteral("Stvarna veličina (Ctrl+0)"), [this] { SetZoom(1); });
+    for (QPushButton* b : {ZoomOutButton, ZoomInButton})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("+")) + 36);
+    ActualSizeButton = button(QStringLiteral("Stvarna veličina"), QStringLiteral("Crtež u 100 % (Ctrl+0)"), [this] { SetZoom(1); });
     FitButton = button(QStringLiteral("Prilagodi prozoru"), QStringLiteral("Cijeli crtež u prozoru"), [this] { ZoomToFit(); });
     bar->addStretch(1);
     DoubleResolution = new QCheckBox(QStringLiteral("PNG u dvostrukoj razlučivosti (2200 × 1440)"));

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QSvgGenerator>
 
+#include "calc/version.h"
 #include "draw/draw.h"
 
 namespace kv {
@@ -18,6 +19,7 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
     generator.setViewBox(QRect(0, 0, kFigureWidth, kFigureHeight));
     generator.setResolution(96);
     generator.setTitle(title);
+    generator.setDescription(QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size())));
     QPainter painter(&generator);
     const QRectF area(0, 0, kFigureWidth, kFigureHeight);
     painter.fillRect(area, Qt::white);

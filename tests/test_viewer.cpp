@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "draw/draw.h"
+#include "draw/svg.h"
 
 using namespace kv;
 
@@ -245,6 +247,34 @@ private slots:
         QVERIFY2(texts.filter(QStringLiteral("Metoda bočnih sila - Fb = ")).size() == 1, qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.filter(QStringLiteral("kN")).size() >= 3);
         QVERIFY(texts.filter(QRegularExpression(QStringLiteral("\\d,\\d"))).size() >= 3);
+    }
+
+    // An SVG file keeps no clip: the hatch of the soil stays within its box
+    // by its own strokes.
+    void svgHatchStaysInItsBox()
+    {
+        const QByteArray svg = PictureSvg(
+            [](QPainter& painter, const QRectF& target) {
+                TCanvas canvas;
+                canvas.BeginFigure(painter, target, 0);
+                canvas.HatchBox(300, 200, 379, 259, TRgb{0, 0, 0});
+                canvas.EndFigure();
+            },
+            QStringLiteral("test"));
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QImage picture(1100, 720, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        const QRect box(300, 200, 80, 60);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) ++(box.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside);
+        QVERIFY(inside > 300);
+        QCOMPARE(outside, 0);
     }
 
     void failedSaveLeavesNothing_data()
