@@ -257,6 +257,14 @@ void TFigureViewer::ZoomToFit()
     SetZoom(std::min(double(room.width()) / kFigureWidth, double(room.height()) / kFigureHeight));
 }
 
+void TFigureViewer::ShowActualSize()
+{
+    SetZoom(1);
+    QScrollBar* h = Area->horizontalScrollBar();
+    h->setValue((h->minimum() + h->maximum()) / 2);
+    Area->verticalScrollBar()->setValue(0);
+}
+
 bool TFigureViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Area->viewport() && event->type() == QEvent::Wheel) {

@@ -90,6 +90,9 @@ public:
     void ZoomOut();
     // The whole figure in the window.
     void ZoomToFit();
+    // 100 %, scrolled to the top of the figure and the middle of its width
+    // (where the title stands): the view of a viewer just opened.
+    void ShowActualSize();
 
     // "Spremi crtež...": the save dialog, then SaveFigure; an error is shown.
     // True when saved.

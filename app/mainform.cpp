@@ -886,8 +886,9 @@ void TMainForm::FollowDrawing()
 void TMainForm::OpenViewer()
 {
     if (!Viewer) Viewer = new TFigureViewer(Dialogs, this);
-    if (!Viewer->isVisible()) Viewer->SetZoom(1);
+    const bool opening = !Viewer->isVisible();
     Viewer->show();
+    if (opening) Viewer->ShowActualSize();
     FollowDrawing();
     Viewer->raise();
     Viewer->activateWindow();

@@ -382,12 +382,14 @@ private slots:
     {
         Form->ZoomButton->click();
         Form->Viewer->SetZoom(3);
+        Form->Viewer->Area->verticalScrollBar()->setValue(500);
         Form->Viewer->close();
         Form->Pages->setCurrentWidget(Form->ResultsPage);
         QCoreApplication::processEvents();
         QTest::mouseDClick(Form->DrawingView, Qt::LeftButton);
         QVERIFY(Form->Viewer->isVisible());
         QCOMPARE(Form->Viewer->Zoom(), 1.0);
+        QCOMPARE(Form->Viewer->Area->verticalScrollBar()->value(), 0);  // the title in sight
     }
 };
 
