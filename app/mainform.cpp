@@ -552,10 +552,18 @@ void TMainForm::BuildResultsPage()
     DrawingList->setFixedHeight(Px(54));
     for (std::string_view caption : FigureCaptions) DrawingList->addItem(Q(caption));
     DrawingList->setCurrentRow(0);
-    stack->addWidget(DrawingList);
+    ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
+    ZoomButton->setToolTip(QStringLiteral("Odabrani crtež u vlastitom prozoru, u punoj veličini"));
+    connect(ZoomButton, &QPushButton::clicked, this, [this] { OpenViewer(); });
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, Px(2), 0);
+    listRow->addWidget(DrawingList, 1);
+    listRow->addWidget(ZoomButton, 0, Qt::AlignTop);
+    stack->addLayout(listRow);
     connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { DrawingSelected(); });
 
-    DrawingView = new TImageView;
+    DrawingView = new TFigureView;
+    connect(DrawingView, &TFigureView::OpenRequested, this, [this] { OpenViewer(); });
     stack->addWidget(DrawingView, 1);
     ResultsSplitter->addWidget(panel);
     ResultsSplitter->setStretchFactor(1, 1);
@@ -776,6 +784,7 @@ void TMainForm::MarkChanged()
     if (Loading || !ResultsValid) return;
     ResultsValid = false;
     SetStatusText(kChangedStatus);
+    FollowDrawing();
 }
 
 void TMainForm::BuildingTypeChanged()
@@ -853,6 +862,7 @@ void TMainForm::CalculateCommand()
                       notes);
     } catch (const std::exception& error) {
         ResultsValid = false;
+        FollowDrawing();
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }
@@ -876,6 +886,7 @@ void TMainForm::RenderReport()
 
 void TMainForm::ShowDrawing()
 {
+    FollowDrawing();
     if (!ResultsValid) return;
     const int i = DrawingList->currentRow();
     if (i < 0 || i >= static_cast<int>(FigureNames.size())) return;
@@ -884,8 +895,27 @@ void TMainForm::ShowDrawing()
     DrawingView->SetImage(bitmap);
 }
 
+void TMainForm::FollowDrawing()
+{
+    if (!Viewer || !Viewer->isVisible()) return;
+    const int i = DrawingList->currentRow();
+    Viewer->ShowFigure(i, ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
+}
+
+void TMainForm::OpenViewer()
+{
+    if (!Viewer) Viewer = new TFigureViewer(Dialogs, this);
+    const bool opening = !Viewer->isVisible();
+    Viewer->show();
+    if (opening) Viewer->ShowActualSize();
+    FollowDrawing();
+    Viewer->raise();
+    Viewer->activateWindow();
+}
+
 void TMainForm::DrawingSelected()
 {
+    DrawingView->SetFigure(DrawingList->currentRow());
     try {
         ShowDrawing();
     } catch (const std::exception& error) {
@@ -917,6 +947,7 @@ void TMainForm::LoadProjectFile(const QString& path)
     ShowPageValues(pages);
     ProjectPath = path;
     ResultsValid = false;
+    FollowDrawing();
     setWindowTitle(ProjectCaption(path));
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     MarkSaved();
@@ -952,6 +983,7 @@ void TMainForm::NewCommand()
     ResultsValid = false;
     ReportView->clear();
     DrawingView->Clear();
+    FollowDrawing();
     setWindowTitle(kNewCaption);
     Pages->setCurrentIndex(0);
     MarkSaved();

@@ -24,6 +24,7 @@
 #include "calc/input.h"
 #include "calc/report.h"
 #include "calc/results.h"
+#include "app/figureviewer.h"
 #include "project/pagevalues.h"
 
 class QCheckBox;
@@ -93,7 +94,9 @@ public:
     QPlainTextEdit* ReportView = nullptr;
     QSplitter* ResultsSplitter = nullptr;
     QListWidget* DrawingList = nullptr;
-    TImageView* DrawingView = nullptr;
+    TFigureView* DrawingView = nullptr;
+    QPushButton* ZoomButton = nullptr;  // "Povećaj": the drawing in the viewer
+    TFigureViewer* Viewer = nullptr;    // made on first use
     QPushButton* NewButton = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* SaveButton = nullptr;
@@ -135,6 +138,9 @@ public:
     void CalculateCommand();
     void RenderReport();
     void ShowDrawing();
+    // "Povećaj" or a double-click on the drawing: the selected figure in the
+    // viewer at 100 %, which then follows the selection and the results.
+    void OpenViewer();
 
     // "Novi": asks first, then the typical values of the selected building
     // type under the name "Novi projekt"; no file, no results.
@@ -207,6 +213,9 @@ private:
     void AddLayerRow(int kind);
     void RemoveLayerRow(int kind);
     void DrawingSelected();
+    // The viewer shows the selected figure of the results, or its "no
+    // results" picture while there are none.
+    void FollowDrawing();
     void FocusField(int field);
     // Before the current project is left: "Spremiti promjene u projektu?"
     // when there are unsaved changes. True to go on (saved, or No).

@@ -22,6 +22,7 @@
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
+#include "draw/svg.h"
 #include "print/layout.h"
 #include "word/export.h"
 
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
+    "  --svg                   uz --figures i sedam crteža kao SVG (building.svg ...\n"
+    "                          earth.svg), vektorski, s tekstom kao tekstom\n"
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem\n"
     "                          i crtežima\n"
@@ -64,6 +67,7 @@ struct TOptions {
     std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, ProjectPath;
     std::string JsonlPath;
     std::vector<std::string> BatchFiles;  // every project file, with --jsonl
+    bool Svg = false;  // the figures as SVG beside the PNG files
     bool Help = false, Version = false;
 };
 
@@ -123,6 +127,8 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         } else if (a == "--figures") {
             o.FiguresDir = value();
             if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
+        } else if (a == "--svg") {
+            o.Svg = true;
         } else if (a == "--docx") {
             o.DocxPath = value();
             if (o.DocxPath.empty() || o.DocxPath == "-")
@@ -140,6 +146,8 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.BatchFiles.push_back(a);
         }
     }
+    if (o.Svg && o.FiguresDir.empty())
+        throw TUsageError{"Opcija --svg piše crteže uz --figures MAPA, a ta opcija nije zadana."};
     CheckProjectFiles(o);
     return o;
 }
@@ -163,9 +171,10 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
-// Draws the seven figures into `dir` as <name>.png, creating the folder. The
-// graphics need a QGuiApplication (StartGuiApplication).
-void WriteFigures(const std::string& dir, const TInput& input, const TResults& results)
+// Draws the seven figures into `dir` as <name>.png, and with `svg` as
+// <name>.svg as well, creating the folder. The graphics need a
+// QGuiApplication (StartGuiApplication).
+void WriteFigures(const std::string& dir, bool svg, const TInput& input, const TResults& results)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -182,6 +191,11 @@ void WriteFigures(const std::string& dir, const TInput& input, const TResults& r
         if (!bitmap.save(&buffer, "PNG"))
             throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
         WriteFileAtomic(path, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+        if (svg) {
+            const QByteArray vector = FigureSvg(figure, input, results);
+            WriteFileAtomic((std::filesystem::path(dir) / (std::string(figure) + ".svg")).string(),
+                            std::string(vector.constData(), static_cast<std::size_t>(vector.size())));
+        }
     }
 }
 
@@ -269,7 +283,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (!o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty()) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
-            if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, input, results);
+            if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, o.Svg, input, results);
             if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, std::string(kProgramTitle), {});
             if (!o.PdfPath.empty()) ExportToPdf(lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle, {});
         }

@@ -272,14 +272,16 @@ void TCanvas::HatchBox(int x1, int y1, int x2, int y2, TRgb colour)
     Paint->save();
     if (Vector) {
         // The same backward diagonals, 8 pixels apart, as strokes: a pattern
-        // brush would reach a PDF as a bitmap.
-        // Only the part within the figure is drawn, as the clip shows no more.
-        const int cl = std::max(l, -8), cr = std::min(r, kFigureWidth + 8);
-        const int ct = std::max(t, -8), cb = std::min(b, kFigureHeight + 8);
+        // brush would reach a PDF as a bitmap. Each line x + y = k is cut to
+        // the box here rather than by a clip, which an SVG file would not
+        // keep; only the part within the figure is drawn.
+        const int cl = std::max(l, -8), cr = std::min(r + 1, kFigureWidth + 8);
+        const int ct = std::max(t, -8), cb = std::min(b + 1, kFigureHeight + 8);
         SetPen(colour, 1);
-        Paint->setClipRect(QRectF(l, t, r - l + 1, b - t + 1), Qt::IntersectClip);
-        for (int k = (cl + ct) / 8 * 8 - 9; k <= cr + cb + 9; k += 8)
-            Paint->drawLine(QPointF(k - ct + 8, ct - 8), QPointF(k - cb - 8, cb + 8));
+        for (int k = (cl + ct) / 8 * 8 - 9; k <= cr + cb; k += 8) {
+            const int x1 = std::max(cl, k - cb), x2 = std::min(cr, k - ct);
+            if (x1 < x2) Paint->drawLine(QPointF(x1, k - x1), QPointF(x2, k - x2));
+        }
         Paint->restore();
         return;
     }

@@ -34,25 +34,62 @@ void DrawOnCanvas(TCanvas& canvas, std::string_view name, const TInput& input, c
     canvas.DrawLabelCentered(550, 360, "Nepoznat crtež: " + std::string(name), 12, true, TRgb{255, 0, 0});
 }
 
-}  // namespace
+void DrawNoResultsOnCanvas(TCanvas& canvas, std::string_view name)
+{
+    canvas.FillBox(0, 0, kFigureWidth, kFigureHeight, TRgb{255, 255, 255}, kDimensionGrey);
+    canvas.DrawTitle(FigureCaption(name));
+    canvas.DrawLabelCentered(kFigureWidth / 2, kFigureHeight / 2, kNoResultsMessage, 12, true, kLabelNavy);
+}
 
-void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results)
+// One figure on a bitmap of its own, or scaled into a caller's painter.
+template <class TDraw>
+void OnBitmap(QImage& bitmap, TDraw draw)
 {
     RequireGuiApplication();
     TCanvas canvas;
     canvas.BeginFigure(bitmap);
-    DrawOnCanvas(canvas, name, input, results);
+    draw(canvas);
     canvas.EndFigure();
+}
+
+template <class TDraw>
+void OnPainter(QPainter& painter, const QRectF& target, double minTextPoints, TDraw draw)
+{
+    RequireGuiApplication();
+    TCanvas canvas;
+    canvas.BeginFigure(painter, target, minTextPoints);
+    draw(canvas);
+    canvas.EndFigure();
+}
+
+}  // namespace
+
+std::string_view FigureCaption(std::string_view name)
+{
+    for (std::size_t i = 0; i < FigureNames.size(); ++i)
+        if (name == FigureNames[i]) return FigureCaptions[i];
+    return name;
+}
+
+void DrawNoResults(std::string_view name, QImage& bitmap)
+{
+    OnBitmap(bitmap, [&](TCanvas& c) { DrawNoResultsOnCanvas(c, name); });
+}
+
+void DrawNoResults(std::string_view name, QPainter& painter, const QRectF& target)
+{
+    OnPainter(painter, target, 0, [&](TCanvas& c) { DrawNoResultsOnCanvas(c, name); });
+}
+
+void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results)
+{
+    OnBitmap(bitmap, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); });
 }
 
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
                 const TResults& results, double minTextPoints)
 {
-    RequireGuiApplication();
-    TCanvas canvas;
-    canvas.BeginFigure(painter, target, minTextPoints);
-    DrawOnCanvas(canvas, name, input, results);
-    canvas.EndFigure();
+    OnPainter(painter, target, minTextPoints, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); });
 }
 
 }  // namespace kv

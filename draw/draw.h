@@ -31,6 +31,9 @@ inline constexpr std::array<std::string_view, 7> FigureCaptions{
     "Shema građevine", "Snijeg", "Zone vjetra", "Vjetar na okvir",
     "Spektar odziva", "Potresne sile", "Podrumski zid"};
 
+// The caption of figure `name`; an unknown name stands for itself.
+std::string_view FigureCaption(std::string_view name);
+
 // Draws the figure called `name` (exact, case-sensitive) into `bitmap`,
 // whatever its size and format before. An unknown name gives a picture with
 // the message "Nepoznat crtež: " + name. Throws TKvError only when no
@@ -45,6 +48,17 @@ void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, cons
 // TKvError only when no QGuiApplication is running.
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
                 const TResults& results, double minTextPoints = 0);
+
+// The message of a figure that has no results to be drawn from.
+inline constexpr std::string_view kNoResultsMessage = "Nema rezultata - pritisnite Proračunaj (F9).";
+
+// The picture of figure `name` while there are no results to draw it from
+// (before the first calculation, after a failed one, or after a change on
+// the pages): the white 1100 x 720 figure with its frame, its caption as the
+// title and kNoResultsMessage in the middle. The same two forms as
+// DrawFigure.
+void DrawNoResults(std::string_view name, QImage& bitmap);
+void DrawNoResults(std::string_view name, QPainter& painter, const QRectF& target);
 
 struct TRgb {
     int R, G, B;

@@ -80,7 +80,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 depends=$(field Depends)
-for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libzip4; do
+for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6svg6 libzip4; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 [[ $(field Maintainer) == *\<*@*\> ]] || fail "Maintainer without an address: $(field Maintainer)"

@@ -78,7 +78,7 @@ TEST(Cli, UsageErrors)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
-             {"--bogus"}, {"a.kvr", "b.kvr"}}) {
+             {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -89,6 +89,7 @@ TEST(Cli, UsageErrors)
 TEST(Cli, HelpAndVersion)
 {
     EXPECT_NE(Cli({"--help"}).out.find("--decimal-separator"), std::string::npos);
+    EXPECT_NE(Cli({"--help"}).out.find("--svg"), std::string::npos);
     EXPECT_EQ(Cli({"--version"}).out, "Korvanta Analyzer 1.0\n");
 }
 
@@ -149,6 +150,22 @@ TEST_F(TempDir, FiguresAreSevenPngPicturesInANewFolder)
         EXPECT_EQ(be32(20), 720u) << name;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 7);  // no temporaries left
+}
+
+TEST_F(TempDir, FiguresWithSvgAreSevenPngAndSevenSvgFiles)
+{
+    const CliRun r = Cli({"--type", "1", "--decimal-separator", ",", "--figures", Dir.string(), "--svg"});
+    ASSERT_EQ(r.status, exDone) << r.err;
+    for (const char* name : {"building", "snow", "windzones", "windframe", "spectrum", "seismic", "earth"}) {
+        EXPECT_EQ(ReadFile(Dir / (std::string(name) + ".png")).substr(0, 4), "\x89PNG") << name;
+        const std::string svg = ReadFile(Dir / (std::string(name) + ".svg"));
+        EXPECT_NE(svg.find("<svg"), std::string::npos) << name;
+        EXPECT_NE(svg.find("</svg>"), std::string::npos) << name;  // written whole
+        EXPECT_NE(svg.find("<text"), std::string::npos) << name;   // labels stay text, not outlines
+    }
+    // The labels as the report prints them, decimal comma included.
+    EXPECT_NE(ReadFile(Dir / "seismic.svg").find("Metoda bočnih sila - Fb = "), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 14);
 }
 
 TEST_F(TempDir, FiguresIntoAFileIsAFileError)
