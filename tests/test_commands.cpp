@@ -920,6 +920,102 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("Greška pri izvozu u Word:\nDokument")));
     }
 
+    // "*" before the file name while there are unsaved changes, from the
+    // change tracking: set by a change, gone when it is taken back or saved.
+    void titleMarksUnsavedChanges()
+    {
+        const QString b = Edit("B")->text();
+        QTest::keyClick(Edit("B"), Qt::Key_7);
+        QCOMPARE(Form->windowTitle(), QLatin1Char('*') + kNewCaption);
+        Edit("B")->setText(b);
+        QCOMPARE(Form->windowTitle(), kNewCaption);
+        QTest::keyClick(Edit("B"), Qt::Key_7);
+        Save(File(QStringLiteral("kuca.kvr")));
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+        Form->SetSwitch("SnowGuard", !Form->GetSwitch("SnowGuard"));
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Dialogs->Answers = {true};
+        Form->SetChoice("BuildType", 1);  // the defaults of another type
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Dialogs->Answers3 = {TAnswer::No};
+        Dialogs->OpenNames = {File(QStringLiteral("kuca.kvr"))};
+        Form->OpenButton->click();
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+    }
+
+    // Names a save dialog refuses, saying why, before it closes.
+    void saveNameProblems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        const QString blank = QStringLiteral("Upišite naziv datoteke");
+        QTest::newRow("fine") << "Kuca.kvr" << QString();
+        QTest::newRow("blanks inside") << "Kuća Horvat 2.kvr" << QString();
+        QTest::newRow("blank") << "   .kvr" << blank;
+        QTest::newRow("extension only") << ".kvr" << blank;
+        QTest::newRow("tab") << "\t.docx" << blank;
+        QTest::newRow("no folder") << "nema/Kuca.kvr" << QStringLiteral("Mapa ne postoji: ");
+    }
+    void saveNameProblems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        const QString found = SaveNameProblem(File(name));
+        QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
+    }
+
+    // The real save dialog stays open on a blank name and says so.
+    void realSaveDialogRefusesBlankName()
+    {
+        TQtDialogs real;
+        QString said;
+        bool stillOpen = false;
+        OnModal<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(QStringLiteral("   "));
+            OnModal<QMessageBox>([&](QMessageBox* box) {
+                said = box->text();
+                box->accept();
+            });
+            static_cast<QDialog*>(dialog)->accept();
+            stillOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        const QString chosen = real.AskSaveFileName(
+            Form.get(), {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"), QStringLiteral("Projekt.kvr")});
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(stillOpen);
+        QVERIFY2(said.startsWith(QStringLiteral("Upišite naziv datoteke")), qPrintable(said));
+        QVERIFY(QDir(Dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The real opener (xdg-open on the PATH): its exit code becomes the
+    // reason; a started program counts as opened.
+    void realOpenerReportsFailure_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("opened") << 0;
+        QTest::newRow("no program") << 3;
+        QTest::newRow("program failed") << 4;
+    }
+    void realOpenerReportsFailure()
+    {
+        QFETCH(int, exitCode);
+        const QString opener = File(QStringLiteral("xdg-open"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nexit %1\n").arg(exitCode).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", Dir->path().toUtf8() + ':' + path);
+        QString message;
+        const bool opened = TQtDialogs().OpenDocument(File(QStringLiteral("Kuca.pdf")), message);
+        qputenv("PATH", path);
+        QCOMPARE(opened, exitCode == 0);
+        QCOMPARE(message, exitCode == 0 ? QString() : OpenerFailure(exitCode));
+    }
+
     void filterTextsAsDialogFilters()
     {
         QCOMPARE(QtNameFilters(QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*")),
