@@ -293,16 +293,16 @@ void TMainForm::BuildToolbar()
 
     LogoImage = new QLabel;
     LogoImage->setFixedHeight(Px(64));
-    // The logo gives up its room first (it is cut off on the right) when the
-    // screen is too narrow for it and the buttons.
-    LogoImage->setMinimumWidth(0);
-    LogoImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The logo's full width where there is room; on a narrow screen it gives
+    // way (cut off on the right) so that every button stays whole.
+    LogoImage->setMinimumWidth(1);
+    LogoImage->setMaximumWidth(Px(250));
+    LogoImage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     LogoImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!Logo.isNull())
         LogoImage->setPixmap(QPixmap::fromImage(
             Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    row->addWidget(LogoImage, 1, Qt::AlignTop);
-    LogoImage->setMaximumWidth(Px(250));
+    row->addWidget(LogoImage, 0, Qt::AlignTop);
     row->addItem(new QSpacerItem(Px(26), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
 
     auto button = [&](const QString& caption, int width, bool bold) {
