@@ -182,8 +182,8 @@ QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
     // extension: add it, and ask before replacing a file of that name.
     path += QLatin1Char('.') + d.DefaultExt;
     if (QFileInfo::exists(path) &&
-        !AskYesNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
-                              QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
+        !AskYesNoDefaultNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
+                                       QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
         return {};
     return path;
 }

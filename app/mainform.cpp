@@ -291,6 +291,11 @@ void TMainForm::BuildToolbar()
     row->setContentsMargins(Px(8), Px(6), Px(8), Px(6));
     row->setSpacing(Px(6));
 
+    // Gaps that give way on a small screen.
+    auto gap = [&](int width) {
+        row->addItem(new QSpacerItem(Px(width), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    };
+
     LogoImage = new QLabel;
     LogoImage->setFixedHeight(Px(64));
     // The logo's full width where there is room; on a narrow screen it gives
@@ -303,7 +308,7 @@ void TMainForm::BuildToolbar()
         LogoImage->setPixmap(QPixmap::fromImage(
             Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     row->addWidget(LogoImage, 0, Qt::AlignTop);
-    row->addItem(new QSpacerItem(Px(26), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    gap(26);
 
     auto button = [&](const QString& caption, int width, bool bold) {
         auto* b = new TToolbarButton(caption, Px(width));
@@ -317,8 +322,6 @@ void TMainForm::BuildToolbar()
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
-    // Gaps that give way on a small screen.
-    auto gap = [&](int width) { row->addItem(new QSpacerItem(Px(width), 0, QSizePolicy::Preferred, QSizePolicy::Minimum)); };
     // Each caption with its own Alt letter.
     NewButton = button(QStringLiteral("&Novi"), 80, false);
     OpenButton = button(QStringLiteral("&Otvori..."), 80, false);
@@ -982,15 +985,11 @@ void TMainForm::CalculateCommand()
                                QString::fromStdString(FormatNum(1, Results.Fb)),
                                QString::fromStdString(FormatNum(3, Results.T1))) +
                       notes);
-    } catch (const TInputError& error) {
-        // The first field the failed check names, on its page.
-        ResultsValid = false;
-        UpdateStaleBand();
-        FocusField(FindField(error.Field()));
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {
         ResultsValid = false;
         UpdateStaleBand();
+        // A failed input check shows the first field it names, on its page.
+        if (const auto* input = dynamic_cast<const TInputError*>(&error)) FocusField(FindField(input->Field()));
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }
@@ -1044,8 +1043,10 @@ void TMainForm::MarkSaved()
 void TMainForm::UpdateCaption()
 {
     const QString mark = HasUnsavedChanges() ? QStringLiteral("*") : QString();
-    setWindowTitle(ProjectPath.isEmpty() ? mark + kNewCaption
-                                         : QStringLiteral("Korvanta Analyzer - ") + mark + QFileInfo(ProjectPath).fileName());
+    if (ProjectPath.isEmpty())
+        setWindowTitle(mark + kNewCaption);
+    else
+        setWindowTitle(QStringLiteral("Korvanta Analyzer - ") + mark + QFileInfo(ProjectPath).fileName());
 }
 
 void TMainForm::ClearResults()
