@@ -45,10 +45,11 @@ struct TSilentDialogs : kv::TDialogs {
     }
     void ShowInfo(QWidget*, const QString&) override {}
     bool AskYesNo(QWidget*, const QString&) override { return false; }
+    bool AskYesNoDefaultNo(QWidget*, const QString&) override { return false; }
     kv::TAnswer AskYesNoCancel(QWidget*, const QString&) override { return kv::TAnswer::Cancel; }
     QString AskOpenFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
     QString AskSaveFileName(QWidget*, const kv::TFileDialog&) override { return {}; }
-    bool OpenDocument(const QString&) override { return false; }
+    bool OpenDocument(const QString&, QString&) override { return false; }
     bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 

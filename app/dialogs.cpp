@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,8 +10,10 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,6 +54,46 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     KeepLines(box);
     box.exec();
 }
+
+// "Da" and "Ne"; Enter answers the default, Escape and closing answer No.
+bool AskDaNe(QWidget* parent, const QString& text, bool yesByDefault)
+{
+    QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+// A save dialog that stays open, saying why, on a name SaveNameProblem refuses.
+class TSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        QString path = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+        // The default extension goes onto a name typed without one.
+        if (!files.isEmpty() && !defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty() &&
+            !QFileInfo(path).isDir())
+            path += QLatin1Char('.') + defaultSuffix();
+        if (files.isEmpty() || QFileInfo(path).isDir()) {
+            QFileDialog::accept();  // a folder name opens the folder
+            return;
+        }
+        const QString problem = SaveNameProblem(path);
+        if (problem.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        QMessageBox box(QMessageBox::Warning, Caption(), problem, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+};
 
 void Prepare(QFileDialog& dialog, const TFileDialog& d)
 {
@@ -94,13 +137,12 @@ void TQtDialogs::ShowInfo(QWidget* parent, const QString& text)
 
 bool TQtDialogs::AskYesNo(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskDaNe(parent, text, true);
+}
+
+bool TQtDialogs::AskYesNoDefaultNo(QWidget* parent, const QString& text)
+{
+    return AskDaNe(parent, text, false);
 }
 
 TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& text)
@@ -128,7 +170,9 @@ QString TQtDialogs::AskOpenFileName(QWidget* parent, const TFileDialog& d)
 
 QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
 {
-    QFileDialog dialog(parent);
+    TSaveDialog dialog(parent);
+    // The dialog checks the name itself, before it closes.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, d);
@@ -138,15 +182,59 @@ QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
     // extension: add it, and ask before replacing a file of that name.
     path += QLatin1Char('.') + d.DefaultExt;
     if (QFileInfo::exists(path) &&
-        !AskYesNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
-                              QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
+        !AskYesNoDefaultNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
+                                       QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
         return {};
     return path;
 }
 
-bool TQtDialogs::OpenDocument(const QString& path)
+QString SaveNameProblem(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QFileInfo file(path);
+    if (file.completeBaseName().trimmed().isEmpty())
+        return QStringLiteral("Upišite naziv datoteke: prazan naziv ili naziv od samih razmaka ne može se spremiti.");
+    if (!file.absoluteDir().exists())
+        return QStringLiteral("Mapa ne postoji: ") + QDir::toNativeSeparators(file.absolutePath());
+    return {};
+}
+
+QString OpenerFailure(int exitCode)
+{
+    switch (exitCode) {
+    case 2: return QStringLiteral("datoteka nije pronađena.");
+    case 3: return QStringLiteral("nije pronađen program za ovu vrstu datoteke.");
+    case 4: return QStringLiteral("program za ovu vrstu datoteke nije se mogao pokrenuti.");
+    default: return QStringLiteral("otvaranje nije uspjelo (izlazni kod %1).").arg(exitCode);
+    }
+}
+
+bool TQtDialogs::OpenDocument(const QString& path, QString& message)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return true;
+        message = QStringLiteral("nije pronađen program za ovu vrstu datoteke.");
+        return false;
+    }
+    // The opener reports a missing or failing program by its exit code
+    // within moments; one still running after that is the started program
+    // itself (desktops without their own opener), which is left to run.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(opener, {path});
+    if (!process->waitForStarted(5000)) {
+        message = QStringLiteral("program xdg-open nije se mogao pokrenuti: ") + process->errorString();
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(1500)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    if (!opened) message = OpenerFailure(process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1);
+    delete process;
+    return opened;
 }
 
 bool TQtDialogs::PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)

@@ -38,17 +38,21 @@ public:
     // A modal information box (information icon, one OK button).
     virtual void ShowInfo(QWidget* parent, const QString& text) = 0;
     // A modal Yes/No question; true only for Yes (closing the box is No).
+    // Enter answers Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // The same question for a step that replaces work: Enter answers No.
+    virtual bool AskYesNoDefaultNo(QWidget* parent, const QString& text) = 0;
     // A modal Yes/No/Cancel question; closing the box is Cancel.
     virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
     // The full path of the file chosen, or an empty text on cancel. The open
     // dialog accepts only existing files; the save dialog asks before
-    // overwriting a file and accepts only a folder that exists.
+    // overwriting a file and refuses, with SaveNameProblem's message and
+    // without closing, a blank name and a folder that does not exist.
     virtual QString AskOpenFileName(QWidget* parent, const TFileDialog& dialog) = 0;
     virtual QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) = 0;
-    // Opens the file in the desktop's default application for its type;
-    // false when the desktop could not start one.
-    virtual bool OpenDocument(const QString& path) = 0;
+    // Opens the file in the desktop's default application for its type.
+    // False when the desktop could not open it, with the reason in message.
+    virtual bool OpenDocument(const QString& path, QString& message) = 0;
     // A modal preview of a document on A4 pages, from which the user prints
     // it. paint draws the whole document onto the printer it receives, each
     // time the preview needs it and once more for the printer chosen. True
@@ -61,6 +65,15 @@ public:
 // followed by its pattern in parentheses unless the description ends with it.
 QStringList QtNameFilters(const QString& filter);
 
+// Why a save dialog cannot take this full path: "" when it can, else the
+// message (a name that is empty or all blanks apart from its extension, a
+// folder that does not exist).
+QString SaveNameProblem(const QString& path);
+
+// The reason a desktop opener (xdg-open) gives by its exit code, for the
+// message after an export.
+QString OpenerFailure(int exitCode);
+
 // QMessageBox and QFileDialog with Croatian buttons ("Da", "Ne", "Odustani"),
 // QPrintPreviewDialog, and QDesktopServices for opening documents.
 class TQtDialogs : public TDialogs {
@@ -68,10 +81,11 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowInfo(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
+    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override;
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
     QString AskOpenFileName(QWidget* parent, const TFileDialog& dialog) override;
     QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) override;
-    bool OpenDocument(const QString& path) override;
+    bool OpenDocument(const QString& path, QString& message) override;
     bool PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
 };
 

@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <exception>
@@ -115,6 +116,46 @@ QLabel* GreyLabel(const QString& text)
     return label;
 }
 
+// A pick-only list that the mouse wheel changes only while it has the focus:
+// a wheel turned over it while the page scrolls goes on to the page.
+class TChoiceList : public QComboBox {
+public:
+    TChoiceList() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+// A toolbar button of its designed width where there is room, narrowing to
+// its caption on a small screen.
+class TToolbarButton : public QPushButton {
+public:
+    TToolbarButton(const QString& caption, int designedWidth) : QPushButton(caption), Designed(designedWidth)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPushButton::sizeHint();
+        return {std::max(hint.width(), Designed), hint.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = QPushButton::minimumSizeHint();
+        const int caption = fontMetrics().horizontalAdvance(QString(text()).remove(QLatin1Char('&')));
+        return {std::min(hint.width(), caption + fontMetrics().averageCharWidth() * 2), hint.height()};
+    }
+
+private:
+    int Designed;
+};
+
 // Restores a flag when a scope ends, also through an exception.
 class TFlagGuard {
 public:
@@ -127,12 +168,6 @@ private:
     bool& Flag;
     bool Saved;
 };
-
-// The caption of a window showing the project file at path.
-QString ProjectCaption(const QString& path)
-{
-    return QStringLiteral("Korvanta Analyzer - ") + QFileInfo(path).fileName();
-}
 
 // The busy cursor for the life of a scope, also when it ends by an exception.
 class TBusyCursor {
@@ -208,13 +243,17 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), 
     StatusBar = new QLabel(kStartStatus);
     statusBar()->addWidget(StatusBar, 1);
 
+    // Long status texts are cut rather than widening the window.
+    StatusBar->setMinimumWidth(1);
+    StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     BuildInputPages();
     BuildResultsPage();
+    AlignPages();
+    AddPageMnemonics();
     Pages->setCurrentIndex(0);
 
-    resize(Px(1180), Px(800));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) FitToScreen(screen->availableGeometry());
 
     // F9 from anywhere in the window: the window sees each key first.
     qApp->installEventFilter(this);
@@ -228,6 +267,8 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), 
         WriteInput(Input);
     }
     MarkSaved();
+    // The keyboard starts in the first field of the first page.
+    FieldKeys.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 TMainForm::~TMainForm()
@@ -265,18 +306,28 @@ void TMainForm::BuildToolbar()
     row->setContentsMargins(Px(8), Px(6), Px(8), Px(6));
     row->setSpacing(Px(6));
 
+    // Gaps that give way on a small screen.
+    auto gap = [&](int width) {
+        row->addItem(new QSpacerItem(Px(width), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    };
+
     LogoImage = new QLabel;
-    LogoImage->setFixedSize(Px(250), Px(64));
+    LogoImage->setFixedHeight(Px(64));
+    // The logo's full width where there is room; on a narrow screen it gives
+    // way (cut off on the right) so that every button stays whole.
+    LogoImage->setMinimumWidth(1);
+    LogoImage->setMaximumWidth(Px(250));
+    LogoImage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     LogoImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!Logo.isNull())
         LogoImage->setPixmap(QPixmap::fromImage(
-            Logo.scaled(LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     row->addWidget(LogoImage, 0, Qt::AlignTop);
-    row->addSpacing(Px(26));
+    gap(26);
 
     auto button = [&](const QString& caption, int width, bool bold) {
-        auto* b = new QPushButton(caption);
-        b->setMinimumSize(Px(width), Px(28));
+        auto* b = new TToolbarButton(caption, Px(width));
+        b->setFixedHeight(Px(28));
         b->setFocusPolicy(Qt::TabFocus);
         if (bold) {
             QFont font = b->font();
@@ -286,16 +337,17 @@ void TMainForm::BuildToolbar()
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
-    NewButton = button(QStringLiteral("Novi"), 80, false);
-    OpenButton = button(QStringLiteral("Otvori..."), 80, false);
-    SaveButton = button(QStringLiteral("Spremi..."), 80, false);
-    row->addSpacing(Px(22));
-    CalculateButton = button(QStringLiteral("Proračunaj (F9)"), 120, true);
-    WordButton = button(QStringLiteral("Izvoz u Word"), 110, true);
-    PdfButton = button(QStringLiteral("Izvoz u PDF"), 100, true);
-    PrintButton = button(QStringLiteral("Ispis..."), 80, false);
-    row->addSpacing(Px(20));
-    AboutButton = button(QStringLiteral("O programu"), 90, false);
+    // Each caption with its own Alt letter.
+    NewButton = button(QStringLiteral("&Novi"), 80, false);
+    OpenButton = button(QStringLiteral("&Otvori..."), 80, false);
+    SaveButton = button(QStringLiteral("&Spremi..."), 80, false);
+    gap(22);
+    CalculateButton = button(QStringLiteral("&Proračunaj (F9)"), 120, true);
+    WordButton = button(QStringLiteral("Izvoz u &Word"), 110, true);
+    PdfButton = button(QStringLiteral("Izvoz u P&DF"), 100, true);
+    PrintButton = button(QStringLiteral("&Ispis..."), 80, false);
+    gap(20);
+    AboutButton = button(QStringLiteral("O pro&gramu"), 90, false);
     row->addStretch(1);
 
     connect(NewButton, &QPushButton::clicked, this, [this] { NewCommand(); });
@@ -341,6 +393,7 @@ void TMainForm::NewPage(const QString& caption)
 {
     CurrentArea = new QScrollArea;
     CurrentArea->setFrameShape(QFrame::NoFrame);
+    CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
     CurrentArea->setWidgetResizable(true);
     CurrentContent = new QWidget;
     CurrentContent->setBackgroundRole(QPalette::Base);
@@ -364,6 +417,7 @@ void TMainForm::NextColumn()
     CurrentColumn->setHorizontalSpacing(Px(8));
     CurrentColumn->setVerticalSpacing(Px(5));
     CurrentColumn->setColumnStretch(3, 1);
+    FieldColumns.push_back(CurrentColumn);
     CurrentRow = 0;
     // Columns stand side by side, top-aligned, before the closing stretch.
     columns->insertWidget(columns->count() - 1, holder, 0, Qt::AlignTop);
@@ -395,7 +449,7 @@ void TMainForm::AddField(const TFieldDef& field)
     case fkText: {
         auto* edit = new QLineEdit;
         edit->setMinimumWidth(Px(300));
-        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(edit, CurrentRow, 1, 1, 3);
         connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
         control = edit;
@@ -405,7 +459,7 @@ void TMainForm::AddField(const TFieldDef& field)
     case fkInteger: {
         auto* edit = new QLineEdit;
         edit->setFixedWidth(Px(100));
-        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(edit, CurrentRow, 1);
         CurrentColumn->addWidget(new QLabel(Q(field.Unit)), CurrentRow, 2);
         connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
@@ -413,11 +467,11 @@ void TMainForm::AddField(const TFieldDef& field)
         break;
     }
     case fkChoice: {
-        auto* list = new QComboBox;
+        auto* list = new TChoiceList;
         for (std::string_view option : field.Options) list->addItem(QString::fromStdString(PlainText(option)));
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->setCurrentIndex(0);
-        CurrentColumn->addWidget(new QLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
         if (field.Key == "BuildType")
             connect(list, &QComboBox::currentIndexChanged, this, [this] { BuildingTypeChanged(); });
@@ -440,9 +494,81 @@ void TMainForm::AddField(const TFieldDef& field)
     RegisterField(field, control);
 }
 
+QLabel* TMainForm::FieldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    LabelColumn.push_back(label);
+    return label;
+}
+
+void TMainForm::AlignPages()
+{
+    // One label column for every page, as wide as the widest label, so that
+    // the edits and lists of all pages start at the same x; one width for
+    // all lists, that of the widest.
+    int labels = 0, lists = 0;
+    for (QLabel* label : LabelColumn) labels = std::max(labels, label->sizeHint().width());
+    for (QGridLayout* column : FieldColumns) column->setColumnMinimumWidth(0, labels);
+    for (const auto& [key, control] : FieldKeys)
+        if (auto* list = qobject_cast<QComboBox*>(control)) lists = std::max(lists, list->sizeHint().width());
+    for (const auto& [key, control] : FieldKeys)
+        if (auto* list = qobject_cast<QComboBox*>(control)) list->setFixedWidth(lists);
+}
+
+std::array<QPushButton*, 8> TMainForm::ToolbarButtons() const
+{
+    return {NewButton, OpenButton, SaveButton, CalculateButton, WordButton, PdfButton, PrintButton, AboutButton};
+}
+
+void TMainForm::AddPageMnemonics()
+{
+    // Each page gets an Alt letter that no toolbar button and no earlier page
+    // has: the first free initial of a word, else the first free letter.
+    QString used;
+    for (const QPushButton* b : ToolbarButtons()) {
+        const QString caption = b->text();
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < caption.size()) used += caption[at + 1].toUpper();
+    }
+    for (int i = 0; i < Pages->count(); ++i) {
+        const QString caption = Pages->tabText(i);
+        qsizetype chosen = -1;
+        for (const bool initialsOnly : {true, false})
+            for (qsizetype j = 0; j < caption.size() && chosen < 0; ++j) {
+                const QChar c = caption[j];
+                const bool initial = j == 0 || !caption[j - 1].isLetter();
+                if (c.isLetter() && c.unicode() < 128 && (initial || !initialsOnly) && !used.contains(c.toUpper()))
+                    chosen = j;
+            }
+        if (chosen < 0) continue;
+        used += caption[chosen].toUpper();
+        Pages->setTabText(i, caption.left(chosen) + QLatin1Char('&') + caption.mid(chosen));
+    }
+}
+
+void TMainForm::FitToScreen(const QRect& available)
+{
+    // The frame the window manager puts around the window: known once it is
+    // shown, before that an allowance for a title bar and borders.
+    QMargins frame(Px(8), Px(32), Px(8), Px(8));
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (isVisible() && outer != inner)
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize size = QSize(Px(1180), Px(800)).boundedTo(room).expandedTo(minimumSizeHint());
+    resize(size);
+    // move() places the frame: centred in the available area, never off it
+    // to the left or the top.
+    const QSize whole = size.grownBy(frame);
+    move(available.left() + std::max(0, (available.width() - whole.width()) / 2),
+         available.top() + std::max(0, (available.height() - whole.height()) / 2));
+}
+
 void TMainForm::RegisterField(const TFieldDef& field, QWidget* control)
 {
     control->setObjectName(Q(field.Key));
+    control->setToolTip(Q(FieldToolTip(field)));
     FieldKeys.emplace_back(Q(field.Key), control);
     FieldLabels.append(Q(field.Label));
 }
@@ -526,6 +652,7 @@ void TMainForm::BuildResultsPage()
     auto* reportStack = new QVBoxLayout(reportPane);
     reportStack->setContentsMargins(0, 0, 0, 0);
     reportStack->setSpacing(0);
+    reportStack->addWidget(BuildStaleBand());
     reportStack->addWidget(BuildScopeBand());
     reportStack->addWidget(ReportView, 1);
     ResultsSplitter->addWidget(reportPane);
@@ -569,6 +696,26 @@ void TMainForm::BuildResultsPage()
     ResultsSplitter->setStretchFactor(1, 1);
 
     Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+}
+
+QWidget* TMainForm::BuildStaleBand()
+{
+    StaleBand = new QFrame;
+    StaleBand->setObjectName(QStringLiteral("StaleBand"));
+    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: #fbd5d0; border: 1px solid #c0392b; }"
+                                            "QLabel { color: #5c1208; }"));
+    auto* row = new QVBoxLayout(StaleBand);
+    row->setContentsMargins(Px(8), Px(4), Px(6), Px(4));
+    QLabel* text = BoldLabel(QStringLiteral("Rezultati ne odgovaraju unesenim podacima - pritisnite Proračunaj (F9)."));
+    text->setWordWrap(true);
+    row->addWidget(text);
+    StaleBand->hide();
+    return StaleBand;
+}
+
+void TMainForm::UpdateStaleBand()
+{
+    StaleBand->setVisible(!ResultsValid && !ReportView->document()->isEmpty());
 }
 
 QWidget* TMainForm::BuildScopeBand()
@@ -781,9 +928,12 @@ void TMainForm::WriteInput(const TInput& input)
 
 void TMainForm::MarkChanged()
 {
-    if (Loading || !ResultsValid) return;
+    if (Loading) return;
+    UpdateCaption();
+    if (!ResultsValid) return;
     ResultsValid = false;
     SetStatusText(kChangedStatus);
+    UpdateStaleBand();
     FollowDrawing();
 }
 
@@ -792,10 +942,12 @@ void TMainForm::BuildingTypeChanged()
     MarkChanged();
     if (Loading) return;
     const int type = GetChoice("BuildType");
-    if (!Dialogs.AskYesNo(this, BuildingTypeQuestion(type))) return;
+    // Yes replaces every value: Enter must not do that.
+    if (!Dialogs.AskYesNoDefaultNo(this, BuildingTypeQuestion(type))) return;
     TPageValues pages = PageValues();
     ApplyBuildingTypeDefaults(pages, type);
     ShowPageValues(pages);
+    UpdateCaption();
 }
 
 void TMainForm::FloorCategoryChanged()
@@ -851,6 +1003,7 @@ void TMainForm::CalculateCommand()
         Calculate(Input, Results, &ReportLines);
         ResultsValid = true;
         RenderReport();
+        UpdateStaleBand();
         const QString notes = ShowScopeNotes();
         Pages->setCurrentWidget(ResultsPage);
         ShowDrawing();
@@ -862,7 +1015,10 @@ void TMainForm::CalculateCommand()
                       notes);
     } catch (const std::exception& error) {
         ResultsValid = false;
+        UpdateStaleBand();
         FollowDrawing();
+        // A failed input check shows the first field it names, on its page.
+        if (const auto* input = dynamic_cast<const TInputError*>(&error)) FocusField(FindField(input->Field()));
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }
@@ -927,7 +1083,29 @@ void TMainForm::DrawingSelected()
 
 bool TMainForm::HasUnsavedChanges() const { return ProjectFileText(PageValues()) != SavedText; }
 
-void TMainForm::MarkSaved() { SavedText = ProjectFileText(PageValues()); }
+void TMainForm::MarkSaved()
+{
+    SavedText = ProjectFileText(PageValues());
+    UpdateCaption();
+}
+
+void TMainForm::UpdateCaption()
+{
+    const QString mark = HasUnsavedChanges() ? QStringLiteral("*") : QString();
+    if (ProjectPath.isEmpty())
+        setWindowTitle(mark + kNewCaption);
+    else
+        setWindowTitle(QStringLiteral("Korvanta Analyzer - ") + mark + QFileInfo(ProjectPath).fileName());
+}
+
+void TMainForm::ClearResults()
+{
+    ResultsValid = false;
+    ReportView->clear();
+    DrawingView->Clear();
+    UpdateStaleBand();
+    FollowDrawing();
+}
 
 bool TMainForm::ConfirmLeaveProject()
 {
@@ -946,9 +1124,8 @@ void TMainForm::LoadProjectFile(const QString& path)
     kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
     ShowPageValues(pages);
     ProjectPath = path;
-    ResultsValid = false;
-    FollowDrawing();
-    setWindowTitle(ProjectCaption(path));
+    // The report and drawing of the project left behind go with it.
+    ClearResults();
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     MarkSaved();
 }
@@ -957,7 +1134,6 @@ void TMainForm::SaveProjectFile(const QString& path)
 {
     kv::SaveProjectFile(path, PageValues());
     ProjectPath = path;
-    setWindowTitle(ProjectCaption(path));
     MarkSaved();
 }
 
@@ -976,15 +1152,14 @@ void TMainForm::OpenCommandLineProject(const QStringList& arguments)
 void TMainForm::NewCommand()
 {
     if (ExportRunning) return;
-    if (!Dialogs.AskYesNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
+    // Unsaved work is saved or given up first, as before Open and closing;
+    // with nothing unsaved the usual confirmation stands.
+    if (HasUnsavedChanges() ? !ConfirmLeaveProject()
+                            : !Dialogs.AskYesNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
         return;
     ShowPageValues(NewProjectPages(GetChoice("BuildType")));
     ProjectPath.clear();
-    ResultsValid = false;
-    ReportView->clear();
-    DrawingView->Clear();
-    FollowDrawing();
-    setWindowTitle(kNewCaption);
+    ClearResults();
     Pages->setCurrentIndex(0);
     MarkSaved();
 }
@@ -1084,9 +1259,10 @@ void TMainForm::RunExport(const TExportKind& kind)
         Dialogs.ShowError(this, kind.Failure + QStringLiteral("\r\n") + *failure);
         return;
     }
-    if (!Dialogs.OpenDocument(path))
+    QString reason;
+    if (!Dialogs.OpenDocument(path, reason))
         Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") +
-                                    kind.NoViewer + QStringLiteral("\r\n") + path);
+                                    (reason.isEmpty() ? kind.NoViewer : reason) + QStringLiteral("\r\n") + path);
 }
 
 void TMainForm::ExportCommand()

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -106,7 +107,14 @@ public:
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
 
+    // The band above the report while it no longer matches the pages.
+    QFrame* StaleBand = nullptr;
+
     QString StatusText() const;
+    // Sizes and places the window in the available area of a screen: its
+    // designed size or the area, whichever is smaller, frame included (not
+    // below the smallest size its contents take).
+    void FitToScreen(const QRect& available);
     void SetStatusText(const QString& text);
 
     // --- Field binding --------------------------------------------------------
@@ -200,8 +208,15 @@ private:
     void AddField(const TFieldDef& field);
     void AddLayerGrids();
     void RegisterField(const TFieldDef& field, QWidget* control);
+    // The label of a field in the shared label column.
+    QLabel* FieldLabel(const QString& text);
+    // Lines up the edits and lists of all pages; run once all pages stand.
+    void AlignPages();
+    void AddPageMnemonics();
+    std::array<QPushButton*, 8> ToolbarButtons() const;
     void BuildResultsPage();
     QWidget* BuildScopeBand();
+    QWidget* BuildStaleBand();
     // Shows the notes in the band (hides it without notes); returns the
     // status text's addition, " Napomene: N." or nothing.
     QString ShowScopeNotes();
@@ -221,6 +236,13 @@ private:
     // when there are unsaved changes. True to go on (saved, or No).
     bool ConfirmLeaveProject();
     void MarkSaved();
+    // The caption: the file's name (or the new project's caption) with "*"
+    // before it while there are unsaved changes.
+    void UpdateCaption();
+    // Empties the report and the drawing (New, Open).
+    void ClearResults();
+    // Shows the band over the report while a report of other input is shown.
+    void UpdateStaleBand();
 
     // What tells one export of the report from another.
     struct TExportKind {
@@ -254,6 +276,8 @@ private:
     QWidget* CurrentContent = nullptr;
     QGridLayout* CurrentColumn = nullptr;
     int CurrentRow = 0;
+    std::vector<QGridLayout*> FieldColumns;  // every column of every page
+    std::vector<QLabel*> LabelColumn;        // the labels beside edits and lists
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "chapters.h"
 #include "scope.h"
@@ -9,23 +10,29 @@
 namespace kv {
 namespace {
 
+// One input check: the fields it names with whether each passes, in the
+// order the window shows them; the first that fails is reported.
+void Require(const char* message, std::initializer_list<std::pair<const char*, bool>> fields)
+{
+    for (const auto& [key, passes] : fields)
+        if (!passes) throw TInputError(message, key);
+}
+
 // The input checks, in order; the first one that fails stops the calculation.
-// Written as !(condition) so that a NaN fails too.
+// Each condition is written so that a NaN fails it.
 void Validate(const TInput& in)
 {
-    if (!(in.B > 0 && in.L > 0 && in.hs > 0 && in.nFloors >= 1 && in.nFloors <= kMaxFloors))
-        throw TKvError("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
-    if (in.RoofType != rtFlat && !(in.RoofAngle >= 0 && in.RoofAngle < 75))
-        throw TKvError("Nagib krova mora biti između 0° i 75°.");
-    if (!(in.qBeh >= 1.0))
-        throw TKvError("Faktor ponašanja q mora biti >= 1,0.");
-    if (in.HasBasement && !(in.Hb > 0.5 && in.phi >= 10 && in.phi <= 50))
-        throw TKvError("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
-    if (!(in.Spacing > 0))
-        throw TKvError("Razmak okvira / utjecajna širina mora biti > 0.");
+    Require("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).",
+            {{"B", in.B > 0}, {"L", in.L > 0}, {"nFloors", in.nFloors >= 1 && in.nFloors <= kMaxFloors},
+             {"hs", in.hs > 0}});
+    Require("Nagib krova mora biti između 0° i 75°.",
+            {{"RoofAngle", in.RoofType == rtFlat || (in.RoofAngle >= 0 && in.RoofAngle < 75)}});
+    Require("Faktor ponašanja q mora biti >= 1,0.", {{"qBeh", in.qBeh >= 1.0}});
+    Require("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).",
+            {{"Hb", !in.HasBasement || in.Hb > 0.5}, {"phi", !in.HasBasement || (in.phi >= 10 && in.phi <= 50)}});
+    Require("Razmak okvira / utjecajna širina mora biti > 0.", {{"Spacing", in.Spacing > 0}});
     // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
-    if (!(in.c0 > 0))
-        throw TKvError("Faktor orografije c0 mora biti > 0.");
+    Require("Faktor orografije c0 mora biti > 0.", {{"c0", in.c0 > 0}});
 }
 
 // Every input field the report prints as entered, and the printed values

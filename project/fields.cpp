@@ -68,6 +68,13 @@ constexpr TEntry Switch(std::string_view key, bool TInput::*m, std::string_view 
     return FieldEntry(f);
 }
 
+// The clause of the standard that the report cites for a field.
+constexpr TEntry Cited(TEntry e, std::string_view clause)
+{
+    e.Field.Clause = clause;
+    return e;
+}
+
 // Each key is written once: the macro gives both its text and its member.
 #define KV_TEXT(key, label) Text(#key, &TInput::key, label)
 #define KV_CHOICE(key, E, label) Choice(#key, &TInput::key, kOptionTexts<E>, label)
@@ -105,31 +112,31 @@ constexpr TEntry kTable[] = {
 
     Page("Uporabno (Q)"),
     Heading("Međukatne konstrukcije - HRN EN 1991-1-1, tablice 6.1 i 6.2"),
-    KV_CHOICE(FloorCat, TFloorCategory, "Kategorija površina:"),
-    KV_NUMBER(qkFloor, "Uporabno opterećenje qk", "kN/m2"),
-    KV_NUMBER(qPart, "Pregradni zidovi qk,pr (0,5 / 0,8 / 1,2)", "kN/m2"),
+    Cited(KV_CHOICE(FloorCat, TFloorCategory, "Kategorija površina:"), "HRN EN 1991-1-1, tablice 6.1 i 6.2"),
+    Cited(KV_NUMBER(qkFloor, "Uporabno opterećenje qk", "kN/m2"), "HRN EN 1991-1-1, 6.3.1.2"),
+    Cited(KV_NUMBER(qPart, "Pregradni zidovi qk,pr (0,5 / 0,8 / 1,2)", "kN/m2"), "HRN EN 1991-1-1, 6.3.1.2(8)"),
     Hint("Pregradni zidovi: vlastite težine <= 1,0 kN/m -> 0,5; <= 2,0 kN/m -> 0,8; "
          "<= 3,0 kN/m -> 1,2 kN/m2 (6.3.1.2(8))."),
     Heading("Krov - tablice 6.9 i 6.10"),
-    KV_CHOICE(RoofCat, TRoofCategory, "Kategorija krova:"),
-    KV_NUMBER(qkRoof, "Uporabno krova qk (kat. H)", "kN/m2"),
-    KV_NUMBER(QRoofPt, "Koncentrirana sila Qk (kat. H)", "kN"),
+    Cited(KV_CHOICE(RoofCat, TRoofCategory, "Kategorija krova:"), "HRN EN 1991-1-1, tablica 6.9"),
+    Cited(KV_NUMBER(qkRoof, "Uporabno krova qk (kat. H)", "kN/m2"), "HRN EN 1991-1-1, tablica 6.10"),
+    Cited(KV_NUMBER(QRoofPt, "Koncentrirana sila Qk (kat. H)", "kN"), "HRN EN 1991-1-1, tablica 6.10"),
 
     Page("Snijeg (S)"),
     Heading("Karakteristično opterećenje snijegom na tlu - HRN EN 1991-1-3"),
     KV_CHOICE(SnowMode, TSnowMode, "Određivanje sk:"),
-    KV_NUMBER(skManual, "sk (ručni unos s karte)", "kN/m2"),
-    KV_NUMBER(ZoneZ, "Broj zone Z (Dodatak C)", "-"),
+    Cited(KV_NUMBER(skManual, "sk (ručni unos s karte)", "kN/m2"), "HRN EN 1991-1-3/NA"),
+    Cited(KV_NUMBER(ZoneZ, "Broj zone Z (Dodatak C)", "-"), "HRN EN 1991-1-3, dodatak C"),
     KV_CHOICE(CeIdx, TExposure, "Izloženost Ce:"),
     KV_NUMBER(Ct, "Toplinski koeficijent Ct", "-"),
-    KV_SWITCH(SnowEdge, "Proračun snijega koji visi preko ruba krova (6.3)"),
-    KV_SWITCH(SnowGuard, "Proračun sile na snjegobrane (6.4)"),
+    Cited(KV_SWITCH(SnowEdge, "Proračun snijega koji visi preko ruba krova (6.3)"), "HRN EN 1991-1-3, 6.3"),
+    Cited(KV_SWITCH(SnowGuard, "Proračun sile na snjegobrane (6.4)"), "HRN EN 1991-1-3, 6.4"),
     Hint("Vrijednost sk za lokaciju očitajte s karte nacionalnog dodatka HRN EN 1991-1-3/NA "
          "(ovisno o području i nadmorskoj visini)."),
 
     Page("Vjetar (W)"),
     Heading("Osnovna brzina vjetra - HRN EN 1991-1-4"),
-    KV_NUMBER(vb0, "Temeljna vrijednost osnovne brzine vb,0", "m/s"),
+    Cited(KV_NUMBER(vb0, "Temeljna vrijednost osnovne brzine vb,0", "m/s"), "HRN EN 1991-1-4/NA"),
     KV_NUMBER(cdir, "Faktor smjera cdir (NA: 1,0)", "-"),
     KV_NUMBER(cseason, "Faktor godišnjeg doba cseason (NA: 1,0)", "-"),
     KV_NUMBER(c0, "Faktor orografije c0", "-"),
@@ -142,12 +149,12 @@ constexpr TEntry kTable[] = {
 
     Page("Temperatura (T)"),
     Heading("Temperature zraka u sjeni - HRN EN 1991-1-5"),
-    KV_NUMBER(Tmax, "Najviša temperatura Tmax", "st.C"),
-    KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C"),
+    Cited(KV_NUMBER(Tmax, "Najviša temperatura Tmax", "st.C"), "HRN EN 1991-1-5, tablica 5.2"),
+    Cited(KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C"), "HRN EN 1991-1-5, tablica 5.2"),
     KV_NUMBER(T0, "Početna temperatura T0", "st.C"),
     KV_SWITCH(Heated, "Grijana građevina (unutarnja temperatura prema tablici 5.1)"),
-    KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C"),
-    KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C"),
+    Cited(KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C"), "HRN EN 1991-1-5, tablica 5.1"),
+    Cited(KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C"), "HRN EN 1991-1-5, tablica 5.1"),
     KV_CHOICE(Surface, TSurfaceColour, "Vanjska površina:"),
     KV_CHOICE(Material, TMaterial, "Materijal konstrukcije:"),
 
@@ -156,7 +163,7 @@ constexpr TEntry kTable[] = {
     KV_NUMBER(agR, "Referentno vršno ubrzanje agR (Tp = 475 god.)", "g"),
     KV_CHOICE(ImpClass, TImportanceClass, "Razred važnosti:"),
     KV_CHOICE(SoilClass, TGroundType, "Razred tla:"),
-    KV_CHOICE(CtIdx, TStructureType, "Konstrukcijski sustav (Ct):"),
+    Cited(KV_CHOICE(CtIdx, TStructureType, "Konstrukcijski sustav (Ct):"), "HRN EN 1998-1, 4.3.3.2"),
     KV_NUMBER(qBeh, "Faktor ponašanja q", "-"),
     Hint("agR očitajte s karte potresnih područja RH (http://seizkarta.gfz.hr/) "
          "za povratni period 475 godina."),
@@ -247,6 +254,16 @@ bool SameKey(std::string_view a, std::string_view b)
 
 std::span<const TFieldDef, kFieldCount> Fields() { return kFields; }
 std::span<const TPageDef, kPageCount> Pages() { return kPages; }
+
+std::string FieldToolTip(const TFieldDef& field)
+{
+    std::string_view label = field.Label;
+    if (label.ends_with(':')) label.remove_suffix(1);
+    std::string tip(label);
+    if (!field.Unit.empty()) tip += " [" + std::string(field.Unit) + "]";
+    if (!field.Clause.empty()) tip += "\n" + std::string(field.Clause);
+    return tip;
+}
 
 int FindField(std::string_view key)
 {

@@ -59,6 +59,7 @@ struct TFieldDef {
                              // error messages name it
     std::string_view Unit;   // fkNumber / fkInteger only, e.g. "m"; else empty
     std::span<const std::string_view> Options;  // fkChoice only: option texts in value order
+    std::string_view Clause;  // the standard's clause or table the report cites for it; else empty
     int Page = 0;            // 0-based index of the page that holds the field
     int Index = 0;           // position in Fields() (registry order)
 
@@ -101,6 +102,10 @@ int FindField(std::string_view key);
 // The field with this key, letter case ignored. A key that is not registered
 // throws TKvError "Interna greška: nepoznato polje " + key.
 const TFieldDef& FieldByKey(std::string_view key);
+
+// The tooltip of a field's control: its label with the unit in brackets and,
+// on a second line, the clause the report cites for it, when there is one.
+std::string FieldToolTip(const TFieldDef& field);
 
 // --- The layer editors of page "Stalno (G)" --------------------------------
 

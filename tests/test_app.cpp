@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "calc/defaults.h"
 #include "calc/scope.h"
 #include "project/binding.h"
+#include "project/fields.h"
 
 using namespace kv;
 
@@ -32,6 +35,7 @@ namespace {
 // Answers the window's questions from a script and records every message.
 struct TFakeDialogs : TDialogs {
     QStringList Errors, Infos, Questions;
+    QStringList NoByDefault;  // the questions asked with "Ne" as the default button
     QList<bool> Answers;  // next answers to AskYesNo; No when empty
 
     void ShowError(QWidget*, const QString& text) override { Errors << text; }
@@ -41,14 +45,19 @@ struct TFakeDialogs : TDialogs {
         Questions << text;
         return Answers.isEmpty() ? false : Answers.takeFirst();
     }
+    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override
+    {
+        NoByDefault << text;
+        return AskYesNo(parent, text);
+    }
     TAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
         Questions << text;
-        return TAnswer::Cancel;
+        return TAnswer::No;  // unsaved changes given up
     }
     QString AskOpenFileName(QWidget*, const TFileDialog&) override { return {}; }
     QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
-    bool OpenDocument(const QString&) override { return false; }
+    bool OpenDocument(const QString&, QString&) override { return false; }
     bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 
@@ -136,7 +145,7 @@ private slots:
                                QStringLiteral("Potres (AE)"), QStringLiteral("Tlak tla - podrum"),
                                QStringLiteral("Rezultati")};
         QCOMPARE(Form->Pages->count(), tabs.size());
-        for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form->Pages->tabText(i), tabs[i]);
+        for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form->Pages->tabText(i).remove(QLatin1Char('&')), tabs[i]);
 
         // 53 registered fields: 2 text + 34 number edits, 13 lists, 4 check boxes.
         QCOMPARE(Form->FieldKeys.size(), std::size_t{53});
@@ -202,6 +211,114 @@ private slots:
                             Form->FieldControl("ProjectName")->width());
     }
 
+    // The keyboard starts in the first field; every toolbar button and page
+    // has an Alt letter of its own; each field's tooltip comes from the field
+    // table with its unit and cited clause.
+    void keyboardStartAndHelp()
+    {
+        QCOMPARE(QApplication::focusWidget(), Form->FieldControl("ProjectName"));
+        QStringList letters;
+        for (QPushButton* b : Form->Toolbar->findChildren<QPushButton*>()) letters << b->text();
+        for (int i = 0; i < Form->Pages->count(); ++i) letters << Form->Pages->tabText(i);
+        QCOMPARE(letters.size(), 17);
+        for (QString& caption : letters) {
+            QCOMPARE(caption.count(QLatin1Char('&')), 1);
+            caption = caption.mid(caption.indexOf(QLatin1Char('&')) + 1, 1).toUpper();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+
+        for (const TFieldDef& f : Fields())
+            QCOMPARE(Form->FieldControl(f.Key)->toolTip(), QString::fromStdString(FieldToolTip(f)));
+        QCOMPARE(Form->FieldControl("qkRoof")->toolTip(),
+                 QStringLiteral("Uporabno krova qk (kat. H) [kN/m2]\nHRN EN 1991-1-1, tablica 6.10"));
+        QCOMPARE(Form->FieldControl("Terrain")->toolTip(), QStringLiteral("Kategorija terena"));
+    }
+
+    // Tab from the page's tab goes through the page's fields in table order
+    // and nothing else (no container takes a stop); on the grid page it
+    // reaches the first grid.
+    void tabOrderThroughEveryPage_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int p = 0; p < kPageCount; ++p) QTest::newRow(Pages()[static_cast<std::size_t>(p)].Caption.data()) << p;
+    }
+    void tabOrderThroughEveryPage()
+    {
+        QFETCH(int, page);
+        Form->Pages->setCurrentIndex(page);
+        QWidget* content = Form->Pages->widget(page);
+        QList<QWidget*> expected;
+        for (const TFieldDef& f : Fields())
+            if (f.Page == page) expected << Form->FieldControl(f.Key);
+        Form->Pages->tabBar()->setFocus();
+        QList<QWidget*> stops;
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !content->isAncestorOf(focus)) break;
+            stops << focus;
+            if (expected.isEmpty()) break;  // the grid page: up to the first grid
+        }
+        if (expected.isEmpty()) {
+            QCOMPARE(stops.size(), 1);
+            QVERIFY(stops[0] == Form->LayerGrids[0] || Form->LayerGrids[0]->isAncestorOf(stops[0]));
+        } else {
+            QCOMPARE(stops, expected);
+        }
+    }
+
+    // The edits and lists of every page start at one x (from the left of
+    // their column) and all lists have one width.
+    void fieldsLineUpOnEveryPage_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int p = 0; p < kPageCount; ++p) QTest::newRow(Pages()[static_cast<std::size_t>(p)].Caption.data()) << p;
+    }
+    void fieldsLineUpOnEveryPage()
+    {
+        QFETCH(int, page);
+        auto x = [](QWidget* control) { return control->pos().x(); };  // within its column
+        Form->Pages->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        const int left = x(Form->FieldControl("B"));
+        const int width = Form->FieldControl("BuildType")->width();
+        Form->Pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (const TFieldDef& f : Fields()) {
+            if (f.Page != page || f.Kind == fkSwitch) continue;
+            QWidget* control = Form->FieldControl(f.Key);
+            QVERIFY2(x(control) == left, f.Key.data());
+            if (f.Kind == fkChoice) QVERIFY2(control->width() == width, f.Key.data());
+        }
+    }
+
+    // The window fits the available area of a small screen whole, frame
+    // included, with every toolbar button shown; on a large
+    // screen it takes its designed size, centred.
+    void windowFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::newRow("1366x768 at scale 2") << QRect(0, 0, 683, 384);
+        QTest::newRow("1024x700") << QRect(0, 0, 1024, 700);
+        QTest::newRow("1366x768, panel left") << QRect(48, 0, 1318, 740);
+        QTest::newRow("2560x1600") << QRect(0, 0, 2560, 1600);
+    }
+    void windowFitsTheScreen()
+    {
+        QFETCH(QRect, available);
+        Form->FitToScreen(available);
+        QCoreApplication::processEvents();
+        QVERIFY2(available.contains(Form->frameGeometry()), qPrintable(QStringLiteral("%1x%2+%3+%4")
+                     .arg(Form->width()).arg(Form->height()).arg(Form->x()).arg(Form->y())));
+        QVERIFY(Form->minimumSizeHint().width() <= available.width());
+        if (available.width() > 2000) QCOMPARE(Form->frameGeometry().center(), available.center());
+        for (QPushButton* b : Form->Toolbar->findChildren<QPushButton*>()) {
+            QVERIFY2(Form->Toolbar->rect().contains(b->geometry()), qPrintable(b->text()));
+            QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))));
+        }
+        QVERIFY(Form->StatusBar->isVisible());
+    }
+
     void logoFallback()
     {
         QTemporaryDir dir;
@@ -214,17 +331,19 @@ private slots:
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
     }
 
-    // The real question box: "Da" and "Ne", a Windows line break shown as one.
+    // The real question box: "Da" and "Ne", a Windows line break shown as one,
+    // "Da" or "Ne" as the default button (Enter).
     void realQuestionBox()
     {
         TQtDialogs real;
         for (const bool yes : {true, false}) {
             QStringList captions;
-            QString shown;
+            QString shown, defaults;
             QTimer::singleShot(0, this, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box) return;
                 shown = box->text();
+                defaults = box->defaultButton() ? box->defaultButton()->text() : QString();
                 QAbstractButton* answer = nullptr;
                 for (QAbstractButton* b : box->buttons()) {
                     captions << b->text();
@@ -236,7 +355,44 @@ private slots:
             captions.sort();
             QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne")}));
             QCOMPARE(shown, QStringLiteral("prvi\ndrugi"));
+            QCOMPARE(defaults, QStringLiteral("Da"));
         }
+        QString defaults;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            defaults = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!real.AskYesNoDefaultNo(Form.get(), QStringLiteral("zamijeniti?")));
+        QCOMPARE(defaults, QStringLiteral("Ne"));
+    }
+
+    // A wheel notch over a list that has no focus changes nothing (the page
+    // scrolls instead); with the focus, the list changes.
+    void wheelChangesOnlyAFocusedList()
+    {
+        auto wheel = [](QComboBox* list) {
+            const QPointF at(list->width() / 2.0, list->height() / 2.0);
+            QWheelEvent notch(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &notch);
+        };
+        Form->SetChoice("Terrain", 1);
+        // Over "Vrsta građevine" it raised the question that replaces every value.
+        for (const char* key : {"BuildType", "Terrain"}) {
+            auto* list = qobject_cast<QComboBox*>(Form->FieldControl(key));
+            Form->Pages->setCurrentIndex(Fields()[static_cast<std::size_t>(FindField(key))].Page);
+            Edit("ProjectName")->setFocus();
+            const int before = list->currentIndex();
+            wheel(list);
+            QCOMPARE(list->currentIndex(), before);
+        }
+        QVERIFY(Dialogs->Questions.isEmpty());
+        auto* terrain = qobject_cast<QComboBox*>(Form->FieldControl("Terrain"));
+        terrain->setFocus();
+        wheel(terrain);
+        QCOMPARE(terrain->currentIndex(), 2);
     }
 
     void calculateShowsResults()
@@ -299,7 +455,6 @@ private slots:
         Edit("nFloors")->setText(QStringLiteral("40"));
         Calculate();
         QVERIFY(!Form->ScopeBand->isHidden());
-        Dialogs->Answers << true;
         Form->NewCommand();
         QVERIFY(Form->ScopeBand->isHidden());
     }
@@ -317,7 +472,13 @@ private slots:
     void userChangesMarkResultsStale()
     {
         QFETCH(int, kind);
+        // The band over the report says so; before the first calculation
+        // there is no report and no band.
+        QTest::keyClick(Edit("B"), Qt::Key_1);
+        QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
+        Edit("B")->setText(FormatNumber(Typical(0).B));
         Calculate();
+        QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
         const QString report = Form->ReportView->toPlainText();
         const qint64 picture = Form->DrawingView->Image().cacheKey();
         auto change = [&] {
@@ -343,6 +504,7 @@ private slots:
         change();
         QVERIFY(!Form->ResultsValid);
         QCOMPARE(Form->StatusText(), kChanged);
+        QVERIFY(Form->StaleBand->isVisibleTo(Form->ResultsPage));
         // The report and the drawing stay; a further change leaves the status alone.
         QCOMPARE(Form->ReportView->toPlainText(), report);
         QCOMPARE(Form->DrawingView->Image().cacheKey(), picture);
@@ -351,6 +513,7 @@ private slots:
         QCOMPARE(Form->StatusText(), QStringLiteral("keep"));
         Calculate();
         QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+        QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
     }
 
     void f9FromAnywhere_data()
@@ -423,8 +586,10 @@ private slots:
                  QStringList{QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).")});
         QVERIFY(!Form->ResultsValid);
         QCOMPARE(Form->StatusText(), kChanged);
-        QCOMPARE(Form->Pages->currentIndex(), 4);
+        QCOMPARE(Form->Pages->currentIndex(), 0);  // the page of B, B focused
+        QCOMPARE(QApplication::focusWidget(), Form->FieldControl("B"));
         QCOMPARE(Form->ReportView->toPlainText(), report);
+        QVERIFY(Form->StaleBand->isVisibleTo(Form->ResultsPage));
         // A click in the drawing list does not redraw stale results.
         const qint64 picture = Form->DrawingView->Image().cacheKey();
         Form->DrawingList->setCurrentRow(4);
@@ -433,6 +598,40 @@ private slots:
         Edit("B")->setText(QStringLiteral("10"));
         Calculate();
         QVERIFY(Form->StatusText().startsWith(QStringLiteral("Proračun završen.")));
+    }
+
+    // A failed check shows the page of the first field it names and focuses
+    // that field, whatever page was shown.
+    void validationErrorFocusesItsField_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString geometry = QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
+        QTest::newRow("B") << "B" << "0" << geometry;
+        QTest::newRow("nFloors") << "nFloors" << "41" << geometry;
+        QTest::newRow("hs") << "hs" << "-1" << geometry;
+        QTest::newRow("roof angle") << "RoofAngle" << "80" << QStringLiteral("Nagib krova mora biti između 0° i 75°.");
+        QTest::newRow("q") << "qBeh" << "0,9" << QStringLiteral("Faktor ponašanja q mora biti >= 1,0.");
+        QTest::newRow("fi") << "phi" << "55"
+                            << QStringLiteral("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
+        QTest::newRow("spacing") << "Spacing" << "0" << QStringLiteral("Razmak okvira / utjecajna širina mora biti > 0.");
+        QTest::newRow("c0") << "c0" << "0" << QStringLiteral("Faktor orografije c0 mora biti > 0.");
+    }
+    void validationErrorFocusesItsField()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Form->SetSwitch("HasBasement", true);
+        Form->SetChoice("RoofType", 1);  // pitched: the angle counts
+        Edit(qPrintable(key))->setText(value);
+        Form->Pages->setCurrentWidget(Form->ResultsPage);
+        Form->CalculateButton->click();
+        QCOMPARE(Dialogs->Errors, QStringList{message});
+        QWidget* field = Form->FieldControl(key.toStdString());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(Form->Pages->currentWidget()->isAncestorOf(field));
     }
 
     void buildingTypeQuestion()
@@ -448,6 +647,7 @@ private slots:
                                             "(Postojeći unos slojeva i dimenzija bit će zamijenjen.)")});
         QCOMPARE(Edit("B")->text(), QStringLiteral("99"));
         QCOMPARE(Form->GetChoice("BuildType"), 2);
+        QCOMPARE(Dialogs->NoByDefault, Dialogs->Questions);  // Enter keeps the values
 
         Dialogs->Answers = {true};
         Form->SetChoice("BuildType", 1);

@@ -51,6 +51,7 @@ struct TFakeDialogs : TDialogs {
     QList<TFileDialog> OpenAsked, SaveAsked;
     QStringList StatusAtSave;    // the status text when a save dialog opened
     bool DocumentOpens = true;
+    QString OpenerMessage;  // the reason given when the document does not open
     // The print preview paints into PDF files PreviewFolder/preview-N.pdf and
     // answers PreviewPrints; each time, WhilePainting runs before the paint.
     QString PreviewFolder;
@@ -65,6 +66,7 @@ struct TFakeDialogs : TDialogs {
         Questions << text;
         return Answers.isEmpty() ? false : Answers.takeFirst();
     }
+    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override { return AskYesNo(parent, text); }
     TAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
         Questions << text;
@@ -81,9 +83,10 @@ struct TFakeDialogs : TDialogs {
         if (auto* form = qobject_cast<TMainForm*>(parent)) StatusAtSave << form->StatusText();
         return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
     }
-    bool OpenDocument(const QString& path) override
+    bool OpenDocument(const QString& path, QString& message) override
     {
         Documents << path;
+        if (!DocumentOpens) message = OpenerMessage;
         return DocumentOpens;
     }
     bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
@@ -112,7 +115,6 @@ struct TPaintRecorder : QObject {
 };
 
 const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
-const QString kNewQuestion = QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.");
 const QString kSaveQuestion = QStringLiteral("Spremiti promjene u projektu?");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 
@@ -233,31 +235,51 @@ private slots:
 
     // --- New ---------------------------------------------------------------------
 
-    void newAnsweredNoChangesNothing()
+    // New with unsaved work asks first, as closing and Open do: Cancel (and
+    // Enter, which is Cancel in the fake, as closing the box) changes nothing.
+    void newWithUnsavedChangesAsksFirst()
     {
         Edit("B")->setText(QStringLiteral("17"));
         Calculate();
         Save(File(QStringLiteral("Kuca.kvr")));
+        QTest::keyClick(Edit("L"), Qt::Key_4);
         const TState before = State();
-        Dialogs->Answers = {false};
-        Form->NewButton->click();
-        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        QTest::keyClick(Edit("L"), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Dialogs->Questions, QStringList{kSaveQuestion});
         QVERIFY(State() == before);
         QVERIFY(!Form->DrawingView->Image().isNull());
+
+        // No: the new project, the change given up.
+        Dialogs->Answers3 = {TAnswer::No};
+        Form->NewButton->click();
+        QCOMPARE(Form->windowTitle(), kNewCaption);
+        QVERIFY(Form->ProjectPath.isEmpty());
+        TPageValues reread = NewProjectPages(0);
+        LoadProjectFile(File(QStringLiteral("Kuca.kvr")), reread);
+        QVERIFY(reread["L"].Text != before.Pages["L"].Text);
+
+        // Yes: saved first, then the new project.
+        QTest::keyClick(Edit("B"), Qt::Key_3);
+        Dialogs->Answers3 = {TAnswer::Yes};
+        Dialogs->SaveNames = {File(QStringLiteral("Drugi.kvr"))};
+        Form->NewButton->click();
+        QVERIFY(QFile::exists(File(QStringLiteral("Drugi.kvr"))));
+        QVERIFY(Form->ProjectPath.isEmpty());
+        QCOMPARE(Dialogs->Questions.count(kSaveQuestion), 3);
     }
 
-    void newAnsweredYesStartsTheSelectedBuildingType()
+    void newStartsTheSelectedBuildingType()
     {
         Dialogs->Answers = {false};  // keep the typed values when the type changes
         Form->SetChoice("BuildType", 2);
         Edit("Location")->setText(QStringLiteral("Split"));
         Calculate();
         Save(File(QStringLiteral("Hala.kvr")));
+        Edit("B")->setText(QStringLiteral("21"));  // unsaved: given up
         Form->SetStatusText(QStringLiteral("prije"));
-
-        Dialogs->Answers = {true};
+        Dialogs->Answers3 = {TAnswer::No};
         Form->NewButton->click();
-        QCOMPARE(Dialogs->Questions.last(), kNewQuestion);
+        QCOMPARE(Dialogs->Questions.last(), kSaveQuestion);
         QVERIFY(Form->PageValues() == NewProjectPages(2));
         QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Novi projekt"));
         QCOMPARE(Form->GetText("Location"), QString());
@@ -295,11 +317,10 @@ private slots:
         Save(path);
         QCOMPARE(Dialogs->SaveAsked[1].FileName, path);
 
-        Dialogs->Answers = {true};
-        Form->NewButton->click();
+        Form->NewButton->click();  // nothing unsaved: no question
         QVERIFY(Form->PageValues() != saved);
-        const QString report = QStringLiteral("ANALIZA OPTEREĆENJA - Novi projekt");
-        Form->ReportView->setPlainText(report);
+        Calculate();
+        QVERIFY(!Form->DrawingView->Image().isNull());
 
         Dialogs->OpenNames = {path};
         Form->OpenButton->click();
@@ -315,10 +336,13 @@ private slots:
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
         QCOMPARE(Form->StatusText(), QStringLiteral("Učitan projekt ") + path);
         QVERIFY(!Form->ResultsValid);
-        QCOMPARE(Form->ReportView->toPlainText(), report);  // Open keeps the results page
+        // The other project's report and drawing are gone, as after New.
+        QVERIFY(Form->ReportView->toPlainText().isEmpty());
+        QVERIFY(Form->DrawingView->Image().isNull());
+        QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
         QVERIFY(!Form->HasUnsavedChanges());
-        // Only the question of New was asked: nothing was unsaved at Open.
-        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        // Nothing was unsaved at New or Open: no question.
+        QVERIFY(Dialogs->Questions.isEmpty());
     }
 
     void openErrorChangesNothing_data()
@@ -451,7 +475,6 @@ private slots:
         const QString other = File(QStringLiteral("Drugi.kvr"));
         Save(other);
         const QString mine = File(QStringLiteral("Moj.kvr"));
-        Dialogs->Answers = {true};
         Form->NewButton->click();
         QTest::keyClick(Edit("L"), Qt::Key_3);
 
@@ -487,8 +510,10 @@ private slots:
     void keysForNewOpenSave()
     {
         Edit("B")->setFocus();
+        QTest::keyClick(Edit("B"), Qt::Key_7);
         QTest::keyClick(Edit("B"), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        QCOMPARE(Dialogs->Questions, QStringList{kSaveQuestion});
+        Dialogs->Answers3 = {TAnswer::No};
         QTest::keyClick(Edit("B"), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Dialogs->OpenAsked.size(), 1);
         QTest::keyClick(Edit("B"), Qt::Key_S, Qt::ControlModifier);
@@ -571,13 +596,15 @@ private slots:
         QVERIFY(Form->ResultsValid);
         QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
 
-        // A desktop without a program for the document: said so, the file stays.
+        // A desktop without a program for the document, or one whose opener
+        // fails: said so with the opener's reason, the file stays.
         Dialogs->DocumentOpens = false;
+        Dialogs->OpenerMessage = OpenerFailure(3);
         Dialogs->SaveNames = {beside};
         (Form.get()->*kind.Button)->click();
         QCOMPARE(Dialogs->Errors.size(), 1);
-        QVERIFY(Dialogs->Errors[0].startsWith(QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti")));
-        QVERIFY(Dialogs->Errors[0].endsWith(QStringLiteral("\r\n") + beside));
+        QCOMPARE(Dialogs->Errors[0], QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") +
+                                         OpenerFailure(3) + QStringLiteral("\r\n") + beside);
         QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + beside);
         QVERIFY(kind.IsDocument(beside));
     }
@@ -767,13 +794,13 @@ private slots:
     {
         const QList<QPushButton*> buttons = Toolbar()->findChildren<QPushButton*>();
         QStringList captions;
-        for (QPushButton* b : buttons) captions << b->text();
+        for (QPushButton* b : buttons) captions << b->text().remove(QLatin1Char('&'));
         const qsizetype word = captions.indexOf(QStringLiteral("Izvoz u Word"));
         QVERIFY(word >= 0);
         QCOMPARE(captions.mid(word, 3),
                  (QStringList{QStringLiteral("Izvoz u Word"), QStringLiteral("Izvoz u PDF"), QStringLiteral("Ispis...")}));
-        QCOMPARE(Form->PdfButton->text(), QStringLiteral("Izvoz u PDF"));
-        QCOMPARE(Form->PrintButton->text(), QStringLiteral("Ispis..."));
+        QCOMPARE(Form->PdfButton->text(), QStringLiteral("Izvoz u P&DF"));
+        QCOMPARE(Form->PrintButton->text(), QStringLiteral("&Ispis..."));
         QCOMPARE(Form->PrintButton->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
         // Side by side, left to right, none covering another.
         for (qsizetype i = word; i < word + 2; ++i)
@@ -891,6 +918,102 @@ private slots:
         real.ShowError(Form.get(), QStringLiteral("Greška pri izvozu u Word:\r\nDokument \"/nema/Kuca.docx\" ne može se spremiti: No such file or directory"));
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(text.startsWith(QStringLiteral("Greška pri izvozu u Word:\nDokument")));
+    }
+
+    // "*" before the file name while there are unsaved changes, from the
+    // change tracking: set by a change, gone when it is taken back or saved.
+    void titleMarksUnsavedChanges()
+    {
+        const QString b = Edit("B")->text();
+        QTest::keyClick(Edit("B"), Qt::Key_7);
+        QCOMPARE(Form->windowTitle(), QLatin1Char('*') + kNewCaption);
+        Edit("B")->setText(b);
+        QCOMPARE(Form->windowTitle(), kNewCaption);
+        QTest::keyClick(Edit("B"), Qt::Key_7);
+        Save(File(QStringLiteral("kuca.kvr")));
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+        Form->SetSwitch("SnowGuard", !Form->GetSwitch("SnowGuard"));
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Dialogs->Answers = {true};
+        Form->SetChoice("BuildType", 1);  // the defaults of another type
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Dialogs->Answers3 = {TAnswer::No};
+        Dialogs->OpenNames = {File(QStringLiteral("kuca.kvr"))};
+        Form->OpenButton->click();
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+    }
+
+    // Names a save dialog refuses, saying why, before it closes.
+    void saveNameProblems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        const QString blank = QStringLiteral("Upišite naziv datoteke");
+        QTest::newRow("fine") << "Kuca.kvr" << QString();
+        QTest::newRow("blanks inside") << "Kuća Horvat 2.kvr" << QString();
+        QTest::newRow("blank") << "   .kvr" << blank;
+        QTest::newRow("extension only") << ".kvr" << blank;
+        QTest::newRow("tab") << "\t.docx" << blank;
+        QTest::newRow("no folder") << "nema/Kuca.kvr" << QStringLiteral("Mapa ne postoji: ");
+    }
+    void saveNameProblems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        const QString found = SaveNameProblem(File(name));
+        QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
+    }
+
+    // The real save dialog stays open on a blank name and says so.
+    void realSaveDialogRefusesBlankName()
+    {
+        TQtDialogs real;
+        QString said;
+        bool stillOpen = false;
+        OnModal<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(QStringLiteral("   "));
+            OnModal<QMessageBox>([&](QMessageBox* box) {
+                said = box->text();
+                box->accept();
+            });
+            static_cast<QDialog*>(dialog)->accept();
+            stillOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        const QString chosen = real.AskSaveFileName(
+            Form.get(), {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"), QStringLiteral("Projekt.kvr")});
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(stillOpen);
+        QVERIFY2(said.startsWith(QStringLiteral("Upišite naziv datoteke")), qPrintable(said));
+        QVERIFY(QDir(Dir->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The real opener (xdg-open on the PATH): its exit code becomes the
+    // reason; a started program counts as opened.
+    void realOpenerReportsFailure_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("opened") << 0;
+        QTest::newRow("no program") << 3;
+        QTest::newRow("program failed") << 4;
+    }
+    void realOpenerReportsFailure()
+    {
+        QFETCH(int, exitCode);
+        const QString opener = File(QStringLiteral("xdg-open"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nexit %1\n").arg(exitCode).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", Dir->path().toUtf8() + ':' + path);
+        QString message;
+        const bool opened = TQtDialogs().OpenDocument(File(QStringLiteral("Kuca.pdf")), message);
+        qputenv("PATH", path);
+        QCOMPARE(opened, exitCode == 0);
+        QCOMPARE(message, exitCode == 0 ? QString() : OpenerFailure(exitCode));
     }
 
     void filterTextsAsDialogFilters()

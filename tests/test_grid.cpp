@@ -33,7 +33,8 @@ struct TAgreeingDialogs : TDialogs {
     TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     QString AskOpenFileName(QWidget*, const TFileDialog&) override { return OpenPath; }
     QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
-    bool OpenDocument(const QString&) override { return false; }
+    bool AskYesNoDefaultNo(QWidget*, const QString&) override { return true; }
+    bool OpenDocument(const QString&, QString&) override { return false; }
     bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 

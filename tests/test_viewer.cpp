@@ -48,7 +48,8 @@ struct TFakeDialogs : TDialogs {
         SaveDialogs << dialog;
         return SavePath;
     }
-    bool OpenDocument(const QString&) override { return false; }
+    bool AskYesNoDefaultNo(QWidget*, const QString&) override { return false; }
+    bool OpenDocument(const QString&, QString&) override { return false; }
     bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
 };
 
