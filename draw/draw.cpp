@@ -36,11 +36,14 @@ void DrawOnCanvas(TCanvas& canvas, std::string_view name, const TInput& input, c
 
 }  // namespace
 
-void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results)
+void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
+                TFigureLayout* layout)
 {
     RequireGuiApplication();
     TCanvas canvas;
     canvas.BeginFigure(bitmap);
+    if (layout) *layout = {};
+    canvas.RecordLayout(layout);
     DrawOnCanvas(canvas, name, input, results);
     canvas.EndFigure();
 }
