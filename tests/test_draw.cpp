@@ -543,7 +543,7 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
         EXPECT_LT(std::abs(centre(*z) - row), pitch / 2) << z->Text;
     }
     // Thinned only as far as the pitch requires.
-    EXPECT_GE(forces, std::min(n, static_cast<int>(550 / 1.08 / 18)));
+    EXPECT_GE(forces, std::min(n, static_cast<int>(n * pitch / 36)));
 
     if (In.BuildType == btHall) return;
     const TFigureLayout& building = Layout("building");
@@ -555,6 +555,52 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
         if (!t) continue;
         const double row = building.FigBaseY - (i - 0.5) * In.hs * building.FigScale;
         EXPECT_LT(std::abs(centre(*t) - row), In.hs * building.FigScale / 2) << t->Text;
+    }
+}
+
+// Panel 4 labels the moments of both combinations, each beside the end of
+// its own curve (axis on column 947, the foot of the wall on row 610): the
+// ULS value must not read as the seismic one.
+TEST_P(ExtremeBuildings, WallMomentValuesStandBesideTheirOwnCurve)
+{
+    if (!In.HasBasement) GTEST_SKIP();
+    double vmax = 1e-9;
+    for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(R.MWallULS[i]), std::abs(R.MWallAE[i])});
+    const double h = 112 / vmax;
+    auto tip = [&](const TWallArray& m, int i) { return QPointF(947 + m[i] * h, 90 + R.zWall[i] / R.Hb * 520); };
+    auto cell = [&](double value) -> QRectF {
+        for (const TFigureText& t : Layout("earth").Texts)
+            if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;
+        return {};
+    };
+    auto distance = [](const QRectF& r, QPointF p) {
+        const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+        const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+        return std::hypot(dx, dy);
+    };
+    const int foot = kWallStations - 1;
+    int span = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (R.MWallULS[i] < R.MWallULS[span]) span = i;
+    int spanAE = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (R.MWallAE[i] < R.MWallAE[spanAE]) spanAE = i;
+    const struct {
+        double Value;
+        QPointF Own, Other;
+    } labels[] = {
+        {R.MBaseULS, tip(R.MWallULS, foot), tip(R.MWallAE, foot)},
+        {R.MBaseAE, tip(R.MWallAE, foot), tip(R.MWallULS, foot)},
+        {R.MWallULS[span], tip(R.MWallULS, span), tip(R.MWallAE, spanAE)},
+        {R.MWallAE[spanAE], tip(R.MWallAE, spanAE), tip(R.MWallULS, span)},
+    };
+    for (const auto& l : labels) {
+        const QRectF c = cell(l.Value);
+        ASSERT_FALSE(c.isEmpty()) << FormatNum(2, l.Value);
+        EXPECT_LT(distance(c, l.Own), 20) << FormatNum(2, l.Value);
+        if (std::hypot(l.Own.x() - l.Other.x(), l.Own.y() - l.Other.y()) > 10) {
+            EXPECT_LE(distance(c, l.Own), distance(c, l.Other)) << FormatNum(2, l.Value);
+        }
     }
 }
 
