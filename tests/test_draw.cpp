@@ -558,6 +558,24 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
     }
 }
 
+// With "." as the decimal separator no number in a figure keeps a comma.
+TEST_P(ExtremeBuildings, NumbersFollowTheDecimalSeparatorInForce)
+{
+    SetDecimalSeparator('.');
+    TResults r;
+    Calculate(In, r);
+    for (std::string_view name : FigureNames) {
+        QImage img;
+        TFigureLayout layout;
+        DrawFigure(name, img, In, r, &layout);
+        for (const TFigureText& t : layout.Texts)
+            for (std::size_t i = 1; i + 1 < t.Text.size(); ++i)
+                EXPECT_FALSE(t.Text[i] == ',' && std::isdigit(static_cast<unsigned char>(t.Text[i - 1])) &&
+                             std::isdigit(static_cast<unsigned char>(t.Text[i + 1])))
+                    << name << ": " << t.Text;
+    }
+}
+
 // Panel 4 labels the moments of both combinations, each beside the end of
 // its own curve (axis on column 947, the foot of the wall on row 610): the
 // ULS value must not read as the seismic one.
