@@ -186,7 +186,8 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
     const QFontMetrics metrics(font, Paint->device());
     const QString s = ToQString(text);
     Paint->drawText(QPoint(x, y + metrics.ascent()), s);
-    if (Layout) Layout->Texts.push_back({QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), std::string(text)});
+    if (Layout)
+        Layout->Texts.push_back({QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), std::string(text)});
 }
 
 void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)

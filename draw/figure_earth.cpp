@@ -44,7 +44,7 @@ public:
                TRgb colour)
     {
         const int w = C.TextWidth(text, 9, bold), h = C.TextHeight(text, 9, bold);
-        const QPoint outer = side >= 0 ? QPoint(tip.x() + 4, tip.y() - h / 2) : QPoint(tip.x() - 4 - w, tip.y() - h / 2);
+        const QPoint outer(side >= 0 ? tip.x() + 4 : tip.x() - 4 - w, tip.y() - h / 2);
         const QPoint inner = side >= 0 ? QPoint(tip.x() - 4 - w, preferred.y()) : QPoint(tip.x() + 4, preferred.y());
         // Above or below the point, ending just past it on the outer side.
         const int under = side >= 0 ? tip.x() - w + 2 : tip.x() - 2;

@@ -77,11 +77,10 @@ struct TPanel {
             arrow(0.5);
         else
             for (int j = 0; j <= n; ++j) arrow(static_cast<double>(j) / n);
-        const QPoint anchor(RoundEven(C.MapX((x1 + x2) / 2) + depth * nx), RoundEven(C.MapY((y1 + y2) / 2) - depth * ny));
-        return {text, colour,
-                QPoint(RoundEven(C.MapX((x1 + x2) / 2) + (depth + 22) * nx),
-                       RoundEven(C.MapY((y1 + y2) / 2) - (depth + 22) * ny)),
-                anchor};
+        auto beyond = [&](double d) {
+            return QPoint(RoundEven(C.MapX((x1 + x2) / 2) + d * nx), RoundEven(C.MapY((y1 + y2) / 2) - d * ny));
+        };
+        return {text, colour, beyond(depth + 22), beyond(depth)};
     }
 
     QRect Cell(const TValueLabel& v, QPoint centre)

@@ -415,6 +415,8 @@ struct TExtremeBuilding {
     void (*Change)(TInput&);
 };
 
+void PrintTo(const TExtremeBuilding& b, std::ostream* out) { *out << b.Name; }
+
 // The typical buildings and valid ones at the extremes of what the pages
 // accept, each computed in full.
 const TExtremeBuilding kExtremeBuildings[] = {
@@ -462,8 +464,9 @@ protected:
             DrawFigure(name, img, In, R, &Drawn.back().Layout);
             // KV_FIGURE_DUMP=DIR keeps the pictures for a look.
             if (const QByteArray dir = qgetenv("KV_FIGURE_DUMP"); !dir.isEmpty())
-                img.save(QString::fromUtf8(dir) + QStringLiteral("/%1_%2.png")
-                                                      .arg(QString::fromUtf8(GetParam().Name), QString::fromUtf8(name.data(), qsizetype(name.size()))));
+                img.save(QStringLiteral("%1/%2_%3.png")
+                             .arg(QString::fromUtf8(dir), QString::fromUtf8(GetParam().Name),
+                                  QString::fromUtf8(name.data(), qsizetype(name.size()))));
         }
     }
     void TearDown() override { SetDecimalSeparator('.'); }
