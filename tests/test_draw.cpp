@@ -262,6 +262,20 @@ TEST_F(Draw, EarthWithBasementDrawsFourPanelsOnRows90To610)
     EXPECT_TRUE(Is(img, 160, 600, TRgb{224, 200, 176}));
 }
 
+TEST_F(Draw, WallStripsOfThePlanMeetWithoutAGap)
+{
+    // The hall: L = 48, B = 20, so 50/3 pixels per metre, the plan from
+    // column 150 and from row 80 to 413; the side-wall strips lie in columns
+    // 116 .. 149, A, B and C from the windward edge up.
+    TInput in;
+    ApplyBuildingDefaults(in, btHall);
+    const TResults r = Results(in);
+    ASSERT_GE(r.Wind[0].nWall, 4);
+    QImage img;
+    DrawFigure("windzones", img, in, r);
+    for (int y = 81; y < 413; ++y) EXPECT_FALSE(Is(img, 133, y, kWhite)) << "row " << y;
+}
+
 TEST_F(Draw, SpectrumMarksT1OnItsCurve)
 {
     TInput in;
@@ -559,6 +573,22 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
         const double row = building.FigBaseY - (i - 0.5) * In.hs * building.FigScale;
         EXPECT_LT(std::abs(centre(*t) - row), In.hs * building.FigScale / 2) << t->Text;
     }
+}
+
+// The basement's height dimension stands left of the soil hatching, which
+// reaches 0.4 m beyond the overhang (at least 0.5 m).
+TEST_P(ExtremeBuildings, BasementDimensionStaysClearOfTheSoil)
+{
+    if (!In.HasBasement) GTEST_SKIP();
+    const TFigureLayout& building = Layout("building");
+    const double soilLeft = building.FigOriginX - (std::max(In.Overhang, 0.5) + 0.4) * building.FigScale;
+    int found = 0;
+    for (const TFigureText& t : building.Texts)
+        if (t.Text.starts_with("Hb = ")) {
+            ++found;
+            EXPECT_LT(t.Cell.right(), soilLeft) << t.Text;
+        }
+    EXPECT_EQ(found, 1);
 }
 
 // With "." as the decimal separator no number in a figure keeps a comma.
