@@ -68,6 +68,15 @@ int RoundEven(double x)
     return static_cast<int>(std::nearbyint(x));
 }
 
+bool IsLabelledLevel(int level, int n, double pitch, int needed)
+{
+    if (level < 1 || level > n) return false;
+    if (!(pitch > 0)) return level == 1 || level == n;
+    const int step = std::max(1, static_cast<int>(std::ceil(needed / pitch - 1e-9)));
+    if (level == 1 || level == n) return true;
+    return (level - 1) % step == 0 && n - level >= step;
+}
+
 double RoofHeightAt(const TInput& input, const TResults& results, double x)
 {
     const double t = std::tan(input.RoofAngle * std::numbers::pi / 180.0);
@@ -118,6 +127,12 @@ void TCanvas::BeginFigure(QPainter& painter, const QRectF& target, double minTex
 
 void TCanvas::EndFigure()
 {
+    if (Layout) {
+        Layout->FigScale = FigScale;
+        Layout->FigOriginX = FigOriginX;
+        Layout->FigBaseY = FigBaseY;
+        Layout = nullptr;
+    }
     if (Own) {
         Own->end();
         Own.reset();
@@ -169,7 +184,10 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setPen(ToColor(colour));
     const QFontMetrics metrics(font, Paint->device());
-    Paint->drawText(QPoint(x, y + metrics.ascent()), ToQString(text));
+    const QString s = ToQString(text);
+    Paint->drawText(QPoint(x, y + metrics.ascent()), s);
+    if (Layout)
+        Layout->Texts.push_back({QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), std::string(text)});
 }
 
 void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
@@ -217,6 +235,7 @@ void TCanvas::DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width)
          << QPoint(RoundEven(x2 - L * c + W * s), RoundEven(y2 - L * s - W * c))
          << QPoint(RoundEven(x2 - L * c - W * s), RoundEven(y2 - L * s + W * c));
     DrawPolygon(head, colour, colour, 1);
+    if (Layout) Layout->ArrowHeads.push_back(head.boundingRect());
 }
 
 void TCanvas::DimensionH(int x1, int x2, int y, std::string_view text)
@@ -249,6 +268,8 @@ void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text)
     Paint->setPen(ToColor(kLabelNavy));
     Paint->drawText(QPoint(0, metrics.ascent()), ToQString(text));
     Paint->restore();
+    if (Layout)
+        Layout->Texts.push_back({QRect(x + 4, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), std::string(text)});
 }
 
 void TCanvas::FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen)

@@ -41,13 +41,16 @@ void DrawNoResultsOnCanvas(TCanvas& canvas, std::string_view name)
     canvas.DrawLabelCentered(kFigureWidth / 2, kFigureHeight / 2, kNoResultsMessage, 12, true, kLabelNavy);
 }
 
-// One figure on a bitmap of its own, or scaled into a caller's painter.
+// One figure on a bitmap of its own (its layout recorded when asked for), or
+// scaled into a caller's painter.
 template <class TDraw>
-void OnBitmap(QImage& bitmap, TDraw draw)
+void OnBitmap(QImage& bitmap, TDraw draw, TFigureLayout* layout = nullptr)
 {
     RequireGuiApplication();
     TCanvas canvas;
     canvas.BeginFigure(bitmap);
+    if (layout) *layout = {};
+    canvas.RecordLayout(layout);
     draw(canvas);
     canvas.EndFigure();
 }
@@ -81,9 +84,10 @@ void DrawNoResults(std::string_view name, QPainter& painter, const QRectF& targe
     OnPainter(painter, target, 0, [&](TCanvas& c) { DrawNoResultsOnCanvas(c, name); });
 }
 
-void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results)
+void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
+                TFigureLayout* layout)
 {
-    OnBitmap(bitmap, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); });
+    OnBitmap(bitmap, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); }, layout);
 }
 
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -34,11 +35,29 @@ inline constexpr std::array<std::string_view, 7> FigureCaptions{
 // The caption of figure `name`; an unknown name stands for itself.
 std::string_view FigureCaption(std::string_view name);
 
+// A text drawn in a figure: its cell (advance width x line height) in
+// figure pixels; for a label turned upright, the turned cell.
+struct TFigureText {
+    QRect Cell;
+    std::string Text;
+};
+
+// The geometry a figure leaves behind when asked to, so that its layout can be
+// checked as numbers: every text cell and every arrowhead's bounding box, in
+// drawing order, and the world mapping in force at the end of the figure.
+struct TFigureLayout {
+    std::vector<TFigureText> Texts;
+    std::vector<QRect> ArrowHeads;
+    double FigScale = 0, FigOriginX = 0, FigBaseY = 0;
+};
+
 // Draws the figure called `name` (exact, case-sensitive) into `bitmap`,
 // whatever its size and format before. An unknown name gives a picture with
-// the message "Nepoznat crtež: " + name. Throws TKvError only when no
+// the message "Nepoznat crtež: " + name. With `layout`, the figure's texts
+// and arrowheads are recorded there as well. Throws TKvError only when no
 // QGuiApplication is running.
-void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results);
+void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
+                TFigureLayout* layout = nullptr);
 
 // Draws the same figure with the same strokes as vector graphics onto
 // `painter`, its 1100 x 720 picture scaled into `target` (in the painter's
@@ -95,6 +114,9 @@ public:
     QPainter& Painter() { return *Paint; }
     // True while the figure is drawn as vector graphics onto a caller's painter.
     bool IsVector() const { return Vector; }
+    // Records every text cell and arrowhead drawn from now on in `layout`
+    // (none: recording off). The mapping is copied there by EndFigure.
+    void RecordLayout(TFigureLayout* layout) { Layout = layout; }
 
     int MapX(double x) const;  // world metres to pixel column
     int MapY(double y) const;  // world metres (upward) to pixel row
@@ -141,12 +163,19 @@ private:
     std::optional<QPainter> Own;  // the painter of a bitmap figure
     QPainter* Paint = nullptr;    // the painter in use: Own's or the caller's
     bool Vector = false;
+    TFigureLayout* Layout = nullptr;
     int MinPixels = 0;            // smallest font height in figure pixels
 };
 
 // Height of the roof line above ground at x metres from the left wall; x is
 // not clamped (overhangs lie outside 0..B).
 double RoofHeightAt(const TInput& input, const TResults& results, double x);
+
+// Which of n evenly spaced levels (1 .. n, `pitch` pixels apart) carry a
+// label `needed` pixels high: all of them when they fit; otherwise every k-th
+// from the first with k the smallest step that fits, and the last, for which
+// the regular one just below it gives way when they would be closer than k.
+bool IsLabelledLevel(int level, int n, double pitch, int needed);
 
 // Nearest integer, halves to the even neighbour.
 int RoundEven(double x);

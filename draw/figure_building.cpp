@@ -82,46 +82,82 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         c.DrawLine(xR, c.MapY(r.he), c.MapX(B / 2), c.MapY(r.hTop), kGable, 1);
     }
 
-    // Dimensions.
+    // Storey labels inside the body, or right of the right wall when the
+    // body is too narrow for them (the height dimensions then step aside);
+    // at a storey pitch under the text height only every k-th storey.
+    const std::string widest = std::to_string(in.nFloors) + ". etaža  hs = " + FormatNum(2, in.hs) + " m";
+    const int labelW = c.TextWidth(widest, 9, false), labelH = c.TextHeight(widest, 9, false);
+    const bool inside = xL + 10 + labelW <= xR - 8;
+    const int labelX = inside ? xL + 10 : xR + 10;
+    const int dimX = inside || !storeys ? xR + 70 : std::max(xR + 70, labelX + labelW + 12);
+
+    // Dimensions. The basement's stands left of the soil hatching.
     c.DimensionH(c.MapX(0), c.MapX(B), 670, "B = " + FormatNum(2, B) + " m");
-    c.DimensionV(c.MapX(B) + 70, c.MapY(0), c.MapY(r.he), "he = " + FormatNum(2, r.he) + " m");
+    c.DimensionV(dimX, c.MapY(0), c.MapY(r.he), "he = " + FormatNum(2, r.he) + " m");
     if (r.he + 0.01 < r.hTop)
-        c.DimensionV(c.MapX(B) + 170, c.MapY(0), c.MapY(r.hTop), "h = " + FormatNum(2, r.hTop) + " m");
-    if (in.HasBasement)
-        c.DimensionV(c.MapX(0) - 110, c.MapY(-in.Hb), c.MapY(0), "Hb = " + FormatNum(2, in.Hb) + " m");
+        c.DimensionV(dimX + 100, c.MapY(0), c.MapY(r.hTop), "h = " + FormatNum(2, r.hTop) + " m");
+    if (in.HasBasement) {
+        const std::string text = "Hb = " + FormatNum(2, in.Hb) + " m";
+        const int x = std::min(c.MapX(0) - 110, c.MapX(-ov - 0.4) - 10 - c.TextWidth(text, 9, false));
+        c.DimensionV(x, c.MapY(-in.Hb), c.MapY(0), text);
+    }
 
     if (storeys)
         for (int i = 1; i <= in.nFloors; ++i)
-            c.DrawLabel(c.MapX(0) + 10, c.MapY(i * in.hs - in.hs / 2) - 8,
-                        std::to_string(i) + ". etaža  hs = " + FormatNum(2, in.hs) + " m", 9, false, kLabelNavy);
+            if (IsLabelledLevel(i, in.nFloors, in.hs * c.FigScale, labelH + 2))
+                // Outside, the lowest stays clear of the ground and what is
+                // drawn below it.
+                c.DrawLabel(labelX,
+                            inside ? c.MapY(i * in.hs - in.hs / 2) - 8
+                                   : std::min(c.MapY(i * in.hs - in.hs / 2) - 8, c.MapY(0) - 3 - labelH),
+                            std::to_string(i) + ". etaža  hs = " + FormatNum(2, in.hs) + " m", 9, false, kLabelNavy);
+
+    // Gravity loads onto the roof: five arrows, fewer where their heads
+    // would run together (16 pixels apart at least).
+    const int nGravity = std::clamp(static_cast<int>(B * c.FigScale / 16), 1, 5);
+    auto gravityX = [&](int i) { return (i + 0.5) / nGravity * B; };
     if (in.RoofType != rtFlat) {
-        // Roof angle above the roof beside the last gravity arrow (0.9 B),
-        // where no arrow crosses it.
+        // Roof angle above the roof beside the last gravity arrow, where no
+        // arrow crosses it.
         const std::string text = "a = " + FormatNum(1, in.RoofAngle) + " st.";
         const int w = c.TextWidth(text, 10, true), h = c.TextHeight(text, 10, true);
-        const int left = c.MapX(0.9 * B) + 12;
+        const int left = c.MapX(gravityX(nGravity - 1)) + 12;
         auto roofRow = [&](int column) { return c.MapY(roofAt((column - c.FigOriginX) / c.FigScale)); };
         const int top = std::min(roofRow(left), roofRow(left + w));
         c.DrawLabel(left, top - 10 - h, text, 10, true, kRoof);
     }
-
-    // Gravity loads onto the roof, wind onto the left wall.
-    for (int i = 0; i <= 4; ++i) {
-        const double x = (0.2 * i + 0.1) * B;
+    for (int i = 0; i < nGravity; ++i) {
+        const double x = gravityX(i);
         c.DrawArrow(c.MapX(x), c.MapY(r.hTop) - 80, c.MapX(x), c.MapY(roofAt(x)) - 8, kGravity, 2);
     }
-    c.DrawLabel(c.MapX(0.1 * B) - 20, c.MapY(r.hTop) - 105, "S, G, Q", 10, true, kGravity);
-    for (int i = 1; i <= 3; ++i) {
-        const int y = c.MapY(i * r.he / 4);
+    c.DrawLabel(c.MapX(gravityX(0)) - 20, c.MapY(r.hTop) - 105, "S, G, Q", 10, true, kGravity);
+
+    // Wind onto the left wall at a quarter, half and three quarters of the
+    // eaves height, all below the roof edge where an overhang comes down
+    // over the arrows (120 pixels left of the wall).
+    const double reach = std::min(o, 120 / c.FigScale);
+    const double edge = r.he - (in.RoofType == rtFlat ? 0.0 : t * reach) - 12 / c.FigScale;
+    const double hw = std::max(0.0, std::min(r.he, edge * 4 / 3));
+    // Fewer arrows when that leaves them less than 18 pixels apart.
+    const int nWind = hw * c.FigScale / 4 >= 18 ? 3 : std::clamp(static_cast<int>(hw * c.FigScale / 18) - 1, 1, 3);
+    for (int i = 1; i <= nWind; ++i) {
+        const int y = c.MapY(i * hw / (nWind + 1));
         c.DrawArrow(c.MapX(0) - 120, y, c.MapX(0) - 12, y, kWind, 2);
     }
-    c.DrawLabel(c.MapX(0) - 125, c.MapY(0.92 * r.he) - 8, "W", 12, true, kWind);
+    // "W" above the arrows, or beside the top one when the roof edge leaves
+    // no room above it.
+    if (hw < r.he)
+        c.DrawLabel(c.MapX(0) - 128 - c.TextWidth("W", 12, true), c.MapY(nWind * hw / (nWind + 1)) - 9, "W", 12,
+                    true, kWind);
+    else
+        c.DrawLabel(c.MapX(0) - 125, c.MapY(0.92 * hw) - 8, "W", 12, true, kWind);
 
     // Earth pressure onto the right basement wall.
     if (in.HasBasement) {
         c.DrawArrow(c.MapX(B) + 90, c.MapY(-0.3 * in.Hb), c.MapX(B) + 8, c.MapY(-0.3 * in.Hb), kSoil, 2);
         c.DrawArrow(c.MapX(B) + 110, c.MapY(-0.7 * in.Hb), c.MapX(B) + 8, c.MapY(-0.7 * in.Hb), kSoil, 2);
-        c.DrawLabel(c.MapX(B) + 120, c.MapY(-0.5 * in.Hb) - 8, "tlak tla + q", 10, true, kSoil);
+        c.DrawLabel(inside || !storeys ? xR + 120 : std::max(xR + 120, dimX + 10), c.MapY(-0.5 * in.Hb) - 8,
+                    "tlak tla + q", 10, true, kSoil);
     }
 
     c.DrawLabel(20, 696,

@@ -3,7 +3,10 @@
 // each plotted against the depth below the top of the wall.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/report.h"
 #include "draw/figures.h"
@@ -19,9 +22,106 @@ struct TDepthPanel {
     const TWallArray* Second;  // line drawn over the diagram, or none
     bool ShowSecond;
     TRgb SecondColour;
+    bool LabelSecond;  // the second line's extremes labelled as well
 };
 
-void DepthDiagram(TCanvas& c, const TResults& r, int left, int top, int width, int height, const TDepthPanel& p)
+// Places the value labels of the four panels: each beside the point of its
+// own curve, clear of the picture's edge, of the curves of its panel and of
+// the labels placed before it.
+class TLabelPlacer {
+public:
+    explicit TLabelPlacer(TCanvas& c) : C(c) {}
+
+    // The curves of the panel being drawn, as polylines in pixels.
+    void SetCurves(std::vector<QPolygonF> curves) { Curves = std::move(curves); }
+
+    // `preferred` first (the label's usual place), then outside its curve
+    // level with the point, above or below that, the other side of its
+    // curve, above, below and further below the point; the first place that
+    // is free, or else the first inside the picture.
+    // `curve` is the index of the label's own curve in those of the panel.
+    void Place(QPoint preferred, QPoint tip, int side, std::size_t curve, std::string_view text, bool bold,
+               TRgb colour)
+    {
+        const int w = C.TextWidth(text, 9, bold), h = C.TextHeight(text, 9, bold);
+        const QPoint outer(side >= 0 ? tip.x() + 4 : tip.x() - 4 - w, tip.y() - h / 2);
+        const QPoint inner = side >= 0 ? QPoint(tip.x() - 4 - w, preferred.y()) : QPoint(tip.x() + 4, preferred.y());
+        // Above or below the point, ending just past it on the outer side.
+        const int under = side >= 0 ? tip.x() - w + 2 : tip.x() - 2;
+        const QPoint candidates[] = {preferred,
+                                     outer,
+                                     QPoint(under, tip.y() + 4),
+                                     outer - QPoint(0, h + 2),
+                                     outer + QPoint(0, h + 2),
+                                     inner,
+                                     QPoint(under, tip.y() - 4 - h),
+                                     QPoint(under, tip.y() + 4 + h),
+                                     QPoint(under, tip.y() - 4 - 2 * h)};
+        const QRect picture(0, 0, kFigureWidth, kFigureHeight);
+        std::optional<QRect> chosen;
+        for (const QPoint& p : candidates) {
+            const QRect cell(p, QSize(w, h));
+            if (!picture.contains(cell)) continue;
+            if (!chosen) chosen = cell;
+            if (IsFree(cell, tip, curve)) {
+                chosen = cell;
+                break;
+            }
+        }
+        if (!chosen) chosen = QRect(std::clamp(preferred.x(), 0, kFigureWidth - w), preferred.y(), w, h);
+        Placed.push_back(*chosen);
+        C.DrawLabel(chosen->x(), chosen->y(), text, 9, bold, colour);
+    }
+
+private:
+    // Free: clear of the labels placed and of every curve, and no other
+    // curve comes nearer to the label than its own point does.
+    bool IsFree(const QRect& cell, QPoint tip, std::size_t own) const
+    {
+        for (const QRect& other : Placed)
+            if (other.adjusted(-2, 0, 2, 0).intersects(cell)) return false;
+        // Glyphs fill the cell less its blank border.
+        const QRectF ink = QRectF(cell).adjusted(0, 2, 0, -2);
+        auto distance = [&](QPointF p) {
+            const double dx = std::max({ink.left() - p.x(), 0.0, p.x() - ink.right()});
+            const double dy = std::max({ink.top() - p.y(), 0.0, p.y() - ink.bottom()});
+            return std::hypot(dx, dy);
+        };
+        const double near = distance(tip);
+        for (std::size_t c = 0; c < Curves.size(); ++c) {
+            const QPolygonF& curve = Curves[c];
+            const bool other = c != own && c + 1 != Curves.size();  // the last is the axis
+            for (qsizetype i = 1; i < curve.size(); ++i) {
+                const QPointF d = curve[i] - curve[i - 1];
+                const int steps = std::clamp(static_cast<int>(std::hypot(d.x(), d.y()) / 2) + 1, 1, 2000);
+                for (int k = 0; k <= steps; ++k) {
+                    const QPointF p = curve[i - 1] + d * (static_cast<double>(k) / steps);
+                    if (ink.contains(p) || (other && distance(p) < near)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    TCanvas& C;
+    std::vector<QPolygonF> Curves;
+    std::vector<QRect> Placed;
+};
+
+// The station of the largest and of the smallest value, the first where it
+// occurs.
+std::pair<int, int> Extremes(const TWallArray& v)
+{
+    int iMax = 0, iMin = 0;
+    for (int i = 1; i < kWallStations; ++i) {
+        if (v[i] > v[iMax]) iMax = i;
+        if (v[i] < v[iMin]) iMin = i;
+    }
+    return {iMax, iMin};
+}
+
+void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left, int top, int width, int height,
+                  const TDepthPanel& p)
 {
     const double Hb = r.Hb;
     // Top of the wall on row top + 30, its foot on row top + height - 30.
@@ -44,32 +144,36 @@ void DepthDiagram(TCanvas& c, const TResults& r, int left, int top, int width, i
     for (int i = 0; i < kWallStations; ++i) diagram << point(p.Values[i], r.zWall[i]);
     diagram << QPointF(ax, DepthY(Hb));
     c.DrawPolygon(diagram, p.Fill, p.Outline, 2);
+    QPolygonF line;
     if (second) {
-        QPolygonF line;
         for (int i = 0; i < kWallStations; ++i) line << point((*p.Second)[i], r.zWall[i]);
         c.DrawPolyline(line, p.SecondColour, 2);
     }
     c.DrawLine(ax, DepthY(0), ax, DepthY(Hb), TRgb{0, 0, 0}, 3);
+    labels.SetCurves({diagram, line, QPolygonF({QPointF(ax, DepthY(0)), QPointF(ax, DepthY(Hb))})});
 
-    int iMax = 0, iMin = 0;
-    for (int i = 1; i < kWallStations; ++i) {
-        if (p.Values[i] > p.Values[iMax]) iMax = i;
-        if (p.Values[i] < p.Values[iMin]) iMin = i;
+    // The extremes beside their points of the diagram, in its colour.
+    auto extremes = [&](const TWallArray& v, std::size_t curve, TRgb colour) {
+        const auto [iMax, iMin] = Extremes(v);
+        const double vMaxPlus = v[iMax], vMin = v[iMin];
+        if (std::abs(vMaxPlus) > 0.000001) {
+            const QPoint tip(RoundEven(vMaxPlus * h) + ax, DepthY(r.zWall[iMax]));
+            labels.Place(QPoint(tip.x() + 4, tip.y() - 16), tip, 1, curve, FormatNum(2, vMaxPlus), true, colour);
+        }
+        if (vMin < -0.000001) {
+            const QPoint tip(RoundEven(vMin * h) + ax, DepthY(r.zWall[iMin]));
+            labels.Place(QPoint(tip.x() - 50, tip.y() - 8), tip, -1, curve, FormatNum(2, vMin), true, colour);
+        }
+        return iMax;
+    };
+    const int iMax = extremes(p.Values, 0, p.Outline);
+    const double v0 = p.Values[0];
+    if (iMax != 0 && std::abs(v0) > 0.000001 && std::abs(v0 - p.Values[iMax]) > 0.01) {
+        const QPoint tip(RoundEven(v0 * h) + ax, DepthY(0));
+        labels.Place(QPoint(tip.x() + 4, tip.y() - 4), tip, v0 >= 0 ? 1 : -1, 0, FormatNum(2, v0), false, p.Outline);
     }
-    const double vMaxPlus = p.Values[iMax], vMin = p.Values[iMin], v0 = p.Values[0];
-    // The extremes are labelled beside the diagram; where the second line
-    // reaches further out at that depth, beside the line, so it does not run
-    // through the number.
-    const double rightEdge = second ? std::max(vMaxPlus, (*p.Second)[iMax]) : vMaxPlus;
-    const double leftEdge = second ? std::min(vMin, (*p.Second)[iMin]) : vMin;
-    if (std::abs(vMaxPlus) > 0.000001)
-        c.DrawLabel(RoundEven(rightEdge * h) + ax + 4, DepthY(r.zWall[iMax]) - 16,
-                    FormatNum(2, vMaxPlus), 9, true, p.Outline);
-    if (vMin < -0.000001)
-        c.DrawLabel(RoundEven(leftEdge * h) + ax - 50, DepthY(r.zWall[iMin]) - 8, FormatNum(2, vMin), 9, true,
-                    p.Outline);
-    if (iMax != 0 && std::abs(v0) > 0.000001 && std::abs(v0 - vMaxPlus) > 0.01)
-        c.DrawLabel(RoundEven(v0 * h) + ax + 4, DepthY(0) - 4, FormatNum(2, v0), 9, false, p.Outline);
+    // The seismic moments get their own values in red beside the red line.
+    if (second && p.LabelSecond) extremes(*p.Second, 1, p.SecondColour);
 }
 
 }  // namespace
@@ -86,12 +190,13 @@ void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r)
     TWallArray earthAndWater{};
     for (int i = 0; i < kWallStations; ++i) earthAndWater[i] = r.ehG[i] + r.uW[i];
     const TDepthPanel panels[] = {
-        {20, "Tlo + voda  G [kPa]", earthAndWater, {150, 105, 62}, {224, 200, 176}, &r.uW, in.hw < r.Hb, {0, 0, 255}},
-        {285, "Uporabno q  [kPa]", r.ehQ, {0, 128, 0}, {200, 240, 200}, nullptr, false, {0, 0, 0}},
-        {550, "Potres  dPd [kPa]", r.ehAE, {245, 140, 30}, {255, 224, 192}, nullptr, false, {0, 0, 0}},
-        {815, "M [kNm/m]: GSN / potres", r.MWallULS, {32, 64, 120}, {200, 216, 240}, &r.MWallAE, true, {255, 0, 0}},
+        {20, "Tlo + voda  G [kPa]", earthAndWater, {150, 105, 62}, {224, 200, 176}, &r.uW, in.hw < r.Hb, {0, 0, 255}, false},
+        {285, "Uporabno q  [kPa]", r.ehQ, {0, 128, 0}, {200, 240, 200}, nullptr, false, {0, 0, 0}, false},
+        {550, "Potres  dPd [kPa]", r.ehAE, {245, 140, 30}, {255, 224, 192}, nullptr, false, {0, 0, 0}, false},
+        {815, "M [kNm/m]: GSN / potres", r.MWallULS, {32, 64, 120}, {200, 216, 240}, &r.MWallAE, true, {255, 0, 0}, true},
     };
-    for (const TDepthPanel& p : panels) DepthDiagram(c, r, p.Left, 60, 265, 580, p);
+    TLabelPlacer labels(c);
+    for (const TDepthPanel& p : panels) DepthDiagram(c, labels, r, p.Left, 60, 265, 580, p);
 
     c.DrawLabel(20, 660,
                 "Vrh zida = razina stropne ploče (zglobno pridržanje), dno = temelj (upeto). Tlak prikazan prema dubini.",

@@ -1,6 +1,7 @@
 // Figure "seismic": lateral force method of EN 1998-1 4.3.3.2 - the storey
 // forces on a schematic elevation and the storey shears as bars.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "calc/report.h"
@@ -38,6 +39,20 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
     if (!(vMax > 0)) vMax = 1;
     auto LevelY = [&](double z) { return RoundEven(630 - z * vs); };
 
+    // Storey pitch in pixels. The labels stand above their level line, as
+    // long as the pitch leaves them nearer to it than to the next one up;
+    // with a tighter pitch they are centred on the line, and when they cannot
+    // all be read only every k-th level is labelled (the first and the last
+    // always). Arrowheads get thinner so that neighbouring ones stay apart.
+    const double pitch = n > 0 ? zTop * vs / n : 0.0;
+    const std::string widest = "F" + std::to_string(n) + " = " + FormatNum(1, fMax) + " kN";
+    const int hForce = c.TextHeight(widest, 9, true), hLevel = c.TextHeight(widest, 8, false);
+    const int forceOffset = pitch >= 2 * (22 - hForce / 2.0) + 2 ? 22 : hForce / 2;
+    const int levelOffset = pitch >= 2 * (16 - hLevel / 2.0) + 2 ? 16 : hLevel / 2;
+    const int hShear = c.TextHeight(widest, 9, true);
+    auto labelled = [&](int k) { return IsLabelledLevel(k, n, pitch, std::max(hForce, hShear) + 2); };
+    const int arrowWidth = std::clamp(static_cast<int>(std::floor((pitch - 2) / 2)) - 4, 1, 3);
+
     c.HatchBox(330, LevelY(0), 610, LevelY(0) + 24, kSoil);
     c.DrawLine(330, LevelY(0), 610, LevelY(0), kGround, 3);
     c.FillBox(390, LevelY(zTop), 550, LevelY(0), kBody, kOutline);
@@ -45,10 +60,12 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
         const TLevel& level = r.Levels[k - 1];
         const int y = LevelY(level.z);
         c.DrawLine(390, y, 550, y, kOutline, 4);
-        c.DrawArrow(390 - RoundEven(level.F / fMax * 220) - 12, y, 386, y, kForce, 3);
-        c.DrawLabel(60, y - 22, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN", 9, true, kForce);
-        c.DrawLabel(558, y - 16, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNum(0, level.W) + " kN", 8,
-                    false, kLabelNavy);
+        c.DrawArrow(390 - RoundEven(level.F / fMax * 220) - 12, y, 386, y, kForce, arrowWidth);
+        if (!labelled(k)) continue;
+        c.DrawLabel(60, y - forceOffset, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN", 9, true,
+                    kForce);
+        c.DrawLabel(558, y - levelOffset, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNum(0, level.W) + " kN",
+                    8, false, kLabelNavy);
     }
 
     c.DrawLabel(780, 50, "Poprečna sila po etažama V [kN]", 10, true, kTitleBlue);
@@ -57,7 +74,8 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
         const TLevel& level = r.Levels[k];
         const int lv = RoundEven(level.V / vMax * 180);
         c.FillBox(780, LevelY(level.z), 780 + lv, LevelY(level.z - in.hs), kShearFill, kForce);
-        c.DrawLabel(780 + lv + 4, LevelY(level.z - in.hs / 2) - 8, FormatNum(1, level.V), 9, true, kLabelNavy);
+        if (labelled(k + 1))
+            c.DrawLabel(780 + lv + 4, LevelY(level.z - in.hs / 2) - 8, FormatNum(1, level.V), 9, true, kLabelNavy);
     }
 
     c.DrawLabel(20, 690,

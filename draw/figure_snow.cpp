@@ -76,9 +76,11 @@ void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     c.DrawTitle("Opterećenje snijegom  s = mi1 * Ce * Ct * sk = " + FormatNum(3, r.s) + " kN/m2");
     if (in.RoofType == rtDuopitch) {
+        // The drift arrangements carry half the snow on one side.
+        const std::string half = FormatNum(1, 0.5);
         DrawSnowPanel(c, in, r, 20, 70, 353, 420, "(i) jednoliko", r.s, r.s);
-        DrawSnowPanel(c, in, r, 373, 70, 353, 420, "(ii) nanos lijevo 0,5", r.sHalf, r.s);
-        DrawSnowPanel(c, in, r, 726, 70, 353, 420, "(iii) nanos desno 0,5", r.s, r.sHalf);
+        DrawSnowPanel(c, in, r, 373, 70, 353, 420, "(ii) nanos lijevo " + half, r.sHalf, r.s);
+        DrawSnowPanel(c, in, r, 726, 70, 353, 420, "(iii) nanos desno " + half, r.s, r.sHalf);
     } else {
         DrawSnowPanel(c, in, r, 150, 70, 800, 420, "jednoliko opterećenje", r.s, r.s);
     }

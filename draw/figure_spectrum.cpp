@@ -93,8 +93,10 @@ void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r)
     c.DrawLabel(left, top, t1Text, 10, true, kPeriod);
     c.DrawLabel(left, top + 18, sdText, 10, true, kPeriod);
 
-    c.DrawLabel(710, 80, "ag = " + FormatNum(3, r.ag) + " g;  S = " + FormatNum(2, r.S) + ";  beta = 0,2", 10, false,
-                kLabelNavy);
+    c.DrawLabel(710, 80,
+                "ag = " + FormatNum(3, r.ag) + " g;  S = " + FormatNum(2, r.S) + ";  beta = " +
+                    FormatNum(1, kSpectrumBeta),
+                10, false, kLabelNavy);
 }
 
 }  // namespace kv

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include <QPainterPath>
 
 #include "calc/report.h"
 #include "draw/figures.h"
@@ -19,17 +22,26 @@ constexpr TRgb kSuction{224, 95, 46};
 constexpr TRgb kPressureFill{208, 232, 255};
 constexpr TRgb kSuctionFill{255, 224, 214};
 
+// The value of one surface's diagram: where it goes by default (22 pixels
+// beyond the diagram's middle) and the point of the diagram it belongs to.
+struct TValueLabel {
+    std::string Text;
+    TRgb Colour;
+    QPoint Centre, Anchor;
+};
+
 struct TPanel {
     TCanvas& C;
     double CentreX, CentreY;  // centre of the section; diagrams point away from it
+    QPainterPath Drawn;       // the diagrams and their arrowheads so far
 
-    void LoadDiagram(double k, double x1, double y1, double x2, double y2, double w)
+    TValueLabel LoadDiagram(double k, double x1, double y1, double x2, double y2, double w)
     {
         const TRgb colour = w >= 0 ? kPressure : kSuction;
         const std::string text = FormatNum(2, w);
         const double dx = x2 - x1, dy = y2 - y1;
         const double len = std::sqrt(dx * dx + dy * dy);
-        if (len < 0.000001) return;
+        if (len < 0.000001) return {};
         double nx = -dy / len, ny = dx / len;
         if (((x1 + x2) / 2 - CentreX) * nx + ((y1 + y2) / 2 - CentreY) * ny < 0) {
             nx = -nx;
@@ -42,18 +54,73 @@ struct TPanel {
         QPolygon diagram;
         diagram << p1 << p2 << p3 << p4;
         C.DrawPolygon(diagram, w >= 0 ? kPressureFill : kSuctionFill, colour, 1);
+        Drawn.addPolygon(diagram);
 
-        const int n = std::max(RoundEven(len * C.FigScale / 45), 2);
-        for (int j = 0; j <= n; ++j) {
-            const QPoint s(C.MapX(x1 + j * dx / n), C.MapY(y1 + j * dy / n));
+        // An arrow every 45 pixels or so, at least three; on a surface too
+        // short for three heads (10 pixels wide) side by side, fewer, and
+        // on the shortest one arrow in the middle.
+        const double pixels = len * C.FigScale;
+        int n = std::max(RoundEven(pixels / 45), 2);
+        if (pixels / n < 12) n = static_cast<int>(pixels / 12);
+        auto arrow = [&](double f) {
+            const QPoint s(C.MapX(x1 + f * dx), C.MapY(y1 + f * dy));
             const QPoint t(RoundEven(s.x() + nx * depth), RoundEven(s.y() - ny * depth));
             if (w >= 0)
                 C.DrawArrow(t.x(), t.y(), s.x(), s.y(), colour, 1);
             else
                 C.DrawArrow(s.x(), s.y(), t.x(), t.y(), colour, 1);
+            // The head (11 x 10 pixels) reaches a little past the diagram.
+            const QPoint tip = w >= 0 ? s : t;
+            Drawn.addRect(QRectF(tip.x() - 7, tip.y() - 7, 14, 14));
+        };
+        if (n < 1)
+            arrow(0.5);
+        else
+            for (int j = 0; j <= n; ++j) arrow(static_cast<double>(j) / n);
+        auto beyond = [&](double d) {
+            return QPoint(RoundEven(C.MapX((x1 + x2) / 2) + d * nx), RoundEven(C.MapY((y1 + y2) / 2) - d * ny));
+        };
+        return {text, colour, beyond(depth + 22), beyond(depth)};
+    }
+
+    QRect Cell(const TValueLabel& v, QPoint centre)
+    {
+        const int w = C.TextWidth(v.Text, 9, true), h = C.TextHeight(v.Text, 9, true);
+        return QRect(centre.x() - w / 2, centre.y() - h / 2, w, h);
+    }
+
+    void Value(const TValueLabel& v) { C.DrawLabelCentered(v.Centre.x(), v.Centre.y(), v.Text, 9, true, v.Colour); }
+
+    // The roof values beside their diagrams where they are clear of each
+    // other and of every diagram and arrowhead; otherwise side by side above
+    // the roof, each with a leader line to the middle of its diagram.
+    void RoofValues(const std::vector<TValueLabel>& values)
+    {
+        bool clear = true;
+        for (std::size_t i = 0; i < values.size() && clear; ++i) {
+            const QRect cell = Cell(values[i], values[i].Centre);
+            clear = !Drawn.intersects(QRectF(cell.adjusted(-2, 0, 2, 0)));
+            for (std::size_t j = i + 1; j < values.size() && clear; ++j)
+                clear = !cell.adjusted(-4, 0, 4, 0).intersects(Cell(values[j], values[j].Centre));
         }
-        C.DrawLabelCentered(RoundEven(C.MapX((x1 + x2) / 2) + (depth + 22) * nx),
-                            RoundEven(C.MapY((y1 + y2) / 2) - (depth + 22) * ny), text, 9, true, colour);
+        if (clear) {
+            for (const TValueLabel& v : values) Value(v);
+            return;
+        }
+        const int h = C.TextHeight("0", 9, true);
+        const int row = RoundEven(Drawn.boundingRect().top()) - 4 - (h + 1) / 2;
+        int total = -8;
+        for (const TValueLabel& v : values) total += C.TextWidth(v.Text, 9, true) + 8;
+        int middle = 0;
+        for (const TValueLabel& v : values) middle += v.Anchor.x();
+        int x = middle / static_cast<int>(values.size()) - total / 2;
+        for (const TValueLabel& v : values) {
+            const int w = C.TextWidth(v.Text, 9, true);
+            const QPoint centre(x + w / 2, row);
+            C.DrawLine(centre.x(), row + h / 2, v.Anchor.x(), v.Anchor.y(), v.Colour, 1);
+            Value({v.Text, v.Colour, centre, v.Anchor});
+            x += w + 8;
+        }
     }
 };
 
@@ -66,7 +133,7 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
     c.FigScale = std::min((width - 220) / B, (height - 160) / r.h);
     c.FigOriginX = (width - B * c.FigScale) / 2 + left;
     c.FigBaseY = top + height - 50;
-    TPanel panel{c, B / 2, r.he / 2};
+    TPanel panel{c, B / 2, r.he / 2, {}};
 
     c.DrawLine(c.MapX(-1), c.MapY(0), c.MapX(B + 1), c.MapY(0), kGround, 3);
     c.DrawLine(c.MapX(0), c.MapY(0), c.MapX(0), c.MapY(r.he), kWall, 4);
@@ -82,21 +149,25 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
     if (!(m >= 0.000001)) m = 1;
     const double k = 60 / m;
 
-    panel.LoadDiagram(k, 0, r.he, 0, 0, f.wD);
-    panel.LoadDiagram(k, B, 0, B, r.he, f.wE);
+    const TValueLabel windward = panel.LoadDiagram(k, 0, r.he, 0, 0, f.wD);
+    const TValueLabel leeward = panel.LoadDiagram(k, B, 0, B, r.he, f.wE);
+    std::vector<TValueLabel> roofValues;
     switch (in.RoofType) {
     case rtDuopitch:
-        panel.LoadDiagram(k, 0, r.he, B / 2, r.hTop, f.wRoof1);
-        panel.LoadDiagram(k, B / 2, r.hTop, B, r.he, f.wRoof2);
+        roofValues.push_back(panel.LoadDiagram(k, 0, r.he, B / 2, r.hTop, f.wRoof1));
+        roofValues.push_back(panel.LoadDiagram(k, B / 2, r.hTop, B, r.he, f.wRoof2));
         break;
     case rtMonopitch:
-        panel.LoadDiagram(k, 0, r.he, B, r.hTop, f.wRoof1);
+        roofValues.push_back(panel.LoadDiagram(k, 0, r.he, B, r.hTop, f.wRoof1));
         break;
     default:
-        panel.LoadDiagram(k, 0, r.he, B / 2, r.he, f.wRoof1);
-        panel.LoadDiagram(k, B / 2, r.he, B, r.he, f.wRoof2);
+        roofValues.push_back(panel.LoadDiagram(k, 0, r.he, B / 2, r.he, f.wRoof1));
+        roofValues.push_back(panel.LoadDiagram(k, B / 2, r.he, B, r.he, f.wRoof2));
         break;
     }
+    panel.Value(windward);
+    panel.Value(leeward);
+    panel.RoofValues(roofValues);
     c.DrawLabelCentered(left + width / 2, top + 10, PlainText(f.Caption), 10, true, kTitleBlue);
 }
 

@@ -262,6 +262,20 @@ TEST_F(Draw, EarthWithBasementDrawsFourPanelsOnRows90To610)
     EXPECT_TRUE(Is(img, 160, 600, TRgb{224, 200, 176}));
 }
 
+TEST_F(Draw, WallStripsOfThePlanMeetWithoutAGap)
+{
+    // The hall: L = 48, B = 20, so 50/3 pixels per metre, the plan from
+    // column 150 and from row 80 to 413; the side-wall strips lie in columns
+    // 116 .. 149, A, B and C from the windward edge up.
+    TInput in;
+    ApplyBuildingDefaults(in, btHall);
+    const TResults r = Results(in);
+    ASSERT_GE(r.Wind[0].nWall, 4);
+    QImage img;
+    DrawFigure("windzones", img, in, r);
+    for (int y = 81; y < 413; ++y) EXPECT_FALSE(Is(img, 133, y, kWhite)) << "row " << y;
+}
+
 TEST_F(Draw, SpectrumMarksT1OnItsCurve)
 {
     TInput in;
@@ -404,3 +418,244 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// --- Layout of every figure for buildings at the limits of the pages ---------
+
+namespace {
+
+struct TExtremeBuilding {
+    const char* Name;
+    TBuildingType Type;
+    void (*Change)(TInput&);
+};
+
+void PrintTo(const TExtremeBuilding& b, std::ostream* out) { *out << b.Name; }
+
+// The typical buildings and valid ones at the extremes of what the pages
+// accept, each computed in full.
+const TExtremeBuilding kExtremeBuildings[] = {
+    {"house", btFamilyHouse, [](TInput&) {}},
+    {"multistorey", btMultiStorey, [](TInput&) {}},
+    {"hall", btHall, [](TInput&) {}},
+    {"storeys40", btMultiStorey, [](TInput& in) { in.nFloors = 40; }},
+    {"storey1", btMultiStorey, [](TInput& in) { in.nFloors = 1; }},
+    {"tower30_B4", btMultiStorey, [](TInput& in) { in.nFloors = 30; in.B = 4; }},
+    {"storeys40_B14", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.B = 14; in.L = 14; }},
+    {"mono15", btFamilyHouse, [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 15; }},
+    {"mono60", btFamilyHouse, [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 60; }},
+    {"duo3", btFamilyHouse, [](TInput& in) { in.RoofAngle = 3; }},
+    {"duo45", btFamilyHouse, [](TInput& in) { in.RoofAngle = 45; }},
+    {"duo60", btFamilyHouse, [](TInput& in) { in.RoofAngle = 60; }},
+    {"overhang1", btFamilyHouse, [](TInput& in) { in.Overhang = 1; }},
+    {"overhang3", btFamilyHouse, [](TInput& in) { in.Overhang = 3; }},
+    {"mono_overhang3", btFamilyHouse, [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 30; in.Overhang = 3; }},
+    {"B80_L10", btMultiStorey, [](TInput& in) { in.B = 80; in.L = 10; }},
+    {"B6_L120", btMultiStorey, [](TInput& in) { in.B = 6; in.L = 120; }},
+    {"hall60x120", btHall, [](TInput& in) { in.B = 60; in.L = 120; }},
+    {"hall60deg_overhang2", btHall, [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 60; in.Overhang = 2; }},
+    {"basement9_water", btMultiStorey, [](TInput& in) { in.Hb = 9; in.hw = 3; }},
+    {"basement9_hw0_q50", btMultiStorey, [](TInput& in) { in.Hb = 9; in.hw = 0; in.qSurch = 50; }},
+    {"ag0", btMultiStorey, [](TInput& in) { in.agR = 0; }},
+    {"T1_over_4s", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 6; in.CtIdx = stSteelFrame; }},
+};
+
+struct TDrawn {
+    std::string Figure;
+    TFigureLayout Layout;
+};
+
+class ExtremeBuildings : public ::testing::TestWithParam<TExtremeBuilding> {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator(',');
+        ApplyBuildingDefaults(In, GetParam().Type);
+        GetParam().Change(In);
+        Calculate(In, R);
+        for (std::string_view name : FigureNames) {
+            QImage img;
+            Drawn.push_back({std::string(name), {}});
+            DrawFigure(name, img, In, R, &Drawn.back().Layout);
+            // KV_FIGURE_DUMP=DIR keeps the pictures for a look.
+            if (const QByteArray dir = qgetenv("KV_FIGURE_DUMP"); !dir.isEmpty())
+                img.save(QStringLiteral("%1/%2_%3.png")
+                             .arg(QString::fromUtf8(dir), QString::fromUtf8(GetParam().Name),
+                                  QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        }
+    }
+    void TearDown() override { SetDecimalSeparator('.'); }
+
+    const TFigureLayout& Layout(std::string_view figure) const
+    {
+        for (const TDrawn& d : Drawn)
+            if (d.Figure == figure) return d.Layout;
+        throw std::logic_error("no such figure");
+    }
+
+    TInput In;
+    TResults R;
+    std::vector<TDrawn> Drawn;
+};
+
+std::string Describe(const TFigureText& t)
+{
+    const QRect& c = t.Cell;
+    return "\"" + t.Text + "\" at " + std::to_string(c.x()) + "," + std::to_string(c.y()) + " " +
+           std::to_string(c.width()) + "x" + std::to_string(c.height());
+}
+
+TEST_P(ExtremeBuildings, EveryTextLiesInsideThePictureAndClearOfOtherTextsAndArrowheads)
+{
+    const QRect picture(0, 0, kFigureWidth, kFigureHeight);
+    for (const TDrawn& d : Drawn) {
+        SCOPED_TRACE(d.Figure);
+        const std::vector<TFigureText>& texts = d.Layout.Texts;
+        EXPECT_FALSE(texts.empty());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(picture.contains(texts[i].Cell)) << Describe(texts[i]);
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].Cell.intersects(texts[j].Cell)) << Describe(texts[i]) << " / " << Describe(texts[j]);
+            // A head touching the cell's blank border is fine; one inside
+            // its letters is not.
+            for (const QRect& head : d.Layout.ArrowHeads)
+                EXPECT_FALSE(texts[i].Cell.adjusted(1, 2, -1, -2).intersects(head.adjusted(1, 1, -1, -1)))
+                    << Describe(texts[i]) << " / arrowhead at " << head.x() << "," << head.y();
+        }
+    }
+}
+
+// The vertical centre of every level text lies within half a storey pitch of
+// the row it labels, so that no text stands beside the next level; the first
+// and the last level are always labelled, with the values of the results.
+TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
+{
+    const int n = R.nLevels;
+    ASSERT_GE(n, 1);
+    auto centre = [](const TFigureText& t) { return t.Cell.y() + t.Cell.height() / 2.0; };
+    auto find = [](const TFigureLayout& layout, const std::string& prefix) -> const TFigureText* {
+        for (const TFigureText& t : layout.Texts)
+            if (t.Text.starts_with(prefix)) return &t;
+        return nullptr;
+    };
+
+    // Seismic levels: the top level on row 630 - 550 / 1.08, the ground on 630.
+    const double zTop = R.Levels[n - 1].z;
+    const double vs = 550 / (1.08 * zTop);
+    const double pitch = In.hs * vs;
+    const TFigureLayout& seismic = Layout("seismic");
+    int forces = 0;
+    for (int k = 1; k <= n; ++k) {
+        const TLevel& level = R.Levels[k - 1];
+        const double row = 630 - level.z * vs;
+        const TFigureText* f = find(seismic, "F" + std::to_string(k) + " = ");
+        const TFigureText* z = find(seismic, "z = " + FormatNum(2, level.z) + " m;");
+        if (k == 1 || k == n) {
+            ASSERT_TRUE(f && z) << "level " << k;
+        }
+        EXPECT_EQ(!f, !z) << "level " << k;
+        if (!f || !z) continue;
+        ++forces;
+        EXPECT_EQ(f->Text, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN");
+        EXPECT_LT(std::abs(centre(*f) - row), pitch / 2) << f->Text;
+        EXPECT_LT(std::abs(centre(*z) - row), pitch / 2) << z->Text;
+    }
+    // Thinned only as far as the pitch requires.
+    EXPECT_GE(forces, std::min(n, static_cast<int>(n * pitch / 36)));
+
+    if (In.BuildType == btHall) return;
+    const TFigureLayout& building = Layout("building");
+    for (int i = 1; i <= In.nFloors; ++i) {
+        const TFigureText* t = find(building, std::to_string(i) + ". etaža");
+        if (i == 1 || i == In.nFloors) {
+            ASSERT_TRUE(t) << "storey " << i;
+        }
+        if (!t) continue;
+        const double row = building.FigBaseY - (i - 0.5) * In.hs * building.FigScale;
+        EXPECT_LT(std::abs(centre(*t) - row), In.hs * building.FigScale / 2) << t->Text;
+    }
+}
+
+// The basement's height dimension stands left of the soil hatching, which
+// reaches 0.4 m beyond the overhang (at least 0.5 m).
+TEST_P(ExtremeBuildings, BasementDimensionStaysClearOfTheSoil)
+{
+    if (!In.HasBasement) GTEST_SKIP();
+    const TFigureLayout& building = Layout("building");
+    const double soilLeft = building.FigOriginX - (std::max(In.Overhang, 0.5) + 0.4) * building.FigScale;
+    int found = 0;
+    for (const TFigureText& t : building.Texts)
+        if (t.Text.starts_with("Hb = ")) {
+            ++found;
+            EXPECT_LT(t.Cell.right(), soilLeft) << t.Text;
+        }
+    EXPECT_EQ(found, 1);
+}
+
+// With "." as the decimal separator no number in a figure keeps a comma.
+TEST_P(ExtremeBuildings, NumbersFollowTheDecimalSeparatorInForce)
+{
+    SetDecimalSeparator('.');
+    TResults r;
+    Calculate(In, r);
+    for (std::string_view name : FigureNames) {
+        QImage img;
+        TFigureLayout layout;
+        DrawFigure(name, img, In, r, &layout);
+        for (const TFigureText& t : layout.Texts)
+            for (std::size_t i = 1; i + 1 < t.Text.size(); ++i)
+                EXPECT_FALSE(t.Text[i] == ',' && std::isdigit(static_cast<unsigned char>(t.Text[i - 1])) &&
+                             std::isdigit(static_cast<unsigned char>(t.Text[i + 1])))
+                    << name << ": " << t.Text;
+    }
+}
+
+// Panel 4 labels the moments of both combinations, each beside the end of
+// its own curve (axis on column 947, the foot of the wall on row 610): the
+// ULS value must not read as the seismic one.
+TEST_P(ExtremeBuildings, WallMomentValuesStandBesideTheirOwnCurve)
+{
+    if (!In.HasBasement) GTEST_SKIP();
+    double vmax = 1e-9;
+    for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(R.MWallULS[i]), std::abs(R.MWallAE[i])});
+    const double h = 112 / vmax;
+    auto tip = [&](const TWallArray& m, int i) { return QPointF(947 + m[i] * h, 90 + R.zWall[i] / R.Hb * 520); };
+    auto cell = [&](double value) -> QRectF {
+        for (const TFigureText& t : Layout("earth").Texts)
+            if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;
+        return {};
+    };
+    auto distance = [](const QRectF& r, QPointF p) {
+        const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+        const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+        return std::hypot(dx, dy);
+    };
+    const int foot = kWallStations - 1;
+    int span = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (R.MWallULS[i] < R.MWallULS[span]) span = i;
+    int spanAE = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (R.MWallAE[i] < R.MWallAE[spanAE]) spanAE = i;
+    const struct {
+        double Value;
+        QPointF Own, Other;
+    } labels[] = {
+        {R.MBaseULS, tip(R.MWallULS, foot), tip(R.MWallAE, foot)},
+        {R.MBaseAE, tip(R.MWallAE, foot), tip(R.MWallULS, foot)},
+        {R.MWallULS[span], tip(R.MWallULS, span), tip(R.MWallAE, spanAE)},
+        {R.MWallAE[spanAE], tip(R.MWallAE, spanAE), tip(R.MWallULS, span)},
+    };
+    for (const auto& l : labels) {
+        const QRectF c = cell(l.Value);
+        ASSERT_FALSE(c.isEmpty()) << FormatNum(2, l.Value);
+        EXPECT_LT(distance(c, l.Own), 20) << FormatNum(2, l.Value);
+        if (std::hypot(l.Own.x() - l.Other.x(), l.Own.y() - l.Other.y()) > 10) {
+            EXPECT_LE(distance(c, l.Own), distance(c, l.Other)) << FormatNum(2, l.Value);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draw, ExtremeBuildings, ::testing::ValuesIn(kExtremeBuildings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
