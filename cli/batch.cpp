@@ -34,22 +34,33 @@ TFileOutcome Failed(const std::string& head, TFileStatus status, const char* mes
     return o;
 }
 
+// The typical pages of the building type and the record read from them.
+struct TTypical {
+    TPageValues Pages;
+    TInput Input;
+};
+
 // One project file, as the single-file command line computes it: read over
 // the typical pages, the input record read from the pages, Calculate without
-// a report.
-TFileOutcome ComputeFile(const std::string& file, const TPageValues& typical)
+// a report. An ordinary file goes from its entries straight into the record.
+TFileOutcome ComputeFile(const std::string& file, const TTypical& typical, TProjectFileReader& reader)
 {
     const std::string head = "{\"file\": " + JsonString(file) + ", \"status\": ";
-    TPageValues pages = typical;
-    try {
-        LoadProjectFile(QString::fromStdString(file), pages);
-    } catch (const TKvError& e) {
-        return Failed(head, fsUnreadable, e.what());
+    const bool read = reader.Read(file);
+    TPageValues pages;
+    if (!read) {
+        pages = typical.Pages;
+        try {
+            LoadProjectFile(QString::fromStdString(file), pages);
+        } catch (const TKvError& e) {
+            return Failed(head, fsUnreadable, e.what());
+        }
     }
-    TInput input;
+    TInput input = read ? typical.Input : TInput{};
     TResults results;
     try {
-        ReadInput(pages, input);
+        if (read) ReadInput(reader.Entries(), input);
+        else ReadInput(pages, input);
         Calculate(input, results);
     } catch (const TKvError& e) {
         return Failed(head, fsInvalid, e.what());
@@ -121,13 +132,16 @@ private:
 int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, std::ostream& out,
              std::ostream& err)
 {
-    const TPageValues typical = NewProjectPages(type);
+    TTypical typical{NewProjectPages(type), {}};
+    ReadInput(typical.Pages, typical.Input);
     TOutcomeQueue queue(files.size());
     const unsigned threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            while (const std::optional<std::size_t> i = queue.Take()) queue.Put(*i, ComputeFile(files[*i], typical));
+            TProjectFileReader reader;
+            while (const std::optional<std::size_t> i = queue.Take())
+                queue.Put(*i, ComputeFile(files[*i], typical, reader));
         });
 
     bool invalid = false, unreadable = false;

@@ -3,15 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -86,41 +88,6 @@ TIniDocument ParseIni(const QString& text)
         if (section->size() != entries) value = OneLine(TrimmedView(line.mid(eq + 1)).toString());
     }
     return doc;
-}
-
-// An integer entry: decimal, or hexadecimal after "0x" or "$", with an
-// optional sign. Anything else, and any value outside the 32-bit range,
-// reads as the fallback.
-int ReadInteger(const QString& value, int fallback)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < value.size() && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-')))
-        negative = value[i++] == QLatin1Char('-');
-    int base = 10;
-    if (value.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        base = 16;
-        i += 2;
-    } else if (i < value.size() && value[i] == QLatin1Char('$')) {
-        base = 16;
-        i += 1;
-    }
-    if (i >= value.size()) return fallback;
-    long long magnitude = 0;
-    constexpr long long limit = 1LL << 31;  // -2147483648 is the largest magnitude
-    for (; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        int digit = 99;
-        if (c >= u'0' && c <= u'9') digit = c - u'0';
-        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-        if (digit >= base) return fallback;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) return fallback;
-    }
-    if (negative) return static_cast<int>(-magnitude);
-    if (magnitude > std::numeric_limits<int>::max()) return fallback;
-    return static_cast<int>(magnitude);
 }
 
 // The entry of a lower-case key.
@@ -226,7 +193,165 @@ QString DecodeProjectText(const QByteArray& bytes, const QString& path)
     return text;
 }
 
+// --- Reading many files ------------------------------------------------------
+
+bool IsAscii(std::string_view text)
+{
+    unsigned char any = 0;
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// The text in lower case at `out` (ASCII only), when it fits.
+std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
+{
+    if (text.size() > out.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::string_view(out.data(), text.size());
+}
+
+// The field of a lower-case "Input" key, by a sorted table of the keys of
+// Fields(); -1 when none.
+int FieldOfLowerKey(std::string_view key)
+{
+    using TKey = std::pair<std::string, int>;
+    static const std::vector<TKey> table = [] {
+        std::vector<TKey> keys;
+        for (const TFieldDef& f : Fields()) {
+            std::string lower(f.Key);
+            LowerCase(f.Key, lower);
+            keys.emplace_back(std::move(lower), f.Index);
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }();
+    const auto at = std::lower_bound(table.begin(), table.end(), key,
+                                     [](const TKey& entry, std::string_view k) { return entry.first < k; });
+    return at != table.end() && at->first == key ? at->second : -1;
+}
+
+// The layer number of a lower-case key "l0" .. "l29", written as "l%1"
+// writes it; -1 for any other key.
+int LayerOfLowerKey(std::string_view key)
+{
+    if (key.size() < 2 || key.size() > 3 || key[0] != 'l' || (key.size() == 3 && key[1] == '0')) return -1;
+    int j = 0;
+    for (const char c : key.substr(1)) {
+        if (c < '0' || c > '9') return -1;
+        j = j * 10 + (c - '0');
+    }
+    return j < kMaxLayers ? j : -1;
+}
+
 }  // namespace
+
+bool TProjectFileReader::Read(const std::string& path)
+{
+    // Only an ordinary file is opened: a device or a pipe could block.
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxProjectFileSize)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    std::size_t used = 0;
+    {
+        // One byte more than the size shows whether the file grew meanwhile.
+        Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        while (used < Bytes.size()) {
+            const ssize_t n = ::read(fd, Bytes.data() + used, Bytes.size() - used);
+            if (n == 0) break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n < 0) break;
+            used += static_cast<std::size_t>(n);
+        }
+        // A file that grew is left to the careful way.
+        ok = ok && used < Bytes.size();
+    }
+    ::close(fd);
+    if (!ok) return false;
+    Bytes.resize(used);
+    return Parse();
+}
+
+bool TProjectFileReader::Parse()
+{
+    if (Bytes.find('\0') != std::string::npos) return false;
+    if (std::string_view(Bytes).starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);
+    if (!IsAscii(Bytes)) {
+        // UTF-8 as it is; a file of the Windows version turned into UTF-8
+        // once, as DecodeProjectText reads it.
+        const QByteArrayView view(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(view);
+        if (utf8.hasError()) {
+            QStringDecoder cp1250(kCodePage);
+            if (!cp1250.isValid()) return false;
+            const QString windows = cp1250.decode(view);
+            if (cp1250.hasError()) return false;
+            Bytes = windows.toStdString();
+        }
+    }
+    char* const begin = Bytes.data();
+    const std::string_view body(Bytes);
+
+    Found = {};
+    enum { sNone, sOther, sInput, sLayers };
+    int section = sNone, layers = 0;
+    bool known = false;
+    char lower[64];
+    std::size_t at = 0;
+    const std::size_t size = body.size();
+    while (at <= size) {
+        std::size_t end = at;
+        while (end < size && body[end] != '\r' && body[end] != '\n') ++end;
+        const std::string_view line = TrimBlanks(body.substr(at, end - at));
+        if (end < size && body[end] == '\r' && end + 1 < size && body[end + 1] == '\n') ++end;
+        at = end + 1;
+
+        if (line.empty() || line.front() == ';') continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            const std::string_view name = TrimBlanks(line.substr(1, line.size() - 2));
+            // A name beyond ASCII could read as a known one in lower case.
+            if (!IsAscii(name)) return false;
+            const std::optional<std::string_view> l = LowerCase(name, lower);
+            section = sOther;
+            if (l == "input") section = sInput;
+            for (int k = 0; k < 3; ++k)
+                if (l && l->size() == 7 && l->starts_with("layers") && (*l)[6] == '0' + k) section = sLayers, layers = k;
+            known = known || section != sOther || l == "korvanta";
+            continue;
+        }
+        if (section == sNone || section == sOther) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = TrimBlanks(line.substr(0, eq));
+        if (!IsAscii(key)) return false;
+        const std::optional<std::string_view> l = LowerCase(key, lower);
+        if (!l) continue;
+        std::optional<std::string_view>* slot = nullptr;
+        if (section == sInput) {
+            const int field = FieldOfLowerKey(*l);
+            if (field >= 0) slot = &Found.Fields[static_cast<std::size_t>(field)];
+        } else if (*l == "count") {
+            slot = &Found.Layers[static_cast<std::size_t>(layers)].Count;
+        } else if (const int j = LayerOfLowerKey(*l); j >= 0) {
+            slot = &Found.Layers[static_cast<std::size_t>(layers)].Items[static_cast<std::size_t>(j)];
+        }
+        if (!slot || slot->has_value()) continue;  // the first entry of a key wins
+        const std::string_view value = TrimBlanks(line.substr(eq + 1));
+        // Control characters other than the tab become blanks, as OneLine.
+        char* const text = begin + (value.data() - Bytes.data());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (static_cast<unsigned char>(text[i]) < 0x20 && text[i] != '\t') text[i] = ' ';
+        *slot = value;
+    }
+    return known;
+}
 
 QString FormatFileNumber(double value) { return QString::fromStdString(GeneralFormat(value, 12, 12, '.', 1)); }
 
