@@ -261,13 +261,16 @@ bool TProjectFileReader::Read(const std::string& path)
     {
         // One byte more than the size shows whether the file grew meanwhile.
         Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        // An ordinary file reads short only at its end: no further call
+        // needed to see it.
         while (used < Bytes.size()) {
-            const ssize_t n = ::read(fd, Bytes.data() + used, Bytes.size() - used);
-            if (n == 0) break;
+            const std::size_t wanted = Bytes.size() - used;
+            const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) ok = false;
-            if (n < 0) break;
+            if (n <= 0) break;
             used += static_cast<std::size_t>(n);
+            if (static_cast<std::size_t>(n) < wanted) break;
         }
         // A file that grew is left to the careful way.
         ok = ok && used < Bytes.size();
