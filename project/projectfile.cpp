@@ -256,25 +256,23 @@ bool TProjectFileReader::Read(const std::string& path)
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // One byte more than the size shows whether the file grew meanwhile.
+    Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
     bool ok = true;
     std::size_t used = 0;
-    {
-        // One byte more than the size shows whether the file grew meanwhile.
-        Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
-        // An ordinary file reads short only at its end: no further call
-        // needed to see it.
-        while (used < Bytes.size()) {
-            const std::size_t wanted = Bytes.size() - used;
-            const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            used += static_cast<std::size_t>(n);
-            if (static_cast<std::size_t>(n) < wanted) break;
-        }
-        // A file that grew is left to the careful way.
-        ok = ok && used < Bytes.size();
+    // An ordinary file reads short only at its end: no further call needed
+    // to see it.
+    while (used < Bytes.size()) {
+        const std::size_t wanted = Bytes.size() - used;
+        const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < wanted) break;
     }
+    // A file that grew is left to the careful way.
+    ok = ok && used < Bytes.size();
     ::close(fd);
     if (!ok) return false;
     Bytes.resize(used);
@@ -290,7 +288,7 @@ bool TProjectFileReader::Parse()
         // once, as DecodeProjectText reads it.
         const QByteArrayView view(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(view);
+        const QString decoded = utf8.decode(view);  // decoding finds any error
         if (utf8.hasError()) {
             QStringDecoder cp1250(kCodePage);
             if (!cp1250.isValid()) return false;
