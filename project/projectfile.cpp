@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -202,6 +203,54 @@ bool IsAscii(std::string_view text)
     return any < 0x80;
 }
 
+// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates,
+// nothing beyond U+10FFFF). Text that passes is decoded by Qt as well, to be
+// sure; text that fails is not UTF-8 to Qt either.
+bool IsUtf8AsQtReadsIt(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t c = b, least = 0;
+        if (b >= 0xF0 && b <= 0xF4) length = 4, c = b & 0x07, least = 0x10000;
+        else if (b >= 0xE0) length = b <= 0xEF ? 3 : 0, c = b & 0x0F, least = 0x800;
+        else if (b >= 0xC2) length = 2, c = b & 0x1F, least = 0x80;
+        else if (b >= 0x80) length = 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += length;
+    }
+    const QByteArrayView view(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(view);  // decoding finds any error
+    return !utf8.hasError();
+}
+
+// The UTF-8 of each byte 0x80 .. 0xFF in Windows-1250, as Qt decodes that
+// single-byte code page; nothing when Qt lacks it or refuses a byte (the
+// careful way then words the message).
+const std::array<std::string, 128>* WindowsCodePage()
+{
+    static const std::optional<std::array<std::string, 128>> table = []() -> std::optional<std::array<std::string, 128>> {
+        std::array<std::string, 128> utf8;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            QStringDecoder cp1250(kCodePage);
+            if (!cp1250.isValid()) return std::nullopt;
+            const char byte = static_cast<char>(b);
+            const QString text = cp1250.decode(QByteArrayView(&byte, 1));
+            if (cp1250.hasError()) return std::nullopt;
+            utf8[static_cast<std::size_t>(b - 0x80)] = text.toStdString();
+        }
+        return utf8;
+    }();
+    return table ? &*table : nullptr;
+}
+
 // The text in lower case at `out` (ASCII only), when it fits.
 std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
 {
@@ -283,19 +332,18 @@ bool TProjectFileReader::Parse()
 {
     if (Bytes.find('\0') != std::string::npos) return false;
     if (std::string_view(Bytes).starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);
-    if (!IsAscii(Bytes)) {
-        // UTF-8 as it is; a file of the Windows version turned into UTF-8
-        // once, as DecodeProjectText reads it.
-        const QByteArrayView view(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8.decode(view);  // decoding finds any error
-        if (utf8.hasError()) {
-            QStringDecoder cp1250(kCodePage);
-            if (!cp1250.isValid()) return false;
-            const QString windows = cp1250.decode(view);
-            if (cp1250.hasError()) return false;
-            Bytes = windows.toStdString();
+    // UTF-8 as it is; a file of the Windows version turned into UTF-8 once,
+    // as DecodeProjectText reads it.
+    if (!IsAscii(Bytes) && !IsUtf8AsQtReadsIt(Bytes)) {
+        const std::array<std::string, 128>* windows = WindowsCodePage();
+        if (!windows) return false;
+        Utf8.clear();
+        for (const char c : Bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) Utf8 += c;
+            else Utf8 += (*windows)[b - 0x80];
         }
+        Bytes.swap(Utf8);
     }
     char* const begin = Bytes.data();
     const std::string_view body(Bytes);

@@ -79,7 +79,7 @@ public:
 
 private:
     bool Parse();
-    std::string Bytes;
+    std::string Bytes, Utf8;  // the file; its text turned into UTF-8 when it was not
     TProjectEntries Found;
 };
 
