@@ -262,24 +262,29 @@ std::optional<std::string_view> LowerCase(std::string_view text, std::span<char>
     return std::string_view(out.data(), text.size());
 }
 
-// The field of a lower-case "Input" key, by a sorted table of the keys of
-// Fields(); -1 when none.
-int FieldOfLowerKey(std::string_view key)
+// The field of a lower-case "Input" key, -1 when none. The program writes
+// the fields in the order of Fields(), so the field after `previous` is
+// tried first, then a sorted table of the keys.
+int FieldOfLowerKey(std::string_view key, int previous)
 {
     using TKey = std::pair<std::string, int>;
-    static const std::vector<TKey> table = [] {
-        std::vector<TKey> keys;
+    static const auto tables = [] {
+        std::pair<std::vector<std::string>, std::vector<TKey>> lower;  // by index, sorted
         for (const TFieldDef& f : Fields()) {
-            std::string lower(f.Key);
-            LowerCase(f.Key, lower);
-            keys.emplace_back(std::move(lower), f.Index);
+            std::string k(f.Key);
+            LowerCase(f.Key, k);
+            lower.first.push_back(k);
+            lower.second.emplace_back(std::move(k), f.Index);
         }
-        std::sort(keys.begin(), keys.end());
-        return keys;
+        std::sort(lower.second.begin(), lower.second.end());
+        return lower;
     }();
-    const auto at = std::lower_bound(table.begin(), table.end(), key,
+    const auto& [byIndex, sorted] = tables;
+    if (const auto next = static_cast<std::size_t>(previous + 1); next < byIndex.size() && byIndex[next] == key)
+        return static_cast<int>(next);
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
                                      [](const TKey& entry, std::string_view k) { return entry.first < k; });
-    return at != table.end() && at->first == key ? at->second : -1;
+    return at != sorted.end() && at->first == key ? at->second : -1;
 }
 
 // The layer number of a lower-case key "l0" .. "l29", written as "l%1"
@@ -350,7 +355,7 @@ bool TProjectFileReader::Parse()
 
     Found = {};
     enum { sNone, sOther, sInput, sLayers };
-    int section = sNone, layers = 0;
+    int section = sNone, layers = 0, field = -1;
     bool known = false;
     char lower[64];
     std::size_t at = 0;
@@ -384,8 +389,10 @@ bool TProjectFileReader::Parse()
         if (!l) continue;
         std::optional<std::string_view>* slot = nullptr;
         if (section == sInput) {
-            const int field = FieldOfLowerKey(*l);
-            if (field >= 0) slot = &Found.Fields[static_cast<std::size_t>(field)];
+            if (const int f = FieldOfLowerKey(*l, field); f >= 0) {
+                field = f;
+                slot = &Found.Fields[static_cast<std::size_t>(f)];
+            }
         } else if (*l == "count") {
             slot = &Found.Layers[static_cast<std::size_t>(layers)].Count;
         } else if (const int j = LayerOfLowerKey(*l); j >= 0) {
