@@ -3,12 +3,17 @@
 // output to a file in the same temporary folder. Reports files per second.
 //
 //   build/bench/bench_batch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// "bench_batch --write-projects DIR" only writes the files into DIR (made if
+// missing) and exits, for timing or comparing korvanta-cli runs over them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -29,9 +34,8 @@ constexpr int kFiles = 10000;
 // storeys varied with i.
 class TProjects {
 public:
-    TProjects()
+    explicit TProjects(fs::path dir, bool keep = false) : Dir(std::move(dir)), Keep(keep)
     {
-        Dir = fs::temp_directory_path() / ("kv-bench-batch-" + std::to_string(::getpid()));
         fs::create_directories(Dir);
         SetDecimalSeparator('.');
         for (int i = 0; i < kFiles; ++i) {
@@ -46,14 +50,18 @@ public:
             Files.push_back(path);
         }
     }
-    ~TProjects() { fs::remove_all(Dir); }
+    ~TProjects()
+    {
+        if (!Keep) fs::remove_all(Dir);
+    }
     fs::path Dir;
+    bool Keep;
     std::vector<std::string> Files;
 };
 
 const TProjects& Projects()
 {
-    static const TProjects projects;
+    static const TProjects projects(fs::temp_directory_path() / ("kv-bench-batch-" + std::to_string(::getpid())));
     return projects;
 }
 
@@ -76,4 +84,15 @@ void BM_Jsonl(benchmark::State& state)
 
 BENCHMARK(BM_Jsonl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--write-projects") {
+        const TProjects projects(argv[2], true);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,85 +19,112 @@
 namespace kv {
 namespace {
 
-enum TFileStatus { fsOk, fsInvalid, fsUnreadable };
-
-struct TFileOutcome {
-    TFileStatus Status = fsOk;
-    std::string Line;  // the JSON object with its line end
+// The lines of a run of consecutive files, and what became of them.
+struct TChunk {
+    std::string Text;  // one JSON object a line
+    bool Invalid = false, Unreadable = false;
 };
 
-TFileOutcome Failed(const std::string& head, TFileStatus status, const char* message)
+void AppendFailed(TChunk& chunk, bool invalid, const char* message)
 {
-    TFileOutcome o{status, head};
-    o.Line.append(status == fsInvalid ? "\"invalid\"" : "\"unreadable\"");
-    o.Line.append(", \"message\": ").append(JsonString(message)).append("}\n");
-    return o;
+    (invalid ? chunk.Invalid : chunk.Unreadable) = true;
+    chunk.Text.append(invalid ? "\"invalid\"" : "\"unreadable\"");
+    chunk.Text.append(", \"message\": ").append(JsonString(message)).append("}\n");
 }
+
+// The typical pages of the building type and the record read from them.
+struct TTypical {
+    TPageValues Pages;
+    TInput Input;
+};
 
 // One project file, as the single-file command line computes it: read over
 // the typical pages, the input record read from the pages, Calculate without
-// a report.
-TFileOutcome ComputeFile(const std::string& file, const TPageValues& typical)
+// a report. An ordinary file goes from its entries straight into the record.
+// Its line is appended to the chunk.
+void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical, TProjectFileReader& reader,
+                TInput& input, TResults& results)
 {
-    const std::string head = "{\"file\": " + JsonString(file) + ", \"status\": ";
-    TPageValues pages = typical;
-    try {
-        LoadProjectFile(QString::fromStdString(file), pages);
-    } catch (const TKvError& e) {
-        return Failed(head, fsUnreadable, e.what());
+    chunk.Text.append("{\"file\": ").append(JsonString(file)).append(", \"status\": ");
+    const bool read = reader.Read(file);
+    TPageValues pages;
+    if (!read) {
+        pages = typical.Pages;
+        try {
+            LoadProjectFile(QString::fromStdString(file), pages);
+        } catch (const TKvError& e) {
+            AppendFailed(chunk, false, e.what());
+            return;
+        }
     }
-    TInput input;
-    TResults results;
     try {
-        ReadInput(pages, input);
+        if (read) {
+            input = typical.Input;
+            ReadInput(reader.Entries(), input);
+        } else {
+            input = TInput{};
+            ReadInput(pages, input);
+        }
         Calculate(input, results);
     } catch (const TKvError& e) {
-        return Failed(head, fsInvalid, e.what());
+        AppendFailed(chunk, true, e.what());
+        return;
     }
-    TFileOutcome o{fsOk, head};
-    o.Line.reserve(32 * 1024);  // the results of the largest building, written without growing
-    o.Line.append("\"ok\", \"results\": ");
-    AppendResultsJsonLine(o.Line, results, ScopeNotes(input, results));
-    o.Line.append("}\n");
-    return o;
+    chunk.Text.append("\"ok\", \"results\": ");
+    AppendResultsJsonLine(chunk.Text, results, ScopeNotes(input, results));
+    chunk.Text.append("}\n");
 }
 
-// Outcomes computed by the workers and handed to the writer in file order.
-// The workers stay at most kAhead files ahead of the writer, so memory stays
-// bounded however many files there are.
-class TOutcomeQueue {
+// Chunks of files computed by the workers and handed to the writer in file
+// order. The workers stay at most kAhead chunks ahead of the writer, so
+// memory stays bounded however many files there are; the texts of written
+// chunks go back to the workers to be filled again.
+class TChunkQueue {
 public:
-    explicit TOutcomeQueue(std::size_t count) : Slots(count) {}
+    explicit TChunkQueue(std::size_t count) : Slots(count) {}
 
-    // The index of the next file to compute, or nothing when all are taken.
-    std::optional<std::size_t> Take()
+    // The index of the next chunk to compute and a text to fill, or nothing
+    // when all are taken.
+    std::optional<std::size_t> Take(std::string& text)
     {
         std::unique_lock lock(Mutex);
         Changed.wait(lock, [&] { return Stopped || Next < Written + kAhead; });
         if (Stopped || Next >= Slots.size()) return std::nullopt;
+        if (!Spare.empty()) {
+            text = std::move(Spare.back());
+            Spare.pop_back();
+        }
+        text.clear();
         return Next++;
     }
-    void Put(std::size_t i, TFileOutcome outcome)
+    void Put(std::size_t i, TChunk chunk)
     {
         {
             std::lock_guard lock(Mutex);
-            Slots[i] = std::move(outcome);
+            Slots[i] = std::move(chunk);
         }
         Changed.notify_all();
     }
-    // The outcome of file i, once computed; i runs 0, 1, 2, ...
-    TFileOutcome Get(std::size_t i)
+    // Chunk i, once computed; i runs 0, 1, 2, ...
+    TChunk Get(std::size_t i)
     {
         std::unique_lock lock(Mutex);
         Changed.wait(lock, [&] { return Slots[i].has_value(); });
-        TFileOutcome outcome = std::move(*Slots[i]);
+        TChunk chunk = std::move(*Slots[i]);
         Slots[i].reset();
-        Written = i + 1;
-        lock.unlock();
-        Changed.notify_all();
-        return outcome;
+        return chunk;
     }
-    // Lets the workers go: no further file is handed out.
+    // Chunk i is written: its text can be filled again.
+    void Done(std::size_t i, std::string text)
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Spare.push_back(std::move(text));
+            Written = i + 1;
+        }
+        Changed.notify_all();
+    }
+    // Lets the workers go: no further chunk is handed out.
     void Stop()
     {
         {
@@ -108,46 +135,58 @@ public:
     }
 
 private:
-    static constexpr std::size_t kAhead = 1024;
+    static constexpr std::size_t kAhead = 32;
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::vector<std::optional<TFileOutcome>> Slots;
+    std::vector<std::optional<TChunk>> Slots;
+    std::vector<std::string> Spare;
     std::size_t Next = 0, Written = 0;
     bool Stopped = false;
 };
+
+// Files a chunk: enough that handing chunks between threads costs little,
+// few enough that the output goes out in pieces of about half a megabyte.
+constexpr std::size_t kChunkFiles = 32;
 
 }  // namespace
 
 int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, std::ostream& out,
              std::ostream& err)
 {
-    const TPageValues typical = NewProjectPages(type);
-    TOutcomeQueue queue(files.size());
-    const unsigned threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
+    TTypical typical{NewProjectPages(type), {}};
+    ReadInput(typical.Pages, typical.Input);
+    const std::size_t chunks = (files.size() + kChunkFiles - 1) / kChunkFiles;
+    TChunkQueue queue(chunks);
+    const unsigned threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            while (const std::optional<std::size_t> i = queue.Take()) queue.Put(*i, ComputeFile(files[*i], typical));
+            // Kept from file to file: the reader's buffer, the records.
+            TProjectFileReader reader;
+            TInput input;
+            TResults results;
+            TChunk chunk;
+            while (const std::optional<std::size_t> c = queue.Take(chunk.Text)) {
+                chunk.Invalid = chunk.Unreadable = false;
+                const std::size_t end = std::min(files.size(), (*c + 1) * kChunkFiles);
+                for (std::size_t i = *c * kChunkFiles; i < end; ++i)
+                    AppendFile(chunk, files[i], typical, reader, input, results);
+                queue.Put(*c, std::move(chunk));
+            }
         });
 
     bool invalid = false, unreadable = false;
     try {
         std::optional<TAtomicFile> file;
         if (outPath != "-") file.emplace(outPath);
-        std::string buffer;  // written in pieces of about a megabyte
-        auto flush = [&] {
-            if (file) file->Write(buffer);
-            else out << buffer;
-            buffer.clear();
-        };
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const TFileOutcome outcome = queue.Get(i);
-            invalid = invalid || outcome.Status == fsInvalid;
-            unreadable = unreadable || outcome.Status == fsUnreadable;
-            buffer += outcome.Line;
-            if (buffer.size() >= (1 << 20)) flush();
+        for (std::size_t c = 0; c < chunks; ++c) {
+            TChunk chunk = queue.Get(c);
+            invalid = invalid || chunk.Invalid;
+            unreadable = unreadable || chunk.Unreadable;
+            if (file) file->Write(chunk.Text);
+            else out << chunk.Text;
+            queue.Done(c, std::move(chunk.Text));
         }
-        flush();
         if (file) file->Commit();
         out.flush();
     } catch (const TKvError& e) {

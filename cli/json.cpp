@@ -1,9 +1,11 @@
 #include "cli/json.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -52,22 +54,30 @@ char* WriteShortest(char* out, double x)
     return std::to_chars(out, out + 32, x).ptr;
 }
 
+// Writes into `text` through a cursor: each piece first makes sure of room
+// for itself, then is copied without further checks. The text is cut to what
+// was written when the writer ends.
 class TJsonWriter {
 public:
     // On one line, the layout is the indented one with every line break and
     // the indentation after it left out; the texts are the same.
-    explicit TJsonWriter(std::string& text, bool oneLine = false) : Text(text), OneLine(oneLine) {}
-
-    void Value(bool b) { Text += b ? "true" : "false"; }
-    void Value(std::int32_t i)
+    explicit TJsonWriter(std::string& text, bool oneLine = false) : Text(text), OneLine(oneLine)
     {
-        char buf[16];
-        Text.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+        const std::size_t used = Text.size();
+        Text.resize(used + kStep);
+        At = Text.data() + used;
+        End = Text.data() + Text.size();
     }
+    ~TJsonWriter() { Text.resize(static_cast<std::size_t>(At - Text.data())); }
+    TJsonWriter(const TJsonWriter&) = delete;
+    TJsonWriter& operator=(const TJsonWriter&) = delete;
+
+    void Value(bool b) { b ? Put("true", 4) : Put("false", 5); }
+    void Value(std::int32_t i) { At = std::to_chars(Room(16), End, i).ptr; }
     void Value(double x)
     {
         if (!std::isfinite(x)) {  // JSON has no NaN or infinity
-            Text += "null";
+            Put("null", 4);
             return;
         }
         // Most numbers of a record are small whole numbers, zeros above all:
@@ -76,54 +86,60 @@ public:
             Value(static_cast<std::int32_t>(x));
             return;
         }
-        char buf[32];
-        Text.append(buf, WriteShortest(buf, x));
+        At = WriteShortest(Room(32), x);
     }
     void Value(const std::string& s)
     {
-        Text += '"';
-        // Runs of characters that need no escape are copied whole.
-        std::size_t from = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') continue;
-            Text.append(s, from, i - from);
-            from = i + 1;
+        // Six bytes at most for each byte (\u00XX), and the two quotes.
+        char* out = Room(6 * s.size() + 2);
+        *out++ = '"';
+        for (const char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *out++ = ch;
+                continue;
+            }
+            *out++ = '\\';
             switch (c) {
-            case '"': Text += "\\\""; break;
-            case '\\': Text += "\\\\"; break;
-            case '\n': Text += "\\n"; break;
-            case '\r': Text += "\\r"; break;
-            case '\t': Text += "\\t"; break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
             default: {  // the other control characters
                 static const char hex[] = "0123456789abcdef";
-                Text += "\\u00";
-                Text += hex[c >> 4];
-                Text += hex[c & 15];
+                out = std::copy_n("u00", 3, out);
+                *out++ = hex[c >> 4];
+                *out++ = hex[c & 15];
             }
             }
         }
-        Text.append(s, from);
-        Text += '"';
+        *out++ = '"';
+        At = out;
     }
     template <class T, std::size_t N> void Value(const std::array<T, N>& items) { Items(items); }
     template <class T> void Value(const std::vector<T>& items) { Items(items); }
     template <class R> requires requires(const R& r) { VisitFields(r, [](const char*, const auto&) {}); }
     void Value(const R& record)
     {
-        Text += '{';
+        Put('{');
         ++Depth;
         bool first = true;
         VisitFields(record, [&](const char* name, const auto& field) {
-            if (!first) Text += ',';
+            if (!first) Put(',');
             first = false;
             NewLine();
-            Text.append("\"").append(name).append("\": ");  // field names need no escapes
+            // field names need no escapes
+            const std::size_t length = std::strlen(name);
+            char* out = Room(length + 4);
+            *out++ = '"';
+            out = std::copy_n(name, length, out);
+            At = std::copy_n("\": ", 3, out);
             Value(field);
         });
         --Depth;
         NewLine();
-        Text += '}';
+        Put('}');
     }
 
 private:
@@ -131,24 +147,44 @@ private:
     template <class List> void Items(const List& items)
     {
         constexpr bool isRecord = !std::is_arithmetic_v<typename List::value_type>;
-        Text += '[';
+        Put('[');
         ++Depth;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) Text += ',';
+            if (i) Put(',');
             if (isRecord) NewLine();
             Value(items[i]);
         }
         --Depth;
         if (isRecord && !items.empty()) NewLine();
-        Text += ']';
+        Put(']');
     }
     void NewLine()
     {
         if (OneLine) return;
-        Text += '\n';
-        Text.append(2 * Depth, ' ');
+        char* out = Room(1 + 2 * static_cast<std::size_t>(Depth));
+        *out++ = '\n';
+        At = std::fill_n(out, 2 * Depth, ' ');
     }
+    // Room for n more bytes at the cursor, which it returns. The text grows
+    // by steps (its capacity as std::string grows), so that a long text
+    // being appended to is not filled anew at each step.
+    static constexpr std::size_t kStep = 16 * 1024;
+    char* Room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(End - At) < n) {
+            const auto used = static_cast<std::size_t>(At - Text.data());
+            Text.resize(used + n + kStep);
+            At = Text.data() + used;
+            End = Text.data() + Text.size();
+        }
+        return At;
+    }
+    void Put(char c) { *Room(1) = c, ++At; }
+    void Put(const char* text, std::size_t n) { At = std::copy_n(text, n, Room(n)); }
+
     std::string& Text;
+    char* At = nullptr;
+    char* End = nullptr;
     bool OneLine;
     int Depth = 0;
 };

@@ -2,7 +2,8 @@
 // the pages of a new project (LoadProjectFile), read into the input record
 // (ReadInput) and computed (Calculate). Checks the contract of Calculate on
 // whatever was read, and that saving the pages and opening that file again
-// gives the same outcome: the same report, or the same message.
+// gives the same outcome: the same report, or the same message. The batch
+// reader must give the outcome of the careful way, or leave the file to it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "calc/report.h"
 #include "fuzz/check_calculation.h"
+#include "fuzz/project_reader_check.h"
 #include "project/binding.h"
 #include "project/projectfile.h"
 
@@ -64,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetDecimalSeparator(',');
     const std::string path = TempPath();
     WriteFile(path, reinterpret_cast<const char*>(data), size);
+
+    static TProjectFileReader reader;
+    const std::string careful = kv::fuzz::OpenCarefully(path, btFamilyHouse);
+    const std::string batch = kv::fuzz::OpenInBatch(path, btFamilyHouse, reader);
+    Check(batch == "careful" || (batch == careful && !careful.starts_with("file: ")),
+          "the batch reader and the careful way differ", careful + "\n" + batch);
 
     TPageValues pages;
     TReportLines lines;

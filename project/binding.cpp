@@ -1,10 +1,13 @@
 #include "project/binding.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "calc/defaults.h"
 #include "calc/report.h"
+#include "project/projectfile.h"
 #include "project/text.h"
 
 namespace kv {
@@ -14,7 +17,7 @@ std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 // A grid cell read for the calculation: text that is not a number reads as
 // 0, but a number too large for a double is an error rather than a silent 0.
-double GridCellForCalculation(const QString& cell, int grid, std::size_t row)
+double GridCellForCalculation(std::string_view cell, int grid, std::size_t row)
 {
     double value = 0;
     switch (ReadDecimal(cell, value)) {
@@ -26,7 +29,16 @@ double GridCellForCalculation(const QString& cell, int grid, std::size_t row)
         break;
     }
     throw TKvError("Prevelik broj u tablici slojeva \"" + std::string(OptionText(static_cast<TLayerSetKind>(grid))) +
-                   "\", redak " + std::to_string(row + 1) + ": " + ToUtf8(TrimBlanks(cell)));
+                   "\", redak " + std::to_string(row + 1) + ": " + std::string(TrimBlanks(cell)));
+}
+double GridCellForCalculation(const QString& cell, int grid, std::size_t row)
+{
+    return GridCellForCalculation(ToUtf8(cell), grid, row);
+}
+
+[[noreturn]] void ThrowNotANumber(const TFieldDef& field)
+{
+    throw TFieldError(field.Index, "Neispravan broj u polju: " + std::string(field.Label));
 }
 
 TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
@@ -67,6 +79,59 @@ std::int32_t RoundToInt32(double x)
     return static_cast<std::int32_t>(r);
 }
 
+// What a grid shows of a number, FormatNumber, read back for the
+// calculation: the number rounded to the ten significant digits shown.
+double ShownCellForCalculation(double x, int grid, std::size_t row)
+{
+    if (x == 0) return 0;
+    // The digits FormatNumber shows, in the scientific form: the same number.
+    char digits[40];
+    const char* end = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 9).ptr;
+    double value = 0;  // stays 0 for a text that is not a number
+    if (ReadDecimal(std::string_view(digits, static_cast<std::size_t>(end - digits)), value) != nrTooLarge) return value;
+    return GridCellForCalculation(FormatNumber(x), grid, row);  // throws, naming the cell as shown
+}
+
+// One layer section of a project file read into a layer set as the file
+// reading, the grid showing it and the reading of the grid do together.
+void ReadFileLayers(const TProjectEntries::TLayerSection& section, int grid, TLayerSet& set)
+{
+    const int n = std::max(0, std::min(kMaxLayers, ReadInteger(section.Count.value_or(std::string_view()), 0)));
+    for (int j = n; j < set.Count; ++j) set.Items[static_cast<std::size_t>(j)] = TLayer{};
+    set.Count = n;
+    for (int j = 0; j < n; ++j) {
+        const std::string_view value = section.Items[static_cast<std::size_t>(j)].value_or(std::string_view());
+        // name|d|gamma|g; missing parts read "0"
+        std::array<std::string_view, 4> parts{"0", "0", "0", "0"};
+        if (!value.empty()) {
+            std::size_t from = 0;
+            for (std::size_t p = 0; p < parts.size() && from != std::string_view::npos; ++p) {
+                const std::size_t bar = value.find('|', from);
+                parts[p] = value.substr(from, bar == std::string_view::npos ? bar : bar - from);
+                from = bar == std::string_view::npos ? bar : bar + 1;
+            }
+        }
+        double d = 0, gamma = 0, g = 0;
+        if (ReadDecimal(parts[1], d) != nrNumber) d = 0;
+        if (ReadDecimal(parts[2], gamma) != nrNumber) gamma = 0;
+        if (ReadDecimal(parts[3], g) != nrNumber) g = 0;
+
+        TLayer& layer = set.Items[static_cast<std::size_t>(j)];
+        layer.Name.assign(TrimBlanks(parts[0]));
+        const auto row = static_cast<std::size_t>(j);
+        if (d > 0 && gamma > 0) {  // the grid shows d, gamma and g = d * gamma
+            char weight[kMaxNumLength];
+            const char* end = WriteNum(weight, 3, d * gamma);
+            layer.d = ShownCellForCalculation(d, grid, row);
+            layer.gamma = ShownCellForCalculation(gamma, grid, row);
+            layer.g = GridCellForCalculation(std::string_view(weight, static_cast<std::size_t>(end - weight)), grid, row);
+        } else {  // the grid shows g alone
+            layer.d = layer.gamma = 0;
+            layer.g = ShownCellForCalculation(g, grid, row);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<double> ParseNumber(const QString& text)
@@ -87,7 +152,7 @@ double GetNumber(const TPageValues& pages, std::string_view key)
 {
     const TFieldDef& field = FieldByKey(key);
     if (const std::optional<double> x = ParseNumber(pages.Fields[field.Index].Text)) return *x;
-    throw TFieldError(field.Index, "Neispravan broj u polju: " + std::string(field.Label));
+    ThrowNotANumber(field);
 }
 
 std::int32_t GetInteger(const TPageValues& pages, std::string_view key) { return RoundToInt32(GetNumber(pages, key)); }
@@ -117,6 +182,60 @@ void ReadInput(const TPageValues& pages, TInput& input)
                 break;
             case fkSwitch:
                 input.*f.SwitchMember = GetSwitch(pages, f.Key);
+                break;
+            }
+        }
+    }
+}
+
+void ReadInput(const TProjectEntries& entries, TInput& input)
+{
+    const char separator = DecimalSeparator();
+    // The file's "." becomes the program's separator on the page, which a
+    // number reads as one only when it is "." or ",".
+    auto number = [&](const TFieldDef& f, std::string_view text) {
+        double x = 0;
+        TNumberRead read;
+        if (separator == '.' || separator == ',' || text.find('.') == std::string_view::npos) {
+            read = ReadDecimal(text, x);
+        } else {
+            std::string shown(text);
+            std::replace(shown.begin(), shown.end(), '.', separator);
+            read = ReadDecimal(std::string_view(shown), x);
+        }
+        if (read != nrNumber) ThrowNotANumber(f);
+        return x;
+    };
+    for (const TPageDef& page : Pages()) {
+        for (const TPageRow& row : page.Rows) {
+            if (row.Kind == rkLayerGrids) {
+                for (int k = 0; k < 3; ++k) ReadFileLayers(entries.Layers[k], k, input.Layers[k]);
+                continue;
+            }
+            if (row.Kind != rkField) continue;
+            const TFieldDef& f = Fields()[row.Field];
+            const std::optional<std::string_view>& entry = entries.Fields[f.Index];
+            if (!entry) continue;
+            switch (f.Kind) {
+            case fkText: {
+                std::string& text = input.*f.TextMember;
+                text.assign(*entry);
+                if (!IsTextKey(f.Key)) std::replace(text.begin(), text.end(), '.', separator);
+                break;
+            }
+            case fkChoice: {
+                const int index = ReadInteger(*entry, 0);
+                input.*f.IntMember = index >= 0 && static_cast<std::size_t>(index) < f.Options.size() ? index : 0;
+                break;
+            }
+            case fkNumber:
+                input.*f.NumberMember = number(f, *entry);
+                break;
+            case fkInteger:
+                input.*f.IntMember = RoundToInt32(number(f, *entry));
+                break;
+            case fkSwitch:
+                input.*f.SwitchMember = ReadInteger(*entry, 0) != 0;
                 break;
             }
         }

@@ -57,6 +57,14 @@ std::int32_t GetInteger(const TPageValues& pages, std::string_view key);
 // checks: those are Calculate's.
 void ReadInput(const TPageValues& pages, TInput& input);
 
+struct TProjectEntries;
+// Lays the entries of a project file (projectfile.h) over `input`, which
+// holds what ReadInput read from the pages the file is laid over: the record
+// and the error are those of LoadProjectFile on these pages followed by
+// ReadInput, the layer sets passing through the grids as the window shows
+// them.
+void ReadInput(const TProjectEntries& entries, TInput& input);
+
 // Shows `input` on the pages: every field by its kind (nFloors as a number,
 // choices outside their list as no selection) and the three layer sets in
 // their grids. Investor and Designer have no field and are ignored.

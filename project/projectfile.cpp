@@ -3,15 +3,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -86,41 +89,6 @@ TIniDocument ParseIni(const QString& text)
         if (section->size() != entries) value = OneLine(TrimmedView(line.mid(eq + 1)).toString());
     }
     return doc;
-}
-
-// An integer entry: decimal, or hexadecimal after "0x" or "$", with an
-// optional sign. Anything else, and any value outside the 32-bit range,
-// reads as the fallback.
-int ReadInteger(const QString& value, int fallback)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < value.size() && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-')))
-        negative = value[i++] == QLatin1Char('-');
-    int base = 10;
-    if (value.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        base = 16;
-        i += 2;
-    } else if (i < value.size() && value[i] == QLatin1Char('$')) {
-        base = 16;
-        i += 1;
-    }
-    if (i >= value.size()) return fallback;
-    long long magnitude = 0;
-    constexpr long long limit = 1LL << 31;  // -2147483648 is the largest magnitude
-    for (; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        int digit = 99;
-        if (c >= u'0' && c <= u'9') digit = c - u'0';
-        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-        if (digit >= base) return fallback;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) return fallback;
-    }
-    if (negative) return static_cast<int>(-magnitude);
-    if (magnitude > std::numeric_limits<int>::max()) return fallback;
-    return static_cast<int>(magnitude);
 }
 
 // The entry of a lower-case key.
@@ -226,7 +194,220 @@ QString DecodeProjectText(const QByteArray& bytes, const QString& path)
     return text;
 }
 
+// --- Reading many files ------------------------------------------------------
+
+bool IsAscii(std::string_view text)
+{
+    unsigned char any = 0;
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates,
+// nothing beyond U+10FFFF). Text that passes is decoded by Qt as well, to be
+// sure; text that fails is not UTF-8 to Qt either.
+bool IsUtf8AsQtReadsIt(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t c = b, least = 0;
+        if (b >= 0xF0 && b <= 0xF4) length = 4, c = b & 0x07, least = 0x10000;
+        else if (b >= 0xE0) length = b <= 0xEF ? 3 : 0, c = b & 0x0F, least = 0x800;
+        else if (b >= 0xC2) length = 2, c = b & 0x1F, least = 0x80;
+        else if (b >= 0x80) length = 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += length;
+    }
+    const QByteArrayView view(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(view);  // decoding finds any error
+    return !utf8.hasError();
+}
+
+// The UTF-8 of each byte 0x80 .. 0xFF in Windows-1250, as Qt decodes that
+// single-byte code page; nothing when Qt lacks it or refuses a byte (the
+// careful way then words the message).
+const std::array<std::string, 128>* WindowsCodePage()
+{
+    static const std::optional<std::array<std::string, 128>> table = []() -> std::optional<std::array<std::string, 128>> {
+        std::array<std::string, 128> utf8;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            QStringDecoder cp1250(kCodePage);
+            if (!cp1250.isValid()) return std::nullopt;
+            const char byte = static_cast<char>(b);
+            const QString text = cp1250.decode(QByteArrayView(&byte, 1));
+            if (cp1250.hasError()) return std::nullopt;
+            utf8[static_cast<std::size_t>(b - 0x80)] = text.toStdString();
+        }
+        return utf8;
+    }();
+    return table ? &*table : nullptr;
+}
+
+// The text in lower case at `out` (ASCII only), when it fits.
+std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
+{
+    if (text.size() > out.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::string_view(out.data(), text.size());
+}
+
+// The field of a lower-case "Input" key, -1 when none. The program writes
+// the fields in the order of Fields(), so the field after `previous` is
+// tried first, then a sorted table of the keys.
+int FieldOfLowerKey(std::string_view key, int previous)
+{
+    using TKey = std::pair<std::string, int>;
+    static const auto tables = [] {
+        std::pair<std::vector<std::string>, std::vector<TKey>> lower;  // by index, sorted
+        for (const TFieldDef& f : Fields()) {
+            std::string k(f.Key);
+            LowerCase(f.Key, k);
+            lower.first.push_back(k);
+            lower.second.emplace_back(std::move(k), f.Index);
+        }
+        std::sort(lower.second.begin(), lower.second.end());
+        return lower;
+    }();
+    const auto& [byIndex, sorted] = tables;
+    if (const auto next = static_cast<std::size_t>(previous + 1); next < byIndex.size() && byIndex[next] == key)
+        return static_cast<int>(next);
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const TKey& entry, std::string_view k) { return entry.first < k; });
+    return at != sorted.end() && at->first == key ? at->second : -1;
+}
+
+// The layer number of a lower-case key "l0" .. "l29", written as "l%1"
+// writes it; -1 for any other key.
+int LayerOfLowerKey(std::string_view key)
+{
+    if (key.size() < 2 || key.size() > 3 || key[0] != 'l' || (key.size() == 3 && key[1] == '0')) return -1;
+    int j = 0;
+    for (const char c : key.substr(1)) {
+        if (c < '0' || c > '9') return -1;
+        j = j * 10 + (c - '0');
+    }
+    return j < kMaxLayers ? j : -1;
+}
+
 }  // namespace
+
+bool TProjectFileReader::Read(const std::string& path)
+{
+    // Only an ordinary file is opened: a device or a pipe could block.
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxProjectFileSize)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // One byte more than the size shows whether the file grew meanwhile.
+    Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    bool ok = true;
+    std::size_t used = 0;
+    // An ordinary file reads short only at its end: no further call needed
+    // to see it.
+    while (used < Bytes.size()) {
+        const std::size_t wanted = Bytes.size() - used;
+        const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < wanted) break;
+    }
+    // A file that grew is left to the careful way.
+    ok = ok && used < Bytes.size();
+    ::close(fd);
+    if (!ok) return false;
+    Bytes.resize(used);
+    return Parse();
+}
+
+bool TProjectFileReader::Parse()
+{
+    if (Bytes.find('\0') != std::string::npos) return false;
+    if (std::string_view(Bytes).starts_with("\xEF\xBB\xBF")) Bytes.erase(0, 3);
+    // UTF-8 as it is; a file of the Windows version turned into UTF-8 once,
+    // as DecodeProjectText reads it.
+    if (!IsAscii(Bytes) && !IsUtf8AsQtReadsIt(Bytes)) {
+        const std::array<std::string, 128>* windows = WindowsCodePage();
+        if (!windows) return false;
+        Utf8.clear();
+        for (const char c : Bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) Utf8 += c;
+            else Utf8 += (*windows)[b - 0x80];
+        }
+        Bytes.swap(Utf8);
+    }
+    char* const begin = Bytes.data();
+    const std::string_view body(Bytes);
+
+    Found = {};
+    enum { sNone, sOther, sInput, sLayers };
+    int section = sNone, layers = 0, field = -1;
+    bool known = false;
+    char lower[64];
+    std::size_t at = 0;
+    const std::size_t size = body.size();
+    while (at <= size) {
+        std::size_t end = at;
+        while (end < size && body[end] != '\r' && body[end] != '\n') ++end;
+        const std::string_view line = TrimBlanks(body.substr(at, end - at));
+        if (end < size && body[end] == '\r' && end + 1 < size && body[end + 1] == '\n') ++end;
+        at = end + 1;
+
+        if (line.empty() || line.front() == ';') continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            const std::string_view name = TrimBlanks(line.substr(1, line.size() - 2));
+            // A name beyond ASCII could read as a known one in lower case.
+            if (!IsAscii(name)) return false;
+            const std::optional<std::string_view> l = LowerCase(name, lower);
+            section = sOther;
+            if (l == "input") section = sInput;
+            for (int k = 0; k < 3; ++k)
+                if (l && l->size() == 7 && l->starts_with("layers") && (*l)[6] == '0' + k) section = sLayers, layers = k;
+            known = known || section != sOther || l == "korvanta";
+            continue;
+        }
+        if (section == sNone || section == sOther) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = TrimBlanks(line.substr(0, eq));
+        if (!IsAscii(key)) return false;
+        const std::optional<std::string_view> l = LowerCase(key, lower);
+        if (!l) continue;
+        std::optional<std::string_view>* slot = nullptr;
+        if (section == sInput) {
+            if (const int f = FieldOfLowerKey(*l, field); f >= 0) {
+                field = f;
+                slot = &Found.Fields[static_cast<std::size_t>(f)];
+            }
+        } else if (*l == "count") {
+            slot = &Found.Layers[static_cast<std::size_t>(layers)].Count;
+        } else if (const int j = LayerOfLowerKey(*l); j >= 0) {
+            slot = &Found.Layers[static_cast<std::size_t>(layers)].Items[static_cast<std::size_t>(j)];
+        }
+        if (!slot || slot->has_value()) continue;  // the first entry of a key wins
+        const std::string_view value = TrimBlanks(line.substr(eq + 1));
+        // Control characters other than the tab become blanks, as OneLine.
+        char* const text = begin + (value.data() - Bytes.data());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (static_cast<unsigned char>(text[i]) < 0x20 && text[i] != '\t') text[i] = ' ';
+        *slot = value;
+    }
+    return known;
+}
 
 QString FormatFileNumber(double value) { return QString::fromStdString(GeneralFormat(value, 12, 12, '.', 1)); }
 

@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "project/pagevalues.h"
@@ -49,5 +52,35 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // 16 MiB, not text, no project section) it throws TKvError naming the file,
 // and `pages` is unchanged.
 void LoadProjectFile(const QString& path, TPageValues& pages);
+
+// The entries of a project file that the input depends on, as texts the way
+// LoadProjectFile takes them: trimmed, control characters other than the tab
+// made blanks, the first of a repeated key. Texts are UTF-8 and view the
+// buffer of the reader that read them.
+struct TProjectEntries {
+    std::array<std::optional<std::string_view>, kFieldCount> Fields;  // "Input", by Fields()[i].Index
+    struct TLayerSection {
+        std::optional<std::string_view> Count;
+        std::array<std::optional<std::string_view>, kMaxLayers> Items;  // L0 .. L29
+    };
+    std::array<TLayerSection, 3> Layers;  // [Layers0] .. [Layers2]
+};
+
+// Reads project files many at a time, for the batch mode: the bytes of the
+// file go straight into entries, in a buffer kept from file to file.
+class TProjectFileReader {
+public:
+    // Reads the file at `path`. True for an ordinary file that LoadProjectFile
+    // accepts, with section names and keys in ASCII; Entries() then holds what LoadProjectFile takes from it. False
+    // for anything else, an error included: LoadProjectFile then reads the
+    // file and words the message.
+    bool Read(const std::string& path);
+    const TProjectEntries& Entries() const { return Found; }
+
+private:
+    bool Parse();
+    std::string Bytes, Utf8;  // the file; its text turned into UTF-8 when it was not
+    TProjectEntries Found;
+};
 
 }  // namespace kv

@@ -1,8 +1,10 @@
 #include "project/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kv {
 
@@ -12,6 +14,13 @@ QString TrimBlanks(const QString& text)
     while (first < last && text[first].unicode() <= 0x20) ++first;
     while (last > first && text[last - 1].unicode() <= 0x20) --last;
     return text.mid(first, last - first);
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
+    return text;
 }
 
 std::string GeneralFormat(double value, int digits, int maxFixedExponent, char separator, int exponentDigits)
@@ -63,6 +72,48 @@ std::string GeneralFormat(double value, int digits, int maxFixedExponent, char s
     return out;
 }
 
+namespace {
+
+char16_t Unit(QChar c) { return c.unicode(); }
+char16_t Unit(char c) { return static_cast<unsigned char>(c); }
+
+template <class Text> int ReadIntegerIn(const Text& value, int fallback)
+{
+    const auto size = static_cast<std::size_t>(value.size());
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < size && (Unit(value[i]) == u'+' || Unit(value[i]) == u'-')) negative = Unit(value[i++]) == u'-';
+    int base = 10;
+    if (i + 1 < size && Unit(value[i]) == u'0' && (Unit(value[i + 1]) | 0x20) == u'x') {
+        base = 16;
+        i += 2;
+    } else if (i < size && Unit(value[i]) == u'$') {
+        base = 16;
+        i += 1;
+    }
+    if (i >= size) return fallback;
+    long long magnitude = 0;
+    constexpr long long limit = 1LL << 31;  // -2147483648 is the largest magnitude
+    for (; i < size; ++i) {
+        const char16_t c = Unit(value[i]);
+        int digit = 99;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        if (digit >= base) return fallback;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) return fallback;
+    }
+    if (negative) return static_cast<int>(-magnitude);
+    if (magnitude > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(magnitude);
+}
+
+}  // namespace
+
+int ReadInteger(QStringView value, int fallback) { return ReadIntegerIn(value, fallback); }
+int ReadInteger(std::string_view value, int fallback) { return ReadIntegerIn(value, fallback); }
+
 TNumberRead ReadDecimal(const QString& raw, double& value)
 {
     const QString text = TrimBlanks(raw);
@@ -70,11 +121,16 @@ TNumberRead ReadDecimal(const QString& raw, double& value)
     s.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text) {
         if (c.unicode() > 0x7f) return nrNotANumber;
-        const char a = static_cast<char>(c.unicode());
-        s += (a == ',') ? '.' : a;
+        s += static_cast<char>(c.unicode());
     }
+    return ReadDecimal(std::string_view(s), value);
+}
 
-    // [sign] digits [. digits] [(e|E) [sign] digits], at least one mantissa digit
+TNumberRead ReadDecimal(std::string_view text, double& value)
+{
+    const std::string_view s = TrimBlanks(text);
+
+    // [sign] digits [(.|,) digits] [(e|E) [sign] digits], at least one mantissa digit
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -86,7 +142,7 @@ TNumberRead ReadDecimal(const QString& raw, double& value)
     const std::size_t intBegin = i, intEnd = digitsFrom(i);
     std::size_t fracBegin = intEnd, fracEnd = intEnd;
     i = intEnd;
-    if (i < s.size() && s[i] == '.') {
+    if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
         fracBegin = i + 1;
         fracEnd = digitsFrom(fracBegin);
         i = fracEnd;
@@ -108,18 +164,33 @@ TNumberRead ReadDecimal(const QString& raw, double& value)
     }
     if (i != s.size()) return nrNotANumber;
 
-    // A normal form from_chars reads: digits "." digits "e" exponent.
-    std::string normal(s, intBegin, intEnd - intBegin);
-    if (normal.empty()) normal.push_back('0');
-    normal += '.';
-    normal.append(s, fracBegin, fracEnd - fracBegin);
-    normal += '0';
+    // A normal form from_chars reads: digits "." digits "e" exponent; on the
+    // stack when it fits, as numbers typed or stored always do.
+    const std::size_t normalSize = std::max<std::size_t>(intEnd - intBegin, 1) + (fracEnd - fracBegin) + 4 +
+                                   (expEnd - expBegin);
+    char stack[128];
+    std::string heap;
+    char* normal = stack;
+    if (normalSize > sizeof stack) {
+        heap.resize(normalSize);
+        normal = heap.data();
+    }
+    char* at = normal;
+    auto put = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) *at++ = s[k];
+    };
+    put(intBegin, intEnd);
+    if (intEnd == intBegin) *at++ = '0';
+    *at++ = '.';
+    put(fracBegin, fracEnd);
+    *at++ = '0';
     if (expEnd > expBegin) {
-        normal += expNegative ? "e-" : "e";
-        normal.append(s, expBegin, expEnd - expBegin);
+        *at++ = 'e';
+        if (expNegative) *at++ = '-';
+        put(expBegin, expEnd);
     }
     double x = 0;
-    const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), x);
+    const auto res = std::from_chars(normal, at, x);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large, or so small that it rounds to zero: tell them apart by
         // the position of the first significant digit.
@@ -137,7 +208,7 @@ TNumberRead ReadDecimal(const QString& raw, double& value)
         value = 0;
         return nrNumber;
     }
-    if (res.ec != std::errc{} || res.ptr != normal.data() + normal.size()) return nrNotANumber;
+    if (res.ec != std::errc{} || res.ptr != at) return nrNotANumber;
     if (!std::isfinite(x)) return nrTooLarge;
     value = (negative && x != 0) ? -x : x;
     return nrNumber;

@@ -15,6 +15,7 @@
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "calc/report.h"
+#include "fuzz/project_reader_check.h"
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/pagevalues.h"
@@ -653,6 +654,72 @@ TEST_F(ProjectFile, BadFilesChangeNothing)
         EXPECT_EQ(pages, start) << S(c.path);
     }
     EXPECT_FALSE(fs::exists(Dir / "missing.kvr"));
+}
+
+// The batch reader goes from the bytes straight into the record; it must
+// give what the careful way gives (the record or the message), or leave the
+// file to it.
+TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
+{
+    std::string many = "[Layers0]\nCount=45\n";
+    for (int j = 0; j < 45; ++j) many += "l" + std::to_string(j) + "=s|0.1|" + std::to_string(j) + "|1\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool batch;  // read by the batch reader, not left to the careful way
+    } cases[] = {
+        {"rules", "junk=1\n[ input ]\n; B=99\n  b = 7.5  \nB=8\nbuildtype=0x2\nRoofType=$1\nFloorCat=5\n"
+                  "Terrain=-1\nCeIdx=abc\nHeated=0x10\nSnowEdge=zz\nSoilClass=0x100000002\nImpClass=2147483648\n"
+                  "noequals\n[Other]\nL=5\n[INPUT]\nL=7,25\nL=9\n", true},
+        {"line ends", "[Input]\r\rB=5\n\rL=6\r\n\r\nhs=2,5e0\r", true},
+        {"rounding", "[Input]\nnFloors=2.5\nhs= 3 \nAltitude=1e-400\nqBeh=-0\nnFloors=9\n", true},
+        {"huge count", "[Input]\nnFloors=1e12\n", true},
+        {"bad number", "[Korvanta]\n[Input]\nhs=3\nvb0=30 m/s\nB=abc\n", true},
+        {"too large", "[Input]\nqSurch=1e400\n", true},
+        {"texts", "\xEF\xBB\xBF[Input]\nProjectName=  Ku\xC4\x87\x61 \x01\t\x16x \nLocation=a.b\n", true},
+        {"layers", "[LAYERS1]\nCount=0x6\nL01=x|1|1|1\nL0= Crijep |0.02|20\nL1=|0|0|-1.5\nL2=\n"
+                   "L3=a|b|c|d\nL4=d|1.23456789012|7.77777777777|0\nL5=g|0|5|1e-320\n"
+                   "[layers2]\nCount=2147483647\nL0=0|-1|2|3\n[layers0]\nCount=1\nL0=a|1e400|2|4\n", true},
+        {"many layers", many, true},
+        {"shown too large", "[Layers0]\nCount=2\nL0=a|1|1|1\nL1=b|1.7976931348623157e308|2|0\n", true},
+        {"weight overflows", "[Layers2]\nCount=1\nL0=a|1e300|1e300|0\n", true},
+        {"g shown too large", "[Layers0]\nCount=1\nL0=a|0|0|1.79769313486e308\n", true},
+        {"bad in order", "[Input]\nqBeh=x\n[Layers0]\nCount=1\nL0=a|1.7976931348623157e308|2|0\n", true},
+        {"windows-1250", "\xEF\xBB\xBF[Input]\nProjectName=Ku\xe6\x61\nB=abc\n[Layers0]\nCount=1\nL0=\x8a\x8e|1|2\n", true},
+        {"utf-8 surrogate", "[Input]\nProjectName=\xED\xA0\x80\n", true},
+        {"utf-8 overlong", "[Input]\nProjectName=\xC0\xAF \xE0\x80\x80\n", true},
+        {"beyond U+10FFFF", "[Input]\nProjectName=\xF4\x90\x80\x80\n", true},
+        {"utf-8 cut short", "[Input]\nProjectName=\xC3", true},
+        {"utf-8 noncharacters", "[Input]\nProjectName=\xEF\xBF\xBE|\xF4\x8F\xBF\xBF|\xF0\x90\x80\x80\n", true},
+        {"unassigned in windows-1250", "[Input]\nProjectName=\x98\x81\n", true},
+        {"kelvin sign", "[\xE2\x84\xAAorvanta]\n[Input]\nB=5\n", false},
+        {"key beyond ascii", "[Input]\n\xE2\x84\xAA=5\nB=5\n", false},
+        {"no sections", "B=5\n", false},
+        {"empty", "", false},
+        {"nul", std::string("[Input]\nB=1\n\0\n", 14), false},
+    };
+    for (const char separator : {',', '.'}) {
+        Separator pinned(separator);
+        TProjectFileReader reader;
+        for (const auto& c : cases) {
+            const std::string path = S(Write("t.kvr", c.bytes));
+            const std::string careful = kv::fuzz::OpenCarefully(path, 1);
+            const std::string batch = kv::fuzz::OpenInBatch(path, 1, reader);
+            if (c.batch) EXPECT_EQ(batch, careful) << c.name;
+            else EXPECT_EQ(batch, "careful") << c.name;
+        }
+        for (const char* file : {KV_TEST_DATA "/tower.kvr", KV_TEST_DATA "/windows1250.kvr"})
+            EXPECT_EQ(kv::fuzz::OpenInBatch(file, 0, reader), kv::fuzz::OpenCarefully(file, 0)) << file;
+        for (int type = 0; type < 3; ++type) {
+            TPageValues pages = NewProjectPages(type);
+            SetNumber(pages, "B", 6.5 + type);
+            SetText(pages, "ProjectName", Q("Zgrada Đakovo"));
+            const std::string path = S(Write("saved.kvr", ProjectFileBytes(pages).toStdString()));
+            EXPECT_EQ(kv::fuzz::OpenInBatch(path, 2, reader), kv::fuzz::OpenCarefully(path, 2)) << type;
+        }
+        EXPECT_FALSE(reader.Read(S(Path("missing.kvr"))));
+        EXPECT_FALSE(reader.Read("/dev/zero"));
+    }
 }
 
 TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
