@@ -116,6 +116,7 @@ struct TPaintRecorder : QObject {
 
 const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
 const QString kSaveQuestion = QStringLiteral("Spremiti promjene u projektu?");
+const QString kNewQuestion = QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 
 // Everything a command could change, to compare before and after.
@@ -268,6 +269,17 @@ private slots:
         QCOMPARE(Dialogs->Questions.count(kSaveQuestion), 3);
     }
 
+    // With nothing unsaved, New still asks its confirmation; No keeps everything.
+    void newWithNothingUnsavedConfirms()
+    {
+        Edit("B")->setText(QStringLiteral("17"));
+        Save(File(QStringLiteral("Kuca.kvr")));
+        const TState before = State();
+        Form->NewButton->click();  // the fake answers No
+        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        QVERIFY(State() == before);
+    }
+
     void newStartsTheSelectedBuildingType()
     {
         Dialogs->Answers = {false};  // keep the typed values when the type changes
@@ -317,7 +329,8 @@ private slots:
         Save(path);
         QCOMPARE(Dialogs->SaveAsked[1].FileName, path);
 
-        Form->NewButton->click();  // nothing unsaved: no question
+        Dialogs->Answers = {true};
+        Form->NewButton->click();  // nothing unsaved: only the usual confirmation
         QVERIFY(Form->PageValues() != saved);
         Calculate();
         QVERIFY(!Form->DrawingView->Image().isNull());
@@ -341,8 +354,8 @@ private slots:
         QVERIFY(Form->DrawingView->Image().isNull());
         QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
         QVERIFY(!Form->HasUnsavedChanges());
-        // Nothing was unsaved at New or Open: no question.
-        QVERIFY(Dialogs->Questions.isEmpty());
+        // Nothing was unsaved at New or Open: no save question, New confirmed as usual.
+        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
     }
 
     void openErrorChangesNothing_data()
@@ -475,6 +488,7 @@ private slots:
         const QString other = File(QStringLiteral("Drugi.kvr"));
         Save(other);
         const QString mine = File(QStringLiteral("Moj.kvr"));
+        Dialogs->Answers = {true};
         Form->NewButton->click();
         QTest::keyClick(Edit("L"), Qt::Key_3);
 
