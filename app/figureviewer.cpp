@@ -192,8 +192,14 @@ TFigureViewer::TFigureViewer(TDialogs& dialogs, QWidget* parent) : QWidget(paren
     // At 100 %, as far as the screen allows.
     const QSize wanted(kFigureWidth + 40, kFigureHeight + 90);
     QSize size = wanted;
-    if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
+        // Centred in the available area with room for the window manager's
+        // frame, so that the title and the lower edge stay on the screen.
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() * 9 / 10);
+        move(available.left() + (available.width() - size.width()) / 2,
+             available.top() + (available.height() - size.height()) / 2);
+    }
     resize(size);
     SetZoom(1);
     ShowFigure(0, nullptr, nullptr);
