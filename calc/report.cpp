@@ -106,16 +106,17 @@ int DigitCount(std::uint64_t v)
 
 // The eight decimal digits of v < 10^8, leading zeros included, as the
 // bytes of a 64-bit word in memory order (first digit in the lowest byte of
-// this little-endian machine): the halves, quarters and digits are split
-// side by side in the lanes of the word.
+// this little-endian machine): the four pairs of digits are split off side
+// by side and looked up.
 std::uint64_t EightDigits(std::uint64_t v)
 {
-    std::uint64_t lanes = v / 10000 | (v % 10000) << 32;                      // two 4-digit lanes
-    const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
-    lanes = hundreds | (lanes - 100 * hundreds) << 16;                          // four 2-digit lanes
-    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;        // lane / 10
-    lanes = tens | (lanes - 10 * tens) << 8;                                    // eight digits
-    return lanes + 0x3030303030303030;
+    const auto high = static_cast<std::uint32_t>(v / 10000), low = static_cast<std::uint32_t>(v % 10000);
+    auto pair = [](std::uint32_t p) {
+        std::uint16_t digits;
+        std::memcpy(&digits, &kDigitPairs[2 * p], 2);
+        return std::uint64_t{digits};
+    };
+    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
 }
 
 // Writes `units` < 10^8 (x * 10^decimals rounded to a whole number, decimals
