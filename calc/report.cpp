@@ -17,13 +17,8 @@ TReport::~TReport()
     if (Lines && Written < Lines->size()) Lines->resize(Written);
 }
 
-std::string& TReport::NextLine()
+std::string& TReport::NewLine()
 {
-    if (Written < Lines->size()) {
-        std::string& line = (*Lines)[Written++];
-        line.clear();
-        return line;
-    }
     ++Written;
     return Lines->emplace_back();
 }
