@@ -192,7 +192,7 @@ char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, ch
 constexpr double kTwoTo52 = 0x1p52;
 std::uint64_t LowBits52(double shifted) { return std::bit_cast<std::uint64_t>(shifted) & ((1ULL << 52) - 1); }
 
-// Every number the short path of WriteNum leaves: more than 7 decimals, 10^8
+// Every number the short path of WriteNum leaves: decimals outside 0 - 7, 10^8
 // units or more, near a half unit, not finite.
 [[gnu::noinline]] char* WriteNumLong(char* out, int decimals, double x)
 {
