@@ -17,13 +17,8 @@ TReport::~TReport()
     if (Lines && Written < Lines->size()) Lines->resize(Written);
 }
 
-std::string& TReport::NextLine()
+std::string& TReport::NewLine()
 {
-    if (Written < Lines->size()) {
-        std::string& line = (*Lines)[Written++];
-        line.clear();
-        return line;
-    }
     ++Written;
     return Lines->emplace_back();
 }
@@ -106,16 +101,35 @@ int DigitCount(std::uint64_t v)
 
 // The eight decimal digits of v < 10^8, leading zeros included, as the
 // bytes of a 64-bit word in memory order (first digit in the lowest byte of
-// this little-endian machine): the halves, quarters and digits are split
-// side by side in the lanes of the word.
+// this little-endian machine): the four pairs of digits are split off side
+// by side and looked up.
 std::uint64_t EightDigits(std::uint64_t v)
 {
-    std::uint64_t lanes = v / 10000 | (v % 10000) << 32;                      // two 4-digit lanes
-    const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
-    lanes = hundreds | (lanes - 100 * hundreds) << 16;                          // four 2-digit lanes
-    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;        // lane / 10
-    lanes = tens | (lanes - 10 * tens) << 8;                                    // eight digits
-    return lanes + 0x3030303030303030;
+    const auto high = static_cast<std::uint32_t>(v / 10000), low = static_cast<std::uint32_t>(v % 10000);
+    auto pair = [](std::uint32_t p) {
+        std::uint16_t digits;
+        std::memcpy(&digits, &kDigitPairs[2 * p], 2);
+        return std::uint64_t{digits};
+    };
+    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+
+// Writes `units` < 10^8 (x * 10^decimals rounded to a whole number, decimals
+// < 8) at `out` with the decimal separator placed `decimals` digits from the
+// right, at least one digit before it, and returns the end. The digits and
+// the separator are placed by shifts and written as two words, without a
+// branch on their count; up to 16 bytes at `out` are overwritten.
+inline char* WriteShortFixed(char* out, std::uint64_t units, int decimals, char separator)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const int shown = std::max(DigitCount(units), decimals + 1);
+    const int whole = shown - decimals;
+    const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
+    const std::uint64_t fraction = whole < 8 ? digits >> (8 * whole) : 0;
+    const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;
+    std::memcpy(out, &digits, 8);
+    std::memcpy(out + whole, &tail, 8);
+    return out + shown + (decimals > 0 ? 1 : 0);
 }
 
 // Writes `units` (x * 10^decimals rounded to a whole number) at `out` with
@@ -123,21 +137,9 @@ std::uint64_t EightDigits(std::uint64_t v)
 // one digit before it, and returns the end.
 char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, char separator)
 {
-    static_assert(std::endian::native == std::endian::little);
     *out = '-';
     out += negative ? 1 : 0;
-    if (units < 100000000 && decimals < 8) {
-        // Up to eight digits: the digits and the separator are placed by
-        // shifts and written as two words, without a branch on their count.
-        const int shown = std::max(DigitCount(units), decimals + 1);
-        const int whole = shown - decimals;
-        const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
-        const std::uint64_t fraction = whole < 8 ? digits >> (8 * whole) : 0;
-        const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;
-        std::memcpy(out, &digits, 8);
-        std::memcpy(out + whole, &tail, 8);
-        return out + shown + (decimals > 0 ? 1 : 0);
-    }
+    if (units < 100000000 && decimals < 8) return WriteShortFixed(out, units, decimals, separator);
     // Longer numbers: laid out backwards from their end, known from the digit count.
     const int wholeDigits = std::max(DigitCount(units) - decimals, 1);
     char* const end = out + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
@@ -182,34 +184,60 @@ char* WriteFixed(char* out, bool negative, std::uint64_t units, int decimals, ch
     return out + (res.ptr - text);
 }
 
-}  // namespace
 
-char* WriteNum(char* out, int decimals, double x)
+// Adding 2^52 rounds a non-negative double below 2^52 to the nearest whole
+// number, which the low 52 bits of the sum then hold, and subtracting it
+// again gives that number exactly. Away from a half unit this is the
+// rounding; at a tie the callers' margins send the value the long way.
+constexpr double kTwoTo52 = 0x1p52;
+std::uint64_t LowBits52(double shifted) { return std::bit_cast<std::uint64_t>(shifted) & ((1ULL << 52) - 1); }
+
+// Every number the short path of WriteNum leaves: decimals outside 0 - 7, 10^8
+// units or more, near a half unit, not finite.
+[[gnu::noinline]] char* WriteNumLong(char* out, int decimals, double x)
 {
     decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
     const char separator = DecimalSeparator();
 
-    // The common case: at most 12 significant digits, far from a half unit of
-    // the last decimal. Rounding x to 15 significant digits first moves it by
-    // a few parts in 10^16 and the product x * 10^decimals carries one
-    // rounding of its own; more than 1e-12 of the value away from a half
-    // unit neither can change a digit, and the rounded units are the digits.
-    // Below 5e11 units the margin leaves nothing larger than 12 digits. A
-    // value below half a unit gives 0 units and prints unsigned.
+    // At most 12 significant digits, far from a half unit of the last
+    // decimal: rounding x to 15 significant digits first moves it by a few
+    // parts in 10^16 and the product x * 10^decimals carries one rounding of
+    // its own; more than 1e-12 of the value away from a half unit neither can
+    // change a digit, and the rounded units are the digits. Below 5e11 units
+    // the margin leaves nothing larger than 12 digits. A value below half a
+    // unit gives 0 units and prints unsigned.
     const double scaled = std::fabs(x) * kTenTo[decimals];
     if (scaled < 5e11) {
-        // Adding 2^52 rounds the (non-negative) product to the nearest whole
-        // number, which the low 52 bits of the sum then hold, and subtracting
-        // it again gives that number exactly. Away from a half unit this is
-        // the rounding; at a tie the margin sends the value the long way.
-        const double shifted = scaled + 0x1p52;
-        const double nearest = shifted - 0x1p52;
+        const double shifted = scaled + kTwoTo52;
+        const double nearest = shifted - kTwoTo52;
         if (std::fabs(scaled - nearest) < 0.5 - 1e-12 * std::max(scaled, 1.0)) {
-            const std::uint64_t units = std::bit_cast<std::uint64_t>(shifted) & ((1ULL << 52) - 1);
+            const std::uint64_t units = LowBits52(shifted);
             return WriteFixed(out, x < 0 && units > 0, units, decimals, separator);
         }
     }
     return WriteRoundTrip(out, decimals, x, separator);
+}
+
+}  // namespace
+
+char* WriteNum(char* out, int decimals, double x)
+{
+    // The common case, most of a report: fewer than 8 decimals, fewer than 10^8
+    // units and more than 10^-4 of a unit away from a half unit. That margin
+    // is at least the 1e-12 of the value that WriteNumLong keeps for the same
+    // rounding, so the digits are the same.
+    if (static_cast<unsigned>(decimals) < 8) {
+        const double scaled = std::fabs(x) * kTenTo[static_cast<unsigned>(decimals)];
+        const double shifted = scaled + kTwoTo52;
+        const double nearest = shifted - kTwoTo52;
+        if (scaled < 99999999.0 && std::fabs(scaled - nearest) < 0.5 - 1e-4) {
+            const std::uint64_t units = LowBits52(shifted);
+            *out = '-';
+            out += x < 0 && units != 0 ? 1 : 0;
+            return WriteShortFixed(out, units, decimals, DecimalSeparator());
+        }
+    }
+    return WriteNumLong(out, decimals, x);
 }
 
 std::string FormatNum(int decimals, double x)

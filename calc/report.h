@@ -112,7 +112,16 @@ private:
     }
     // The next line of the list, empty, with the memory of the string that
     // held that line before.
-    std::string& NextLine();
+    std::string& NextLine()
+    {
+        if (Written < Lines->size()) {
+            std::string& line = (*Lines)[Written++];
+            line.clear();
+            return line;
+        }
+        return NewLine();
+    }
+    std::string& NewLine();
 
     TReportLines* Lines;
     std::size_t Written = 0;

@@ -50,10 +50,15 @@ struct TScopeCase {
     const TWindDir* Dir = nullptr;
 };
 
-std::string DirectionLabel(const TWindDir& dir)
+// A note of pieces, put together in one buffer.
+template <class... P> std::string Note(const P&... pieces)
 {
-    return "Smjer {theta} = " + std::to_string(dir.Theta) + "{deg}: ";
+    std::string note;
+    AppendPieces(note, pieces...);
+    return note;
 }
+
+std::string DirectionLabel(const TWindDir& dir) { return Note("Smjer {theta} = ", dir.Theta, "{deg}: "); }
 
 double LateralForceMaxPeriod(const TResults& r)
 {
@@ -69,58 +74,59 @@ bool CsCdNotUnity(double h, double d)
 std::string WindHeightNote(const TScopeCase& c)
 {
     const TCompared h = Compared(c.R.h, 2, kWindMaxHeight, 0);
-    return "h = " + h.Value + " m > " + h.Limit + " m: pravila za djelovanje vjetra vrijede za zgrade visine do " +
-           h.Limit + " m (HRN EN 1991-1-4, 1.1(2)); djelovanje vjetra potrebno je odrediti posebnim razmatranjem.";
+    return Note("h = ", h.Value, " m > ", h.Limit, " m: pravila za djelovanje vjetra vrijede za zgrade visine do ",
+                h.Limit, " m (HRN EN 1991-1-4, 1.1(2)); djelovanje vjetra potrebno je odrediti posebnim razmatranjem.");
 }
 
 std::string WindHdNote(const TScopeCase& c)
 {
     const TCompared hd = Compared(c.Dir->hd, 3, kWallTableMaxHd, 0);
-    return DirectionLabel(*c.Dir) + "h/d = " + hd.Value + " > " + hd.Limit +
-           ": koeficijenti cpe,10 vertikalnih zidova dani su do h/d = " + hd.Limit +
-           " (HRN EN 1991-1-4, 7.2.2, tablica 7.1); uzete su vrijednosti za h/d = " + hd.Limit + ".";
+    std::string note = DirectionLabel(*c.Dir);
+    AppendPieces(note, "h/d = ", hd.Value, " > ", hd.Limit, ": koeficijenti cpe,10 vertikalnih zidova dani su do h/d = ",
+                 hd.Limit, " (HRN EN 1991-1-4, 7.2.2, tablica 7.1); uzete su vrijednosti za h/d = ", hd.Limit, ".");
+    return note;
 }
 
 std::string WindCsCdNote(const TScopeCase& c)
 {
     const double h = c.R.h, d = c.Dir->d;
-    const std::string low = FormatNum(0, kCsCdLowHeight), high = FormatNum(0, kCsCdMaxHeight),
-                      factor = FormatNum(0, kCsCdDepthFactor);
-    std::string compared;
+    const TNum low = Num(0, kCsCdLowHeight), high = Num(0, kCsCdMaxHeight), factor = Num(0, kCsCdDepthFactor);
+    std::string note = DirectionLabel(*c.Dir);
     if (h >= kCsCdMaxHeight) {
-        compared = "h = " + FormatNum(2, h) + " m {ge} " + high + " m";
+        AppendPieces(note, "h = ", Num(2, h), " m {ge} ", high, " m");
     } else {
         const TCompared above = Compared(h, 2, kCsCdLowHeight, 0);
-        compared = "h = " + above.Value + " m > " + above.Limit + " m i h {ge} " + factor + "{dot}d = " +
-                   FormatNum(2, kCsCdDepthFactor * d) + " m";
+        AppendPieces(note, "h = ", above.Value, " m > ", above.Limit, " m i h {ge} ", factor, "{dot}d = ",
+                     Num(2, kCsCdDepthFactor * d), " m");
     }
-    return DirectionLabel(*c.Dir) + compared + ": cs{dot}cd = 1 smije se uzeti samo za h {le} " + low +
-           " m ili za h < " + high + " m i h < " + factor + "{dot}d (HRN EN 1991-1-4, 6.2(1)); faktor konstrukcije "
-           "cs{dot}cd potrebno je odrediti prema 6.3.";
+    AppendPieces(note, ": cs{dot}cd = 1 smije se uzeti samo za h {le} ", low, " m ili za h < ", high, " m i h < ",
+                 factor, "{dot}d (HRN EN 1991-1-4, 6.2(1)); faktor konstrukcije cs{dot}cd potrebno je odrediti "
+                 "prema 6.3.");
+    return note;
 }
 
 std::string SnowAltitudeNote(const TScopeCase& c)
 {
     const TCompared a = Compared(c.In.Altitude, 0, kSnowMaxAltitude, 0);
-    return "A = " + a.Value + " m n.m. > " + a.Limit + " m n.m.: pravila za opterećenje snijegom ne obuhvaćaju "
-           "lokacije iznad " + a.Limit + " m n.m. (HRN EN 1991-1-3, 1.1); vrijednost sk potrebno je provjeriti "
-           "prema nacionalnom dodatku.";
+    return Note("A = ", a.Value, " m n.m. > ", a.Limit, " m n.m.: pravila za opterećenje snijegom ne obuhvaćaju "
+                "lokacije iznad ", a.Limit, " m n.m. (HRN EN 1991-1-3, 1.1); vrijednost sk potrebno je provjeriti "
+                "prema nacionalnom dodatku.");
 }
 
 std::string SeismicPeriodNote(const TScopeCase& c)
 {
     const TCompared t = Compared(c.R.T1, 3, LateralForceMaxPeriod(c.R), 3);
-    return "T1 = " + t.Value + " s > min(" + FormatNum(0, kLateralForceTCFactor) + "{dot}TC; " +
-           FormatNum(1, kLateralForceMaxPeriod) + " s) = " + t.Limit +
-           " s: metoda bočnih sila nije primjenjiva (HRN EN 1998-1, 4.3.3.2.1(2)a); potrebna je modalna analiza "
-           "spektrom odziva.";
+    return Note("T1 = ", t.Value, " s > min(", Num(0, kLateralForceTCFactor), "{dot}TC; ",
+                Num(1, kLateralForceMaxPeriod), " s) = ", t.Limit,
+                " s: metoda bočnih sila nije primjenjiva (HRN EN 1998-1, 4.3.3.2.1(2)a); potrebna je modalna analiza "
+                "spektrom odziva.");
 }
 
 std::string SeismicHeightNote(const TScopeCase& c)
 {
     const TCompared h = Compared(c.R.HT1, 2, kPeriodFormulaMaxHeight, 0);
-    return "H = " + h.Value + " m > " + h.Limit + " m: izraz T1 = Ct {dot} H^(3/4) vrijedi za zgrade visine do " +
-           h.Limit + " m (HRN EN 1998-1, 4.3.3.2.2(3)); osnovni period T1 potrebno je odrediti drugim postupkom.";
+    return Note("H = ", h.Value, " m > ", h.Limit, " m: izraz T1 = Ct {dot} H^(3/4) vrijedi za zgrade visine do ",
+                h.Limit, " m (HRN EN 1998-1, 4.3.3.2.2(3)); osnovni period T1 potrebno je odrediti drugim postupkom.");
 }
 
 struct TScopeCheck {
@@ -147,6 +153,7 @@ constexpr std::array<TScopeCheck, 6> kScopeChecks{{
 std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r)
 {
     std::vector<TScopeNote> notes;
+    notes.reserve(kScopeChecks.size() * r.Wind.size());  // more than there can be
     auto check = [&](const TScopeCheck& row, const TScopeCase& c) {
         if (row.Holds(c)) notes.push_back({std::string(row.Code), row.Note(c)});
     };

@@ -286,6 +286,17 @@ TEST(FormatNum, SameDigitsAsTheFifteenDigitRoundTripEverywhere)
             values.push_back(half * (1 + 2e-12));
         }
     }
+    // The edges of the short path: 10^8 units, a unit's 10^-4 margin around a
+    // half unit, the whole numbers of a double (2^52, 2^53) and values too
+    // small to show.
+    for (int n = 0; n <= 8; ++n) {
+        const double unit = std::pow(10.0, -n);
+        for (double units : {99999998.5, 99999998.9999, 99999999.0, 99999999.4999, 99999999.5, 99999999.6, 1e8,
+                             100000000.5, 123456.4999, 123456.49989, 123456.5001, 123456.50011, 7.4999, 7.50009})
+            for (double sign : {1.0, -1.0}) values.push_back(sign * units * unit);
+    }
+    for (double x : {0x1p52, 0x1p52 + 1, 0x1p53, 0x1p53 + 2, -0x1p53, 0x1p63, 1e-8, -4.9999e-8, -5e-8, 1e-300, -1e-300})
+        values.push_back(x);
     // And a spread of magnitudes from a fixed pseudo-random sequence.
     std::uint64_t seed = 12345;
     for (int i = 0; i < 20000; ++i) {
@@ -296,7 +307,7 @@ TEST(FormatNum, SameDigitsAsTheFifteenDigitRoundTripEverywhere)
     }
     int compared = 0;
     for (double x : values) {
-        for (int n : {0, 1, 2, 3, 4, 7, 15, 16, 22, 30}) {
+        for (int n : {-1, 0, 1, 2, 3, 4, 6, 7, 8, 15, 16, 22, 30}) {
             ASSERT_EQ(FormatNum(n, x), FormatNumReference(n, x)) << n << " decimals of " << x;
             ++compared;
         }
