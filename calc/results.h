@@ -172,20 +172,27 @@ template <class V> void VisitFields(const TResults& r, V&& v)
 // is finite.
 namespace detail {
 struct TFiniteCheck {
-    bool Finite = true;  // kept without branches: nearly every record is finite
-    void operator()(const char*, double x) { Finite &= std::isfinite(x); }
+    // A number is finite when its exponent bits are not all set: adding one
+    // to the exponent carries into the sign bit only then. Integer steps
+    // without a compare or a branch: nearly every record is finite.
+    static constexpr std::uint64_t kExponent = 0x7FF0000000000000, kOne = 0x0010000000000000;
+    static std::uint64_t Carry(double x) { return (std::bit_cast<std::uint64_t>(x) & kExponent) + kOne; }
+    std::uint64_t Carries = 0;
+    bool Finite() const { return (Carries >> 63) == 0; }
+
+    void operator()(const char*, double x) { Carries |= Carry(x); }
     void operator()(const char*, std::int32_t) {}
     void operator()(const char*, bool) {}
     void operator()(const char*, const std::string&) {}
-    // A number is finite when its exponent bits are not all set: adding one
-    // to the exponent carries into the sign bit only then. Integer steps
-    // without a compare or a branch.
+    // Four independent lanes, which the compiler turns into vector steps.
     template <std::size_t N> void operator()(const char*, const std::array<double, N>& xs)
     {
-        constexpr std::uint64_t kExponent = 0x7FF0000000000000, kOne = 0x0010000000000000;
-        std::uint64_t carries = 0;
-        for (double x : xs) carries |= (std::bit_cast<std::uint64_t>(x) & kExponent) + kOne;
-        Finite &= (carries >> 63) == 0;
+        std::uint64_t lanes[4] = {};
+        std::size_t i = 0;
+        for (; i + 4 <= N; i += 4)
+            for (std::size_t k = 0; k < 4; ++k) lanes[k] |= Carry(xs[i + k]);
+        for (; i < N; ++i) lanes[0] |= Carry(xs[i]);
+        Carries |= lanes[0] | lanes[1] | lanes[2] | lanes[3];
     }
     template <class T, std::size_t N> void operator()(const char* name, const std::array<T, N>& items)
     {
@@ -218,7 +225,7 @@ template <class R> bool AllFinite(const R& record)
 {
     detail::TFiniteCheck check;
     check("", record);
-    return check.Finite;
+    return check.Finite();
 }
 
 // True when two records hold the same bits in every field (a NaN equals the
