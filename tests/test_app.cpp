@@ -27,6 +27,7 @@
 #include "calc/scope.h"
 #include "project/binding.h"
 #include "project/fields.h"
+#include "window_testing.h"
 
 using namespace kv;
 
@@ -120,9 +121,7 @@ private slots:
     {
         Dialogs = std::make_unique<TFakeDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
-        Form->show();
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(kv::test::ShowActive(*Form));
     }
 
     void cleanup()

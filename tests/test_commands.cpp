@@ -36,6 +36,7 @@
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
+#include "window_testing.h"
 
 using namespace kv;
 
@@ -221,9 +222,7 @@ private slots:
         Dialogs = std::make_unique<TFakeDialogs>();
         Dialogs->PreviewFolder = Dir->path();
         Form = std::make_unique<TMainForm>(*Dialogs);
-        Form->show();
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(kv::test::ShowActive(*Form));
     }
 
     void cleanup()

@@ -17,6 +17,7 @@
 #include "app/mainform.h"
 #include "app/widgets.h"
 #include "project/binding.h"
+#include "window_testing.h"
 
 using namespace kv;
 
@@ -83,9 +84,7 @@ private slots:
         Dialogs = std::make_unique<TAgreeingDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
         Form->resize(1200, 900);
-        Form->show();
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(kv::test::ShowActive(*Form));
     }
 
     void cleanup()

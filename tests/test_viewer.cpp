@@ -27,6 +27,7 @@
 #include "calc/defaults.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
+#include "window_testing.h"
 
 using namespace kv;
 
@@ -116,9 +117,7 @@ private slots:
         Viewer = std::make_unique<TFigureViewer>(*Dialogs);
         Viewer->ShowFigure(5, &House.Input, &House.Results);
         Viewer->resize(900, 640);
-        Viewer->show();
-        Viewer->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Viewer.get()));
+        QVERIFY(kv::test::ShowActive(*Viewer));
     }
 
     void cleanup()
