@@ -931,10 +931,8 @@ void TMainForm::MarkChanged()
     if (Loading) return;
     UpdateCaption();
     if (!ResultsValid) return;
-    ResultsValid = false;
     SetStatusText(kChangedStatus);
-    UpdateStaleBand();
-    FollowDrawing();
+    InvalidateResults();
 }
 
 void TMainForm::BuildingTypeChanged()
@@ -1014,9 +1012,7 @@ void TMainForm::CalculateCommand()
                                QString::fromStdString(FormatNum(3, Results.T1))) +
                       notes);
     } catch (const std::exception& error) {
-        ResultsValid = false;
-        UpdateStaleBand();
-        FollowDrawing();
+        InvalidateResults();
         // A failed input check shows the first field it names, on its page.
         if (const auto* input = dynamic_cast<const TInputError*>(&error)) FocusField(FindField(input->Field()));
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
@@ -1100,9 +1096,14 @@ void TMainForm::UpdateCaption()
 
 void TMainForm::ClearResults()
 {
-    ResultsValid = false;
     ReportView->clear();
     DrawingView->Clear();
+    InvalidateResults();
+}
+
+void TMainForm::InvalidateResults()
+{
+    ResultsValid = false;
     UpdateStaleBand();
     FollowDrawing();
 }

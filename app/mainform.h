@@ -241,6 +241,8 @@ private:
     void UpdateCaption();
     // Empties the report and the drawing (New, Open).
     void ClearResults();
+    // The results no longer match the pages: the stale band and the viewer follow.
+    void InvalidateResults();
     // Shows the band over the report while a report of other input is shown.
     void UpdateStaleBand();
 

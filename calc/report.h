@@ -79,6 +79,13 @@ template <class... P> void AppendPieces(std::string& text, const P&... pieces)
     text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
+// Sets `text` to the pieces, keeping its memory for the next time.
+template <class... P> void AssignPieces(std::string& text, const P&... pieces)
+{
+    text.clear();
+    AppendPieces(text, pieces...);
+}
+
 // The seven line writers of one calculation. Each writer takes the pieces of
 // its line and builds the line in one buffer. A writer without a target list
 // accepts every call and writes nothing.

@@ -104,7 +104,7 @@ void ComputeSeismic(const TInput& in, TResults& r)
         TLevel& level = r.Levels[j - 1];
         level.z = j * in.hs;
         if (j < r.nLevels) {
-            AppendPieces(level.Caption, j, ". strop");
+            AssignPieces(level.Caption, j, ". strop");
             level.Wg = r.gk[1] * r.A + wallOfStorey;                    // one floor, one storey of wall
             level.psiEQ = psiE * (in.qkFloor + in.qPart) * r.A;
         } else {

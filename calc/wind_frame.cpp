@@ -76,7 +76,7 @@ void ComputeWindFrame(const TInput& in, TResults& r)
         const TFrameCase& c = kFrameCases[k];
         TFrameWind& f = r.Frame[k];
         f.cpi = in.*c.cpi;
-        AppendPieces(f.Caption, c.Caption, Num(2, f.cpi), ")");
+        AssignPieces(f.Caption, c.Caption, Num(2, f.cpi), ")");
         auto net = [&](double cpe) { return (cpe - f.cpi) * r.qp * in.Spacing; };  // [kN/m]
         for (int i = 0; i < dir.nWall; ++i) {
             if (dir.WallZones[i].Zone == "D") f.wD = net(dir.WallZones[i].cpe);

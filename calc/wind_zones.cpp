@@ -157,7 +157,7 @@ void AddRoofZone(TWindDir& dir, std::string_view letter, double c1, double c2, d
 {
     TRoofZone& zone = dir.RoofZones[dir.nRoof++];
     zone.Zone = letter;
-    AppendPieces(zone.Descr, descr...);
+    AssignPieces(zone.Descr, descr...);
     zone.cpeMin = std::min(c1, c2);
     zone.cpeMax = std::max(c1, c2);
     zone.weMin = zone.cpeMin * qp;

@@ -175,6 +175,13 @@ int RunBatch(const std::string& outPath, const std::vector<std::string>& files, 
             }
         });
 
+    // However the writer leaves (a message, or any other exception), the
+    // workers are let go before they are joined.
+    struct TStopOnExit {
+        TChunkQueue& Queue;
+        ~TStopOnExit() { Queue.Stop(); }
+    } stopOnExit{queue};
+
     bool invalid = false, unreadable = false;
     try {
         std::optional<TAtomicFile> file;
@@ -190,7 +197,6 @@ int RunBatch(const std::string& outPath, const std::vector<std::string>& files, 
         if (file) file->Commit();
         out.flush();
     } catch (const TKvError& e) {
-        queue.Stop();
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;
     }

@@ -18,6 +18,7 @@
 #include "calc/version.h"
 #include "cli/batch.h"
 #include "cli/json.h"
+#include "cli/outfile.h"
 #include "project/binding.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
@@ -71,6 +72,14 @@ struct TOptions {
     bool Help = false, Version = false;
 };
 
+// Whether any output option is given, and whether one of them draws (the
+// figures, the Word and PDF reports need a running Gui application).
+bool NeedsGui(const TOptions& o) { return !o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty(); }
+bool HasOutput(const TOptions& o)
+{
+    return !o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() || NeedsGui(o);
+}
+
 struct TUsageError {
     std::string Message;
 };
@@ -84,8 +93,7 @@ void CheckProjectFiles(TOptions& o)
         o.BatchFiles.clear();
         return;
     }
-    if (!o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() ||
-        !o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty())
+    if (HasOutput(o))
         throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
                           "--docx ni --pdf."};
     if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
@@ -262,9 +270,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::vector<TScopeNote> notes = ScopeNotes(input, results);
     for (const TScopeNote& note : notes) err << "upozorenje: " << TypesetText(note.Text) << "\n";
 
-    if (o.LinesPath.empty() && o.ReportPath.empty() && o.JsonPath.empty() && o.SavePath.empty() &&
-        o.FiguresDir.empty() && o.DocxPath.empty() && o.PdfPath.empty())
-        o.ReportPath = "-";
+    if (!HasOutput(o)) o.ReportPath = "-";
     struct TOutput {
         const std::string& Path;
         std::string Content;
@@ -281,7 +287,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
-        if (!o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty()) {
+        if (NeedsGui(o)) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, o.Svg, input, results);
             if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, std::string(kProgramTitle), {});

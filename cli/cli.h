@@ -23,9 +23,4 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // The decimal separator of the system locale (LC_NUMERIC): ',' or '.'.
 char LocaleDecimalSeparator();
 
-// Writes `content` to `path` through a temporary file in the same folder and
-// a rename, so that a failure never leaves a half-written file. Throws
-// TKvError with a message naming the file.
-void WriteFileAtomic(const std::string& path, const std::string& content);
-
 }  // namespace kv

@@ -32,4 +32,8 @@ private:
     std::size_t Offset = 0;  // bytes written so far
 };
 
+// Writes `content` to `path` as one TAtomicFile, so that a failure never
+// leaves a half-written file. Throws TKvError with a message naming the file.
+void WriteFileAtomic(const std::string& path, const std::string& content);
+
 }  // namespace kv

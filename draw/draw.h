@@ -129,7 +129,6 @@ public:
     void DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour);
     // Figure title centred on row 22.
     void DrawTitle(std::string_view text);
-    void DrawTitle(const QImage&, std::string_view text) { DrawTitle(text); }
     // Width and height of a text cell.
     int TextWidth(std::string_view text, int size, bool bold);
     int TextHeight(std::string_view text, int size, bool bold);

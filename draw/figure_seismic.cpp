@@ -49,8 +49,7 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
     const int hForce = c.TextHeight(widest, 9, true), hLevel = c.TextHeight(widest, 8, false);
     const int forceOffset = pitch >= 2 * (22 - hForce / 2.0) + 2 ? 22 : hForce / 2;
     const int levelOffset = pitch >= 2 * (16 - hLevel / 2.0) + 2 ? 16 : hLevel / 2;
-    const int hShear = c.TextHeight(widest, 9, true);
-    auto labelled = [&](int k) { return IsLabelledLevel(k, n, pitch, std::max(hForce, hShear) + 2); };
+    auto labelled = [&](int k) { return IsLabelledLevel(k, n, pitch, hForce + 2); };
     const int arrowWidth = std::clamp(static_cast<int>(std::floor((pitch - 2) / 2)) - 4, 1, 3);
 
     c.HatchBox(330, LevelY(0), 610, LevelY(0) + 24, kSoil);
