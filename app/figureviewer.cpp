@@ -25,11 +25,10 @@
 #include "calc/calculate.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
+#include "project/text.h"
 
 namespace kv {
 namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string_view NameOf(int index)
 {
@@ -131,7 +130,7 @@ QImage TFigureSubject::Picture(int scale) const
 QByteArray TFigureSubject::Svg() const
 {
     return PictureSvg([this](QPainter& painter, const QRectF& target) { Paint(painter, target); },
-                      Q(FigureCaption(NameOf(Index))));
+                      FromUtf8(FigureCaption(NameOf(Index))));
 }
 
 // --- The viewer -------------------------------------------------------------------
@@ -212,7 +211,7 @@ void TFigureViewer::ShowFigure(int index, const TInput* input, const TResults* r
         Shown.Records.emplace(*input, *results);
     else
         Shown.Records.reset();
-    setWindowTitle(QStringLiteral("Crtež: ") + Q(FigureCaption(NameOf(index))));
+    setWindowTitle(QStringLiteral("Crtež: ") + FromUtf8(FigureCaption(NameOf(index))));
     SaveButton->setEnabled(Shown.Records.has_value());
     Canvas->update();
 }
@@ -290,10 +289,10 @@ bool TFigureViewer::eventFilter(QObject* watched, QEvent* event)
 bool TFigureViewer::SaveCommand()
 {
     if (!Shown.Records) {
-        Dialogs.ShowError(this, Q(kNoResultsMessage));
+        Dialogs.ShowError(this, FromUtf8(kNoResultsMessage));
         return false;
     }
-    const QString name = Q(NameOf(Shown.Index).empty() ? std::string_view("crtez") : NameOf(Shown.Index));
+    const QString name = FromUtf8(NameOf(Shown.Index).empty() ? std::string_view("crtez") : NameOf(Shown.Index));
     const QString path = Dialogs.AskSaveFileName(
         this, {QStringLiteral("Spremi crtež"),
                QStringLiteral("PNG slika (*.png)|*.png|SVG crtež (*.svg)|*.svg"), QStringLiteral("png"),

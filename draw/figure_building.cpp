@@ -156,7 +156,7 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     if (in.HasBasement) {
         c.DrawArrow(c.MapX(B) + 90, c.MapY(-0.3 * in.Hb), c.MapX(B) + 8, c.MapY(-0.3 * in.Hb), kSoil, 2);
         c.DrawArrow(c.MapX(B) + 110, c.MapY(-0.7 * in.Hb), c.MapX(B) + 8, c.MapY(-0.7 * in.Hb), kSoil, 2);
-        c.DrawLabel(inside || !storeys ? xR + 120 : std::max(xR + 120, dimX + 10), c.MapY(-0.5 * in.Hb) - 8,
+        c.DrawLabel(std::max(xR + 120, dimX + 10), c.MapY(-0.5 * in.Hb) - 8,
                     "tlak tla + q", 10, true, kSoil);
     }
 
