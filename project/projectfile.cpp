@@ -461,13 +461,18 @@ QString ProjectFileText(const TPageValues& pages)
     return out;
 }
 
+// Windows-1250 as the Windows version writes it, unless the text has a
+// letter outside that code page, or its Windows-1250 bytes happen to be valid
+// UTF-8 as well ("ĐŠ" is D0 8A, the UTF-8 of "Њ") and would be read back as
+// UTF-8: then UTF-8 behind a byte-order mark, which the reader cannot mistake.
 QByteArray ProjectFileBytes(const TPageValues& pages)
 {
     const QString text = ProjectFileText(pages);
     QStringEncoder cp1250(kCodePage);
     if (cp1250.isValid()) {
         QByteArray bytes = cp1250.encode(text);
-        if (!cp1250.hasError()) return bytes;
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!cp1250.hasError() && (IsAscii(view) || !IsUtf8AsQtReadsIt(view))) return bytes;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

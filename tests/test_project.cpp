@@ -503,6 +503,19 @@ TEST_F(ProjectFile, SavedAndLoadedAgainGivesTheSamePageValues)
     }
     // a name outside Windows-1250 is written as UTF-8 with a byte-order mark
     EXPECT_EQ(Read("p.kvr").rfind("\xEF\xBB\xBF[Korvanta]\r\n", 0), 0u);
+    // so are texts whose Windows-1250 bytes are valid UTF-8 too ("ĐŠ" is D0 8A,
+    // the UTF-8 of "Њ"; "Čš" is C8 9A): read back as UTF-8 they would change
+    for (const char* name : {"ĐŠibenik", "Čš", "Ď\u00A0"}) {
+        TPageValues pages = StartPages();
+        pages.Grids = {};  // no other letter beyond ASCII in the file
+        SetText(pages, "ProjectName", Q("Projekt"));
+        SetText(pages, "Location", Q(name));
+        SaveProjectFile(Path("p.kvr"), pages);
+        TPageValues back = StartPages();
+        LoadProjectFile(Path("p.kvr"), back);
+        EXPECT_EQ(S(back["Location"].Text), name);
+        EXPECT_EQ(Read("p.kvr").rfind("\xEF\xBB\xBF", 0), 0u) << name;
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporaries
 }
 
