@@ -101,17 +101,20 @@ int DigitCount(std::uint64_t v)
 
 // The eight decimal digits of v < 10^8, leading zeros included, as the
 // bytes of a 64-bit word in memory order (first digit in the lowest byte of
-// this little-endian machine): the four pairs of digits are split off side
-// by side and looked up.
-std::uint64_t EightDigits(std::uint64_t v)
+// this little-endian machine), each byte the digit's value 0 - 9. The digits
+// are split off side by side in the lanes of the word: v into two halves of
+// four digits (32-bit lanes), each into two pairs (16-bit lanes), each pair
+// into two digits (bytes). A quotient by 100 is (n * 10486) >> 20, exact for
+// n < 43699 (n <= 9999 here), and by 10 is (n * 103) >> 10, exact for n < 179
+// (n <= 99 here); no lane's product reaches the next lane.
+std::uint64_t EightDigitValues(std::uint64_t v)
 {
-    const auto high = static_cast<std::uint32_t>(v / 10000), low = static_cast<std::uint32_t>(v % 10000);
-    auto pair = [](std::uint32_t p) {
-        std::uint16_t digits;
-        std::memcpy(&digits, &kDigitPairs[2 * p], 2);
-        return std::uint64_t{digits};
-    };
-    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+    const auto v32 = static_cast<std::uint32_t>(v);
+    const std::uint64_t halves = v32 / 10000 | std::uint64_t{v32 % 10000} << 32;
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens | (pairs - 10 * tens) << 8;
 }
 
 // Writes `units` < 10^8 (x * 10^decimals rounded to a whole number, decimals
@@ -122,10 +125,12 @@ std::uint64_t EightDigits(std::uint64_t v)
 inline char* WriteShortFixed(char* out, std::uint64_t units, int decimals, char separator)
 {
     static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t values = EightDigitValues(units);
     const int shown = std::max(DigitCount(units), decimals + 1);
     const int whole = shown - decimals;
-    const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
-    const std::uint64_t fraction = whole < 8 ? digits >> (8 * whole) : 0;
+    const std::uint64_t digits = (values + 0x3030303030303030ULL) >> (8 * (8 - shown));
+    // digits >> 8 * whole, in two steps as whole may be 8
+    const std::uint64_t fraction = (digits >> (4 * whole)) >> (4 * whole);
     const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;
     std::memcpy(out, &digits, 8);
     std::memcpy(out + whole, &tail, 8);
