@@ -4,6 +4,7 @@
 //   build/bench/bench_calculate --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "calc/calculate.h"
@@ -34,11 +35,16 @@ TInput FortyStoreys()
 void Run(benchmark::State& state, const TInput& in, bool withLines)
 {
     SetDecimalSeparator(',');
-    TResults results;
+    // The records live on the heap, as the window keeps them: on the
+    // stack their place moves with each process (address randomisation), and
+    // some places alias the report lines' memory in the caches' eyes (same
+    // address modulo 4 KiB), which made every third run or so a third slower.
+    const auto input = std::make_unique<TInput>(in);
+    const auto results = std::make_unique<TResults>();
     TReportLines lines;
     for (auto _ : state) {
-        Calculate(in, results, withLines ? &lines : nullptr);
-        benchmark::DoNotOptimize(results);
+        Calculate(*input, *results, withLines ? &lines : nullptr);
+        benchmark::DoNotOptimize(*results);
         benchmark::DoNotOptimize(lines.data());
     }
     state.counters["lines"] = static_cast<double>(lines.size());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/markup.h"
+#include "calc/numtext.h"
 
 namespace kv {
 
@@ -41,9 +42,6 @@ struct TCell {
 // decimals, or a number in scientific notation.
 inline constexpr std::size_t kMaxNumLength = 48;
 
-// Writes FormatNum(decimals, x) at `out`, where kMaxNumLength bytes must be
-// free, and returns the end of the text.
-char* WriteNum(char* out, int decimals, double x);
 
 namespace detail {
 // The most bytes a piece takes, and the piece written at `out`.
