@@ -84,7 +84,9 @@ inline std::uint64_t LowBits52(double shifted) { return std::bit_cast<std::uint6
 namespace kv {
 
 // Writes FormatNum(decimals, x) at `out`, where kMaxNumLength bytes must be
-// free, and returns the end of the text.
+// free, and returns the end of the text. Always inlined: a report line holds
+// up to a dozen numbers, and with a call for each the 40-storey report took
+// about 3 % longer.
 [[gnu::always_inline]] inline char* WriteNum(char* out, int decimals, double x)
 {
     using namespace detail;
