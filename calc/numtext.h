@@ -34,22 +34,19 @@ inline int DigitCount(std::uint64_t v)
     return n + (v >= kPowers[n] ? 1 : 0);
 }
 
-// The eight decimal digits of v < 10^8, leading zeros included, as the
-// bytes of a 64-bit word in memory order (first digit in the lowest byte of
-// this little-endian machine), each byte the digit's value 0 - 9. The digits
-// are split off side by side in the lanes of the word: v into two halves of
-// four digits (32-bit lanes), each into two pairs (16-bit lanes), each pair
-// into two digits (bytes). A quotient by 100 is (n * 10486) >> 20, exact for
-// n < 43699 (n <= 9999 here), and by 10 is (n * 103) >> 10, exact for n < 179
-// (n <= 99 here); no lane's product reaches the next lane.
+// The four decimal digits of each n < 10^4, leading zeros included, as the
+// bytes of a 32-bit word in memory order (first digit in the lowest byte of
+// this little-endian machine), each byte the digit's value 0 - 9.
+extern const std::array<std::uint32_t, 10000> kFourDigits;
+
+// The eight decimal digits of v < 10^8 in the same way, in a 64-bit word:
+// two look-ups. A report's formatting is bound by the instructions it runs;
+// these are fewer than splitting the digits by arithmetic, and the 40-storey
+// report took about 13 % less time (the table is 40 KiB, mostly in cache).
 inline std::uint64_t EightDigitValues(std::uint64_t v)
 {
     const auto v32 = static_cast<std::uint32_t>(v);
-    const std::uint64_t halves = v32 / 10000 | std::uint64_t{v32 % 10000} << 32;
-    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-    const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
-    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
-    return tens | (pairs - 10 * tens) << 8;
+    return kFourDigits[v32 / 10000] | std::uint64_t{kFourDigits[v32 % 10000]} << 32;
 }
 
 // Writes `units` < 10^8 (x * 10^decimals rounded to a whole number, decimals
