@@ -35,15 +35,15 @@ inline int DigitCount(std::uint64_t v)
 }
 
 // The four decimal digits of each n < 10^4, leading zeros included, as the
-// bytes of a 32-bit word in memory order (first digit in the lowest byte of
-// this little-endian machine), each byte the digit's value 0 - 9.
+// characters of a 32-bit word in memory order (first digit in the lowest
+// byte of this little-endian machine).
 extern const std::array<std::uint32_t, 10000> kFourDigits;
 
 // The eight decimal digits of v < 10^8 in the same way, in a 64-bit word:
 // two look-ups. A report's formatting is bound by the instructions it runs;
 // these are fewer than splitting the digits by arithmetic, and the 40-storey
 // report took about 13 % less time (the table is 40 KiB, mostly in cache).
-inline std::uint64_t EightDigitValues(std::uint64_t v)
+inline std::uint64_t EightDigits(std::uint64_t v)
 {
     const auto v32 = static_cast<std::uint32_t>(v);
     return kFourDigits[v32 / 10000] | std::uint64_t{kFourDigits[v32 % 10000]} << 32;
@@ -57,10 +57,9 @@ inline std::uint64_t EightDigitValues(std::uint64_t v)
 inline char* WriteShortFixed(char* out, std::uint64_t units, int decimals, char separator)
 {
     static_assert(std::endian::native == std::endian::little);
-    const std::uint64_t values = EightDigitValues(units);
     const int shown = std::max(DigitCount(units), decimals + 1);
     const int whole = shown - decimals;
-    const std::uint64_t digits = (values + 0x3030303030303030ULL) >> (8 * (8 - shown));
+    const std::uint64_t digits = EightDigits(units) >> (8 * (8 - shown));
     // digits >> 8 * whole, in two steps as whole may be 8
     const std::uint64_t fraction = (digits >> (4 * whole)) >> (4 * whole);
     const std::uint64_t tail = static_cast<unsigned char>(separator) | fraction << 8;

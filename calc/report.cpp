@@ -45,7 +45,7 @@ std::atomic<char> detail::gDecimalSeparator{'.'};
 constinit const std::array<std::uint32_t, 10000> detail::kFourDigits = [] {
     std::array<std::uint32_t, 10000> table{};
     for (std::uint32_t n = 0; n < table.size(); ++n)
-        table[n] = n / 1000 | (n / 100 % 10) << 8 | (n / 10 % 10) << 16 | (n % 10) << 24;
+        table[n] = ('0' + n / 1000) | ('0' + n / 100 % 10) << 8 | ('0' + n / 10 % 10) << 16 | ('0' + n % 10) << 24;
     return table;
 }();
 
