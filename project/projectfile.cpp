@@ -11,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -308,14 +307,14 @@ bool TProjectFileReader::Read(const std::string& path)
     struct stat status{};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxProjectFileSize)
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     // One byte more than the size shows whether the file grew meanwhile.
     Bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     bool ok = true;
     std::size_t used = 0;
-    // An ordinary file reads short only at its end: no further call needed
-    // to see it.
+    // Read until the end shows (a read of nothing): a short read need not be
+    // the end on every file system.
     while (used < Bytes.size()) {
         const std::size_t wanted = Bytes.size() - used;
         const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
@@ -323,7 +322,6 @@ bool TProjectFileReader::Read(const std::string& path)
         ok = n >= 0;
         if (n <= 0) break;
         used += static_cast<std::size_t>(n);
-        if (static_cast<std::size_t>(n) < wanted) break;
     }
     // A file that grew is left to the careful way.
     ok = ok && used < Bytes.size();
