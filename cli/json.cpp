@@ -63,17 +63,18 @@ public:
     // the indentation after it left out; the texts are the same.
     explicit TJsonWriter(std::string& text, bool oneLine = false) : Text(text), OneLine(oneLine)
     {
-        const std::size_t used = Text.size();
-        Text.resize(used + kStep);
-        At = Text.data() + used;
-        End = Text.data() + Text.size();
+        At = End = Text.data() + Text.size();
     }
     ~TJsonWriter() { Text.resize(static_cast<std::size_t>(At - Text.data())); }
     TJsonWriter(const TJsonWriter&) = delete;
     TJsonWriter& operator=(const TJsonWriter&) = delete;
 
     void Value(bool b) { b ? Put("true", 4) : Put("false", 5); }
-    void Value(std::int32_t i) { At = std::to_chars(Room(16), End, i).ptr; }
+    void Value(std::int32_t i)
+    {
+        char* const out = Room(16);  // before End is read: Room may move the text
+        At = std::to_chars(out, End, i).ptr;
+    }
     void Value(double x)
     {
         if (!std::isfinite(x)) {  // JSON has no NaN or infinity
@@ -166,14 +167,15 @@ private:
         At = std::fill_n(out, 2 * Depth, ' ');
     }
     // Room for n more bytes at the cursor, which it returns. The text grows
-    // by steps (its capacity as std::string grows), so that a long text
-    // being appended to is not filled anew at each step.
+    // by as much as it holds, up to 16 KiB at a time, so that a long text
+    // being appended to is not filled anew at each step and a short one
+    // (a quoted file name) takes no more than it needs.
     static constexpr std::size_t kStep = 16 * 1024;
     char* Room(std::size_t n)
     {
         if (static_cast<std::size_t>(End - At) < n) {
             const auto used = static_cast<std::size_t>(At - Text.data());
-            Text.resize(used + n + kStep);
+            Text.resize(used + n + std::min(kStep, used));
             At = Text.data() + used;
             End = Text.data() + Text.size();
         }
