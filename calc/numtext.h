@@ -14,8 +14,10 @@ namespace kv::detail {
 
 extern std::atomic<char> gDecimalSeparator;
 
-// 10^N for N = 0 .. 7, as the nearest doubles.
-inline constexpr std::array<double, 8> kShortTenTo{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+// 10^N for N = 0 .. 30, as the nearest doubles.
+inline constexpr std::array<double, 31> kTenTo{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                               1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
+                                               1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
 
 // Every number the short path of WriteNum leaves: decimals outside 0 - 7, 10^8
 // units or more, near a half unit, not finite.
@@ -91,7 +93,7 @@ namespace kv {
     // is at least the 1e-12 of the value that WriteNumLong keeps for the same
     // rounding, so the digits are the same.
     if (static_cast<unsigned>(decimals) < 8) {
-        const double scaled = std::fabs(x) * kShortTenTo[static_cast<unsigned>(decimals)];
+        const double scaled = std::fabs(x) * kTenTo[static_cast<unsigned>(decimals)];
         const double shifted = scaled + kTwoTo52;
         const double nearest = shifted - kTwoTo52;
         if (scaled < 99999999.0 && std::fabs(scaled - nearest) < 0.5 - 1e-4) {

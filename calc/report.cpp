@@ -54,16 +54,13 @@ char DecimalSeparator() { return detail::gDecimalSeparator; }
 
 namespace {
 
-using detail::DigitCount, detail::kTwoTo52, detail::LowBits52, detail::WriteShortFixed;
+using detail::DigitCount, detail::kTenTo, detail::kTwoTo52, detail::LowBits52, detail::WriteShortFixed;
 
-// 10^-N and 10^N for N = 0 .. 30, as the nearest doubles.
+// 10^-N for N = 0 .. 30, as the nearest doubles.
 constexpr std::array<double, 31> kTenToMinus{1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23,
                                              1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30};
-constexpr std::array<double, 31> kTenTo{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
-                                        1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30};
 
 // "00" to "99": two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {

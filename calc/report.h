@@ -42,7 +42,6 @@ struct TCell {
 // decimals, or a number in scientific notation.
 inline constexpr std::size_t kMaxNumLength = 48;
 
-
 namespace detail {
 // The most bytes a piece takes, and the piece written at `out`.
 inline std::size_t PieceSize(std::string_view text) { return text.size(); }

@@ -153,7 +153,6 @@ constexpr std::array<TScopeCheck, 6> kScopeChecks{{
 std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r)
 {
     std::vector<TScopeNote> notes;
-    notes.reserve(kScopeChecks.size() * r.Wind.size());  // more than there can be
     auto check = [&](const TScopeCheck& row, const TScopeCase& c) {
         if (row.Holds(c)) notes.push_back({std::string(row.Code), row.Note(c)});
     };

@@ -54,7 +54,7 @@ class TFonts {
 public:
     explicit TFonts(QPaintDevice& device);
     const QFont& Font(TFontId id) const { return Fonts[id]; }
-    // Device pixels per point of the device, and back.
+    // Device pixels per point of the device.
     double PixelsPerPoint() const { return Scale; }
     double Width(TFontId id, const QString& text) const { return Metrics[id].horizontalAdvance(text) / Scale; }
     double Ascent(TFontId id) const { return Metrics[id].ascent() / Scale; }
