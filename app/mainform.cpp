@@ -43,6 +43,7 @@
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
+#include "project/text.h"
 #include "word/export.h"
 
 // The logo pictures live in a static library: register them explicitly.
@@ -51,11 +52,9 @@ static void InitAppResources() { Q_INIT_RESOURCE(app); }
 namespace kv {
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
 const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
-const QString kNewCaption = Q(kProgramTitle) + QStringLiteral(" - analiza opterećenja građevina");
+const QString kNewCaption = FromUtf8(kProgramTitle) + QStringLiteral(" - analiza opterećenja građevina");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 const QString kOpenFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*");
 const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
@@ -197,7 +196,7 @@ bool TurnPageByKey(QTabWidget* pages, const QKeyEvent& key)
 
 QString AboutText()
 {
-    return QStringList{Q(kProgramTitle),
+    return QStringList{FromUtf8(kProgramTitle),
                        QString(),
                        QStringLiteral("Globalna analiza opterećenja građevina:"),
                        QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
@@ -376,11 +375,11 @@ void TMainForm::BuildToolbar()
 void TMainForm::BuildInputPages()
 {
     for (const TPageDef& page : kv::Pages()) {
-        NewPage(Q(page.Caption));
+        NewPage(FromUtf8(page.Caption));
         for (const TPageRow& row : page.Rows) {
             switch (row.Kind) {
-            case rkHeading: AddHeading(Q(row.Text)); break;
-            case rkHint: AddHint(Q(row.Text)); break;
+            case rkHeading: AddHeading(FromUtf8(row.Text)); break;
+            case rkHint: AddHint(FromUtf8(row.Text)); break;
             case rkNextColumn: NextColumn(); break;
             case rkLayerGrids: AddLayerGrids(); break;
             case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
@@ -443,7 +442,7 @@ void TMainForm::AddHint(const QString& text)
 
 void TMainForm::AddField(const TFieldDef& field)
 {
-    const QString label = Q(field.Label);
+    const QString label = FromUtf8(field.Label);
     QWidget* control = nullptr;
     switch (field.Kind) {
     case fkText: {
@@ -461,7 +460,7 @@ void TMainForm::AddField(const TFieldDef& field)
         edit->setFixedWidth(Px(100));
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(edit, CurrentRow, 1);
-        CurrentColumn->addWidget(new QLabel(Q(field.Unit)), CurrentRow, 2);
+        CurrentColumn->addWidget(new QLabel(FromUtf8(field.Unit)), CurrentRow, 2);
         connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
         control = edit;
         break;
@@ -567,10 +566,10 @@ void TMainForm::FitToScreen(const QRect& available)
 
 void TMainForm::RegisterField(const TFieldDef& field, QWidget* control)
 {
-    control->setObjectName(Q(field.Key));
-    control->setToolTip(Q(FieldToolTip(field)));
-    FieldKeys.emplace_back(Q(field.Key), control);
-    FieldLabels.append(Q(field.Label));
+    control->setObjectName(FromUtf8(field.Key));
+    control->setToolTip(FromUtf8(FieldToolTip(field)));
+    FieldKeys.emplace_back(FromUtf8(field.Key), control);
+    FieldLabels.append(FromUtf8(field.Label));
 }
 
 void TMainForm::AddLayerGrids()
@@ -589,7 +588,7 @@ void TMainForm::AddLayerGrids()
         line->setSpacing(Px(14));
         auto* grid = new TLayerGrid(k);
         QStringList headers;
-        for (const TLayerGridColumn& column : kLayerGridColumns) headers << Q(column.Header);
+        for (const TLayerGridColumn& column : kLayerGridColumns) headers << FromUtf8(column.Header);
         grid->setHorizontalHeaderLabels(headers);
         for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
         grid->horizontalHeader()->setStretchLastSection(true);
@@ -626,7 +625,7 @@ void TMainForm::AddLayerGrids()
         connect(add, &QPushButton::clicked, this, [this, k] { AddLayerRow(k); });
         connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
     }
-    QLabel* hint = GreyLabel(Q(kLayerGridHint));
+    QLabel* hint = GreyLabel(FromUtf8(kLayerGridHint));
     hint->setContentsMargins(0, Px(10), 0, 0);
     rows->addWidget(hint);
     CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
@@ -677,7 +676,7 @@ void TMainForm::BuildResultsPage()
     DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setFixedHeight(Px(54));
-    for (std::string_view caption : FigureCaptions) DrawingList->addItem(Q(caption));
+    for (std::string_view caption : FigureCaptions) DrawingList->addItem(FromUtf8(caption));
     DrawingList->setCurrentRow(0);
     ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
     ZoomButton->setToolTip(QStringLiteral("Odabrani crtež u vlastitom prozoru, u punoj veličini"));
@@ -743,7 +742,7 @@ QString TMainForm::ShowScopeNotes()
 {
     const std::vector<TScopeNote> notes = ScopeNotes(Input, Results);
     QStringList items;
-    for (const TScopeNote& note : notes) items << QStringLiteral("\u2022 ") + Q(TypesetText(note.Text));
+    for (const TScopeNote& note : notes) items << QStringLiteral("\u2022 ") + FromUtf8(TypesetText(note.Text));
     ScopeText->setText(items.join(u'\n'));
     ScopeBand->setVisible(!notes.empty());
     return notes.empty() ? QString() : QStringLiteral(" Napomene: %1.").arg(notes.size());
@@ -788,7 +787,7 @@ void TMainForm::SetStatusText(const QString& text) { StatusBar->setText(text); }
 
 QWidget* TMainForm::FieldControl(std::string_view key) const
 {
-    const QString wanted = Q(key);
+    const QString wanted = FromUtf8(key);
     for (const auto& [k, control] : FieldKeys)
         if (k.compare(wanted, Qt::CaseInsensitive) == 0) return control;
     throw TKvError("Interna greška: nepoznato polje " + std::string(key));
@@ -1301,7 +1300,7 @@ void TMainForm::PrintCommand()
                 const QString project = QString::fromStdString(Input.ProjectName).trimmed();
                 printer.setDocName(project.isEmpty() ? QStringLiteral("Analiza opterećenja")
                                                      : QStringLiteral("Analiza opterećenja - ") + project);
-                printer.setCreator(Q(kProgramTitle));
+                printer.setCreator(FromUtf8(kProgramTitle));
                 PaintReport(printer, ReportLines, Input, Results, ReportLogo, kProgramTitle,
                             [this](const std::string& text) {
                                 SetStatusText(QString::fromStdString(text));

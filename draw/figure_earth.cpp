@@ -36,9 +36,10 @@ public:
     void SetCurves(std::vector<QPolygonF> curves) { Curves = std::move(curves); }
 
     // `preferred` first (the label's usual place), then outside its curve
-    // level with the point, above or below that, the other side of its
-    // curve, above, below and further below the point; the first place that
-    // is free, or else the first inside the picture.
+    // level with the point, below the point, outside above or below that,
+    // the other side of its curve, above, further below and further above
+    // the point; the first place that is free, or else the first inside the
+    // picture.
     // `curve` is the index of the label's own curve in those of the panel.
     void Place(QPoint preferred, QPoint tip, int side, std::size_t curve, std::string_view text, bool bold,
                TRgb colour)

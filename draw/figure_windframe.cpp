@@ -89,7 +89,11 @@ struct TPanel {
         return QRect(centre.x() - w / 2, centre.y() - h / 2, w, h);
     }
 
-    void Value(const TValueLabel& v) { C.DrawLabelCentered(v.Centre.x(), v.Centre.y(), v.Text, 9, true, v.Colour); }
+    // A surface of no length has no diagram and no value (an empty label).
+    void Value(const TValueLabel& v)
+    {
+        if (!v.Text.empty()) C.DrawLabelCentered(v.Centre.x(), v.Centre.y(), v.Text, 9, true, v.Colour);
+    }
 
     // The roof values beside their diagrams where they are clear of each
     // other and of every diagram and arrowhead; otherwise side by side above
@@ -167,6 +171,7 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
     }
     panel.Value(windward);
     panel.Value(leeward);
+    std::erase_if(roofValues, [](const TValueLabel& v) { return v.Text.empty(); });
     panel.RoofValues(roofValues);
     c.DrawLabelCentered(left + width / 2, top + 10, PlainText(f.Caption), 10, true, kTitleBlue);
 }
