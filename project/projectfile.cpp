@@ -313,8 +313,10 @@ bool TProjectFileReader::Read(const std::string& path)
     if (fd < 0) return false;
     bool ok = true;
     std::size_t used = 0;
-    // Read until the end shows (a read of nothing): a short read need not be
-    // the end on every file system.
+    // A read that stops at the size the file had is its end (no further call
+    // needed to see it); any other short read need not be the end on every
+    // file system, so reading goes on until a read of nothing.
+    const auto size = static_cast<std::size_t>(status.st_size);
     while (used < Bytes.size()) {
         const std::size_t wanted = Bytes.size() - used;
         const ssize_t n = ::read(fd, Bytes.data() + used, wanted);
@@ -322,6 +324,7 @@ bool TProjectFileReader::Read(const std::string& path)
         ok = n >= 0;
         if (n <= 0) break;
         used += static_cast<std::size_t>(n);
+        if (used == size && static_cast<std::size_t>(n) < wanted) break;
     }
     // A file that grew is left to the careful way.
     ok = ok && used < Bytes.size();
