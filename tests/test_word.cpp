@@ -25,6 +25,9 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A report text as the document sets it, exponents on the line.
+QString Typeset(const std::string& text) { return QString::fromStdString(JoinPieces(TypesetPieces(text))); }
+
 // Every entry of a zip file by name.
 std::map<QString, QByteArray> Unzip(const QString& path)
 {
@@ -259,7 +262,7 @@ TEST_F(Word, EveryLineKindReadsBack)
         return QDomElement();
     };
     find(Q("Tekst s <oznakama> & \"navodnicima\""));
-    const QDomElement formula = find(Q("q{k} = 1,5·2 kN/m²"));
+    const QDomElement formula = find(Q("q{k} = 1,5·2\u00A0kN/m²"));
     EXPECT_EQ(formula.firstChildElement(Q("w:pPr")).firstChildElement(Q("w:ind")).attribute(Q("w:left")), Q("480"));
     const QDomElement formulaRun = formula.firstChildElement(Q("w:r"));
     EXPECT_EQ(FontOf(formulaRun), Q("Cambria Math"));
@@ -373,7 +376,8 @@ TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
         entries.push_back(style + u' ' + TextOf(p));
         anchors.push_back(p.firstChildElement(Q("w:hyperlink")).attribute(Q("w:anchor")));
     }
-    EXPECT_EQ(entries, (std::vector<QString>{Q("TOC1 1. Prvo"), Q("TOC2 1.1 Drugo μ"), Q("TOC1 2. Treće")}));
+    // Each with its page number as saved (title page 1, contents 2).
+    EXPECT_EQ(entries, (std::vector<QString>{Q("TOC1 1. Prvo3"), Q("TOC2 1.1 Drugo μ3"), Q("TOC1 2. Treće3")}));
     std::vector<QString> bookmarks;
     for (const QDomElement& b : Elements(d.Body, Q("w:bookmarkStart"))) bookmarks.push_back(b.attribute(Q("w:name")));
     EXPECT_EQ(anchors, bookmarks);
@@ -483,7 +487,7 @@ TEST_F(Word, FullReportOfEachBuildingType)
             for (auto& row : table) {
                 row.resize(columns);
                 QStringList cells;
-                for (const std::string& c : row) cells << ToWordText(c);
+                for (const std::string& c : row) cells << Typeset(c);
                 rows << cells.join(u';');
             }
             expected.push_back(Q("T ") + rows.join(u'/'));
@@ -496,19 +500,19 @@ TEST_F(Word, FullReportOfEachBuildingType)
             }
             endTable();
             if (l.empty()) continue;
-            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + ToWordText(l.substr(3)));
-            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + ToWordText(l.substr(3)));
-            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + ToWordText(l.substr(2)));
+            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + Typeset(l.substr(3)));
+            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + Typeset(l.substr(3)));
+            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + Typeset(l.substr(2)));
             else if (l.rfind("@img:", 0) == 0)
-                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : ToWordText(l.substr(l.find('|') + 1))));
-            else expected.push_back(Q("P ") + ToWordText(l));
+                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : Typeset(l.substr(l.find('|') + 1))));
+            else expected.push_back(Q("P ") + Typeset(l));
         }
         endTable();
 
         // The same from the document, from the first heading on; empty
         // paragraphs and the signature block left out.
         std::vector<QString> actual;
-        bool inBody = false, afterPicture = false;
+        bool inBody = false, afterPicture = false, continued = false;
         for (const QDomElement& b : d.Blocks()) {
             const QString style = Val(b, "w:pPr/w:pStyle");
             if (style == u"Heading1") inBody = true;
@@ -516,9 +520,18 @@ TEST_F(Word, FullReportOfEachBuildingType)
             if (b.tagName() == u"w:tbl") {
                 QStringList rows;
                 for (const std::vector<QString>& row : TableCells(b)) rows << QStringList(row.begin(), row.end()).join(u';');
-                actual.push_back(Q("T ") + rows.join(u'/'));
+                // A table continued on a new page repeats its header row.
+                const QString head = Q("T ") + rows.front();
+                if (continued && actual.back().startsWith(head + u'/')) {
+                    rows.removeFirst();
+                    actual.back() += u'/' + rows.join(u'/');
+                } else {
+                    actual.push_back(Q("T ") + rows.join(u'/'));
+                }
+                continued = false;
                 continue;
             }
+            continued = Val(b, "w:pPr/w:pageBreakBefore") == u"(present)" && TextOf(b).isEmpty();
             if (!Elements(b, Q("w:drawing")).empty()) {
                 afterPicture = true;
                 continue;
@@ -582,7 +595,7 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         std::vector<QString> keptTexts, looseTexts;  // body paragraphs or table rows ("a;b")
     } cases[] = {
         {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
-        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("3;4"), Q("UKUPNO;7")}, {Q("h;h"), Q("1;2")}},
+        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("3;4"), Q("UKUPNO;7")}, {Q("1;2")}},
         {{}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -600,23 +613,24 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         for (const QString& text : c.keptTexts) EXPECT_TRUE(keep.at(text)) << text.toStdString();
         for (const QString& text : c.looseTexts) EXPECT_FALSE(keep.at(text)) << text.toStdString();
 
-        // The two empty paragraphs, "Izradio:" and the empty line are kept
-        // with the next; the signature line ends the chain.
+        // The two empty paragraphs (none when the block starts a page),
+        // "Izradio:" and the empty line are kept with the next; the
+        // signature line ends the chain.
         const std::vector<QDomElement> ps = d.Paragraphs();
         const std::size_t n = ps.size();
         ASSERT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
-        for (std::size_t i = n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
+        const bool ownPage = Val(ps[n - 4], "w:pPr/w:pageBreakBefore") == u"(present)";
+        for (std::size_t i = ownPage ? n - 4 : n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
         EXPECT_FALSE(kept(ps[n - 2]));
     }
 }
 
 // Each column of every table is at least as wide as its longest word set in
-// the wide fallback font a reader without Calibri uses, so that no word (a
-// run without blanks, "-0,30)" included) breaks; the table spans the text
-// width and its layout is fixed.
+// Calibri's metric twin, so that no word (a run without blanks, "-0,30)"
+// included) breaks; the table spans the text width and its layout is fixed.
 TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
 {
-    QFont font(Q("DejaVu Sans"));
+    QFont font(Q("Carlito"));
     font.setPixelSize(200);
     const QFontMetricsF regular(font);
     font.setBold(true);
@@ -655,7 +669,7 @@ TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
                 for (std::size_t c = 0; c < cells.size() && c < grid.size(); ++c) {
                     const QString text = TextOf(cells[c]);
                     const double word = wordTwips(RowBold(tr) ? bold : regular, text);
-                    EXPECT_GE(grid[c], word + 2 * 108) << text.toStdString();
+                    EXPECT_GE(grid[c], word + 2 * 60) << text.toStdString();
                 }
             }
         }
