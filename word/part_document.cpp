@@ -40,6 +40,8 @@ void WriteSection(TXml& x, const TWordModel& doc)
     x.Attr("w:gutter", 0);
     x.Empty("w:cols");
     x.Attr("w:space", 708);
+    // The title page has its own (empty) header and footer.
+    x.Empty("w:titlePg");
     x.End();
 }
 
