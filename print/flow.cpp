@@ -145,7 +145,10 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
     if (placement) {
         placement->Pages.assign(units.size(), -1);
         placement->Tops.assign(units.size(), 0);
+        placement->Scales.assign(units.size(), 1);
+        placement->Order.clear();
     }
+    std::vector<bool> placed(units.size(), false);
     std::vector<int> headingPages;
     std::size_t page = firstPage;
     if (pages.size() <= page) pages.resize(page + 1);
@@ -160,9 +163,11 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
     };
     auto place = [&](const TUnit& u, std::size_t index) {
         if (!top) y += u.SpaceBefore;
+        if (index < units.size()) placed[index] = true;
         if (placement && index < units.size()) {
             placement->Pages[index] = static_cast<int>(page);
             placement->Tops[index] = y;
+            placement->Order.push_back(index);
         }
         for (TItem item : u.Items) {
             item.Box.translate(kMarginLeft, y);
@@ -178,20 +183,72 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         }
     };
 
+    auto space = [&](const TUnit& u, std::size_t i) {
+        placed[i] = true;
+        if (top) return;
+        if (y + u.Height > kBodyBottom) {
+            newPage();
+            return;
+        }
+        if (placement) {
+            placement->Pages[i] = static_cast<int>(page);
+            placement->Tops[i] = y;
+            placement->Order.push_back(i);
+        }
+        y += u.Height;
+    };
+
     const double pageRoom = kBodyBottom - kBodyTop;
     for (std::size_t i = 0; i < units.size(); ++i) {
+        if (placed[i]) continue;
         const TUnit& u = units[i];
         if (u.Space) {
-            if (top) continue;
-            if (y + u.Height > kBodyBottom) {
-                newPage();
-            } else {
-                if (placement) {
-                    placement->Pages[i] = static_cast<int>(page);
-                    placement->Tops[i] = y;
+            space(u, i);
+            continue;
+        }
+        // A figure that does not fit the rest of the page shrinks when at
+        // least three quarters of its drawing fit; otherwise the text after
+        // it (never a heading, a table or another figure) fills the page
+        // and the figure heads the next one.
+        if (u.Shrinkable > 0 && !top && y + u.SpaceBefore + u.Height > kBodyBottom) {
+            const double room = kBodyBottom - y - u.SpaceBefore - (u.Height - u.Shrinkable);
+            if (room >= kLeastFigureScale * u.Shrinkable) {
+                const double scale = room / u.Shrinkable, lost = u.Shrinkable - room;
+                TUnit shrunk = u;
+                for (TItem& item : shrunk.Items) {
+                    if (item.Kind == TItem::Figure) {
+                        item.Box = QRectF(item.Box.x() + item.Box.width() * (1 - scale) / 2, item.Box.y(),
+                                          item.Box.width() * scale, item.Box.height() * scale);
+                    } else {
+                        item.Box.translate(0, -lost);
+                        item.At.ry() -= lost;
+                    }
                 }
-                y += u.Height;
+                shrunk.Height -= lost;
+                if (placement) placement->Scales[i] = scale;
+                place(shrunk, i);
+                continue;
             }
+            for (std::size_t j = i + 1; j < units.size();) {
+                // A block's units move together, and only while they fit.
+                std::size_t end = j;
+                double height = 0;
+                bool movable = true;
+                while (end < units.size() && units[end].Block == units[j].Block && (end == j || units[j].Block >= 0)) {
+                    movable = movable && (units[end].Floatable || units[end].Space);
+                    height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
+                    ++end;
+                }
+                if (!movable || y + height > kBodyBottom) break;
+                for (; j < end; ++j) {
+                    if (units[j].Space)
+                        space(units[j], j);
+                    else
+                        place(units[j], j);
+                }
+            }
+            newPage();
+            place(u, i);
             continue;
         }
         // The unit with every unit it keeps with (empty lines between them

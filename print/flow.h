@@ -115,13 +115,20 @@ struct TUnit {
     int Heading = -1;          // a heading: its index in the contents
     int Block = -1;            // the report block it sets (-1 none)
     int Row = -1;              // a table row: its index in the block's rows
+    double Shrinkable = 0;     // a figure: the height of its drawing, which may shrink to kLeastFigureScale
+    bool Floatable = false;    // a line of text that may move ahead of a figure that does not fit
 };
+
+// The least a figure shrinks to fit the rest of a page.
+inline constexpr double kLeastFigureScale = 0.75;
 
 // Where each unit landed: its page (0-based) and its top in points; a
 // space dropped at the top of a page gets page -1.
 struct TPlacement {
     std::vector<int> Pages;
     std::vector<double> Tops;
+    std::vector<double> Scales;       // a figure: the scale it was set at
+    std::vector<std::size_t> Order;   // the units in the order they were placed
 };
 
 // The units poured onto pages from `firstPage` on, each page's items in

@@ -123,7 +123,10 @@ public:
             Units[first].KeepWithNext = true;
             Units[Units.size() - 2].KeepWithNext = true;
         }
-        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+        if (text.trimmed().endsWith(u':'))
+            Units.back().KeepWithNext = true;
+        else
+            for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
     }
 
     void Space(double height)
@@ -217,6 +220,7 @@ public:
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 8;
         const double height = kTextWidth * kFigureHeight / kFigureWidth;
+        u.Shrinkable = height;
         TItem figure = BoxItem(TItem::Figure, QRectF(0, 0, kTextWidth, height), Qt::black);
         figure.Text = Q(name);
         u.Items.push_back(figure);
@@ -369,6 +373,14 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
         for (std::size_t u = first; u < w.Units.size(); ++u) {
             w.Units[u].Block = static_cast<int>(i);
             if (b.Kind == TBlockKind::Table) w.Units[u].Row = static_cast<int>(u - first);
+        }
+        // The text that introduces a table stays with its first rows.
+        std::size_t next = i + 1;
+        while (next < blocks.size() && blocks[next].Kind == TBlockKind::Blank) ++next;
+        if (w.Units.size() > first && next < blocks.size() && blocks[next].Kind == TBlockKind::Table &&
+            (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)) {
+            w.Units.back().KeepWithNext = true;
+            for (std::size_t u = first; u < w.Units.size(); ++u) w.Units[u].Floatable = false;
         }
     }
     const std::size_t signature = w.Units.size();
@@ -539,6 +551,21 @@ TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const 
             break;
         }
     pages.HeadingPages = d.HeadingPages;
+    pages.FigureScales.assign(nBlocks, 1);
+    std::vector<bool> seen(nBlocks, false);
+    for (std::size_t u : d.BodyPlaced.Order) {
+        const int b = d.Body[u].Block;
+        if (b < 0 || static_cast<std::size_t>(b) >= nBlocks) continue;
+        if (d.Body[u].Shrinkable > 0) pages.FigureScales[static_cast<std::size_t>(b)] = d.BodyPlaced.Scales[u];
+        if (!seen[static_cast<std::size_t>(b)]) pages.Order.push_back(b);
+        seen[static_cast<std::size_t>(b)] = true;
+    }
+    // Blocks that set nothing (empty lines) in their place in the report.
+    for (std::size_t b = 0; b < nBlocks; ++b)
+        if (!seen[b]) {
+            const auto at = std::find_if(pages.Order.begin(), pages.Order.end(), [&](int o) { return o > static_cast<int>(b); });
+            pages.Order.insert(at, static_cast<int>(b));
+        }
     return pages;
 }
 

@@ -43,6 +43,8 @@ struct TReportPages {
     std::vector<std::vector<int>> RowPages;         // each table block: the page of each row
     std::vector<std::vector<double>> ColumnWidths;  // each table block: its column widths in points
     int SignaturePage = -1;
+    std::vector<int> Order;            // the blocks in the order they are set (a figure may follow the text after it)
+    std::vector<double> FigureScales;  // each block: the scale of its figure (1 unless shrunk to fit a page)
 };
 
 // The report laid out as PaintReport lays it out on a PDF writer, without

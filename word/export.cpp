@@ -208,7 +208,7 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
     ResetParagraph(wsNormal);
 }
 
-void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption)
+void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption, double scale)
 {
     ReportProgress("Crtež: " + std::string(name));
     QImage bitmap;
@@ -224,7 +224,7 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     Sel.ParagraphFormat().SetKeepWithNext(true);
     TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption), FigureSvg(name, Input, Results));
     shape.SetLockAspectRatio(true);
-    shape.SetWidth(kFigureWidthPt);
+    shape.SetWidth(kFigureWidthPt * scale);
     Sel.TypeParagraph();
     ResetParagraph(wsNormal);
     Sel.ParagraphFormat().SetAlignment(waCenter);
@@ -273,7 +273,10 @@ void TWordReportWriter::RenderBlock(const TReportBlock& block, int index)
                    planned && at < Pages->ColumnWidths.size() ? Pages->ColumnWidths[at] : kNoWidths);
         break;
     }
-    case TBlockKind::Figure: InsertFigure(block.Name, block.Caption); break;
+    case TBlockKind::Figure:
+        InsertFigure(block.Name, block.Caption,
+                     Pages && index >= 0 && at < Pages->FigureScales.size() ? Pages->FigureScales[at] : 1);
+        break;
     case TBlockKind::Paragraph:
         ResetParagraph(wsNormal);
         keepIfLeadIn(block.Text);
@@ -374,13 +377,23 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     w.StartBody();
     const std::vector<TReportBlock> blocks = ParseReport(lines);
     const std::size_t keptFrom = KeptFrom(blocks);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i == keptFrom) w.SetKeepWithNext(true);
+    // The blocks in the layout's order: a figure that headed the next page
+    // comes after the text that filled the page before it.
+    std::vector<int> order = pages.Order;
+    if (order.size() != blocks.size()) {
+        order.resize(blocks.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) order[i] = static_cast<int>(i);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(order[k]);
+        if (k == keptFrom) w.SetKeepWithNext(true);
         // A text that introduces a table or a figure stays with it.
-        std::size_t next = i + 1;
-        while (next < blocks.size() && blocks[next].Kind == TBlockKind::Blank) ++next;
-        if (next < blocks.size() && (blocks[next].Kind == TBlockKind::Table || blocks[next].Kind == TBlockKind::Figure))
-            w.LeadInNext();
+        std::size_t next = k + 1;
+        while (next < order.size() && blocks[static_cast<std::size_t>(order[next])].Kind == TBlockKind::Blank) ++next;
+        if (next < order.size()) {
+            const TBlockKind kind = blocks[static_cast<std::size_t>(order[next])].Kind;
+            if (kind == TBlockKind::Table || kind == TBlockKind::Figure) w.LeadInNext();
+        }
         w.RenderBlock(blocks[i], static_cast<int>(i));
     }
 

@@ -77,8 +77,9 @@ public:
     // table continues on a new page, its header row first, where they change.
     void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns, const std::vector<int>& rowPages = {},
                     const std::vector<double>& widths = {});
-    // Draws the figure, inserts it as a centred picture and types its caption.
-    void InsertFigure(std::string_view name, std::string_view caption);
+    // Draws the figure, inserts it as a centred picture (at `scale` of its
+    // full width) and types its caption.
+    void InsertFigure(std::string_view name, std::string_view caption, double scale = 1);
     void ReportProgress(const std::string& text) const;
     // While on, every paragraph written stays on the page of the one after
     // it, and so do the last rows of a table.
