@@ -3,12 +3,16 @@
 // F9 refuses a layer cell that is no number, Ctrl+Z and Ctrl+Shift+Z undo
 // and redo whole edits, and no keystroke after a command runs another one.
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "app/dialogs.h"
@@ -212,6 +216,63 @@ private slots:
         QTest::keyClick(Focus(), Qt::Key_Space);
         QCOMPARE(location->text(), QStringLiteral(" "));  // the space went into the field
         QVERIFY(Dialogs->Questions.isEmpty());
+    }
+
+    // An export that first calculates turns to the results page, where the
+    // control that had the focus is not: the report takes it, and Tab and
+    // Space typed next do not start a new project.
+    void noCommandRunsAfterAnExport()
+    {
+        Form->Pages->setCurrentIndex(1);
+        Form->RemoveLayerButtons[2]->setFocus(Qt::MouseFocusReason);
+        Form->PdfButton->click();  // calculates, then the dialog is cancelled
+        QVERIFY(Dialogs->Errors.isEmpty());
+        QVERIFY(Form->ResultsValid);
+        QVERIFY(Focus() && Form->isAncestorOf(Focus()));
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        QVERIFY(Dialogs->Questions.isEmpty());
+    }
+
+    // With a dark palette (Fusion, dark desktop colours) the toolbar and the
+    // drawings panel follow it, and "Crteži:" stands out from its ground.
+    // With KV_SCREENSHOT_DIR set, the window is saved there as dark.png.
+    void darkPaletteIsFollowed()
+    {
+        const QPalette light = QApplication::palette();
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(49, 54, 59));
+        dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+        dark.setColor(QPalette::Base, QColor(35, 38, 41));
+        dark.setColor(QPalette::AlternateBase, QColor(49, 54, 59));
+        dark.setColor(QPalette::Text, QColor(252, 252, 252));
+        dark.setColor(QPalette::Button, QColor(49, 54, 59));
+        dark.setColor(QPalette::ButtonText, QColor(252, 252, 252));
+        dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+        QApplication::setPalette(dark);
+        Form = std::make_unique<TMainForm>(*Dialogs);
+        QVERIFY(kv::test::ShowActive(*Form));
+        QCOMPARE(Form->Toolbar->palette().color(Form->Toolbar->backgroundRole()), dark.color(QPalette::Base));
+        QLabel* caption = nullptr;
+        for (QLabel* label : Form->ResultsPage->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("Crteži"))) caption = label;
+        QVERIFY(caption);
+        const QWidget* ground = caption->parentWidget();
+        const QColor text = caption->palette().color(QPalette::WindowText);
+        const QColor back = ground->palette().color(ground->backgroundRole());
+        QVERIFY(std::abs(text.lightness() - back.lightness()) > 120);
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            Form->Pages->setCurrentIndex(5);
+            Form->grab().save(QDir(shots).filePath(QStringLiteral("dark.png")));
+            Form->CalculateButton->click();
+            Form->grab().save(QDir(shots).filePath(QStringLiteral("dark-results.png")));
+        }
+        Form.reset();
+        QApplication::setPalette(light);
+        QApplication::setStyle(style);
     }
 };
 
