@@ -299,7 +299,11 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
     c.DimensionH(PlanX(0), PlanX(L), PlanY(0) + 124, bText);
     const std::string dText = "d = B = " + FormatNum(2, B) + " m";
     c.DimensionV(PlanX(L) + 64, PlanY(0), PlanY(B), dText);
-    cells.Callouts(PlanX(0) - 34, PlanX(L) + 34, PlanX(L) + 72);
+    // The right column of callouts past the d dimension's label where that
+    // label stands upright for want of room.
+    const int wd = c.TextWidth(dText, 9, false), hd = c.TextHeight(dText, 9, false);
+    const bool upright = PlanX(L) + 64 + 6 + wd > kFigureWidth - 2;
+    cells.Callouts(PlanX(0) - 34, PlanX(L) + 34, upright ? PlanX(L) + 64 + 7 + hd + 4 : PlanX(L) + 72);
     if (ridge) {
         // Left of the left side-wall strip (on the right the strips and the
         // d dimension would cover it), or inside the plan by the ridge line.

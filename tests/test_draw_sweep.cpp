@@ -7,6 +7,7 @@
 // KV_SWEEP_COUNT=<n> sweeps n buildings instead of the usual number.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -51,6 +52,17 @@ bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed
         return false;
     }
     const QByteArray dump = qgetenv("KV_FIGURE_DUMP");
+    if (!dump.isEmpty()) {
+        // What the building is, beside its pictures.
+        QFile about(QStringLiteral("%1/%2.txt").arg(QString::fromUtf8(dump)).arg(seed));
+        if (about.open(QIODevice::WriteOnly))
+            about.write(QStringLiteral("type %1 B %2 L %3 n %4 hs %5 roof %6 angle %7 overhang %8 basement %9 Hb %10 "
+                                       "hw %11 q %12 agR %13 T1 %14\n")
+                            .arg(in.BuildType).arg(in.B).arg(in.L).arg(in.nFloors).arg(in.hs).arg(in.RoofType)
+                            .arg(in.RoofAngle).arg(in.Overhang).arg(in.HasBasement).arg(in.Hb).arg(in.hw)
+                            .arg(in.qSurch).arg(in.agR).arg(r.T1)
+                            .toUtf8());
+    }
     for (std::string_view name : FigureNames) {
         auto check = [&](const TFigureLayout& layout, const char* form) {
             std::vector<std::string> found = test::LayoutFaults(layout);
