@@ -84,12 +84,14 @@ public:
         const int middle = (planLeft + planRight) / 2;
         std::vector<const TCallout*> sides[2];
         for (const TCallout& p : Pending) sides[p.Cell.x() < middle ? 0 : 1].push_back(&p);
-        // The texts that find no room on the right go to the left; those
-        // that find none there either stand nearest their rows.
-        std::vector<const TCallout*> refused = PlaceColumn(false, sides[1], planLeft, rightColumn, false);
-        sides[0].insert(sides[0].end(), refused.begin(), refused.end());
-        refused = PlaceColumn(true, sides[0], planLeft, rightColumn, false);
-        PlaceColumn(false, refused, planLeft, rightColumn, true);
+        // The texts that find no room on the right go to the left after
+        // those of the left half; any that find none there either stand on
+        // their own side nearest their rows.
+        const std::vector<const TCallout*> movedLeft = PlaceColumn(false, sides[1], planLeft, rightColumn, false);
+        const std::vector<const TCallout*> ownLeft = PlaceColumn(true, sides[0], planLeft, rightColumn, false);
+        const std::vector<const TCallout*> backRight = PlaceColumn(true, movedLeft, planLeft, rightColumn, false);
+        PlaceColumn(true, ownLeft, planLeft, rightColumn, true);
+        PlaceColumn(false, backRight, planLeft, rightColumn, true);
     }
 
 private:
