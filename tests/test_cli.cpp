@@ -431,7 +431,7 @@ std::vector<std::string> JsonLines(const std::string& text)
 
 TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
 {
-    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nB=18.5\r\n";
+    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nnFloors=1\r\nB=18.5\r\n";
     std::ofstream(Dir / "bad.kvr", std::ios::binary) << "[Input]\r\nB=12 ,5\r\n";
     std::ofstream(Dir / "flat.kvr", std::ios::binary) << "[Input]\r\nRoofType=0\r\nProjectName=Zgrada \"A\"\r\n";
     const std::vector<std::string> files{(Dir / "hall.kvr").string(), (Dir / "bad.kvr").string(),
