@@ -96,7 +96,7 @@ std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
     // The report is read from ReportLines, Input and Results until work
     // returns, while the window repaints: nothing may change them meanwhile.
     QScopedValueRollback running(ExportRunning, true);
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     Toolbar->setEnabled(false);
     Pages->setEnabled(false);
     std::optional<QString> failure;
@@ -113,7 +113,7 @@ std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
 void TMainForm::RunExport(const TExportKind& kind)
 {
     if (ExportRunning || Calculating) return;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!MakeResultsCurrent()) return;
 
     QString proposed = Session->ProposedExportName(QLatin1Char('.') + kind.Extension);
@@ -171,7 +171,7 @@ void TMainForm::ExcelCommand()
 void TMainForm::PrintCommand()
 {
     if (ExportRunning || Calculating) return;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!MakeResultsCurrent()) return;
     const QString status = StatusText();
     std::optional<QString> failure;
@@ -202,7 +202,7 @@ void TMainForm::PrintCommand()
 
 void TMainForm::AboutCommand()
 {
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     Dialogs.ShowInfo(this, AboutText());
 }
 
