@@ -1,5 +1,9 @@
 // korvanta: the desktop program. An optional first argument names a project
 // file to open.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,8 +14,38 @@
 #include "calc/report.h"
 #include "calc/version.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Upotreba: korvanta [PROJEKT.kvr]\n"
+    "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998, u prozoru.\n"
+    "PROJEKT.kvr se otvara pri pokretanju, kao naredbom Otvori.\n"
+    "\n"
+    "  --help     ova pomoć\n"
+    "  --version  inačica programa\n"
+    "\n"
+    "Bez prozora (skripte, poslužitelji): korvanta-cli --help.\n";
+
+// --help and --version print and end the program before any window (or
+// display connection) is made. Returns the exit status, or -1 to go on.
+int AnswerInformationOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a != "--help" && a != "-h" && a != "--version") continue;
+        const std::string text = a == "--version" ? std::string(kv::kProgramTitle) + "\n" : std::string(kUsage);
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return std::fflush(stdout) == 0 && written ? 0 : 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int status = AnswerInformationOption(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kv::kProgramName.data(), kv::kProgramName.size()));
     QApplication::setApplicationVersion(QString::fromUtf8(kv::kProgramVersion.data(), kv::kProgramVersion.size()));

@@ -233,6 +233,7 @@ void TMainForm::BuildToolbar()
     CalculateButton = button(QStringLiteral("&Proračunaj (F9)"), 120, true);
     WordButton = button(QStringLiteral("Izvoz u &Word"), 110, true);
     PdfButton = button(QStringLiteral("Izvoz u P&DF"), 100, true);
+    ExcelButton = button(QStringLiteral("Izvoz u E&xcel"), 110, true);
     PrintButton = button(QStringLiteral("&Ispis..."), 80, false);
     gap(20);
     AboutButton = button(QStringLiteral("O pro&gramu"), 90, false);
@@ -244,6 +245,7 @@ void TMainForm::BuildToolbar()
     connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateCommand(); });
     connect(WordButton, &QPushButton::clicked, this, [this] { ExportCommand(); });
     connect(PdfButton, &QPushButton::clicked, this, [this] { PdfCommand(); });
+    connect(ExcelButton, &QPushButton::clicked, this, [this] { ExcelCommand(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] { PrintCommand(); });
     connect(AboutButton, &QPushButton::clicked, this, [this] { AboutCommand(); });
 
@@ -261,9 +263,10 @@ void TMainForm::BuildToolbar()
     CalculateButton->setToolTip(QStringLiteral("F9"));
 }
 
-std::array<QPushButton*, 8> TMainForm::ToolbarButtons() const
+std::array<QPushButton*, 9> TMainForm::ToolbarButtons() const
 {
-    return {NewButton, OpenButton, SaveButton, CalculateButton, WordButton, PdfButton, PrintButton, AboutButton};
+    return {NewButton,  OpenButton,  SaveButton,  CalculateButton, WordButton,
+            PdfButton, ExcelButton, PrintButton, AboutButton};
 }
 
 void TMainForm::FitToScreen(const QRect& available)

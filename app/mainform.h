@@ -89,6 +89,7 @@ public:
     QPushButton* CalculateButton = nullptr;
     QPushButton* WordButton = nullptr;
     QPushButton* PdfButton = nullptr;
+    QPushButton* ExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
 
@@ -148,9 +149,11 @@ public:
     void OpenCommand();
     // "Spremi...": the file dialog, then the file. True when saved.
     bool SaveCommand();
-    // "Izvoz u Word" / "Izvoz u PDF": RunExport with their kinds.
+    // "Izvoz u Word" / "Izvoz u PDF" / "Izvoz u Excel": RunExport with their
+    // kinds (the Excel workbook holds the report's tables and the results).
     void ExportCommand();
     void PdfCommand();
+    void ExcelCommand();
     // An export of the report: results made current (calculating when stale),
     // the file name asked (proposed beside the project), the document written
     // with the window locked and the busy cursor, the outcome in the status
@@ -174,7 +177,7 @@ protected:
 
 private:
     void BuildToolbar();
-    std::array<QPushButton*, 8> ToolbarButtons() const;
+    std::array<QPushButton*, 9> ToolbarButtons() const;
     void ConnectSession();
     void LoadLogos();
     void BuildingTypePicked(int type);

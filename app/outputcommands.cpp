@@ -1,5 +1,5 @@
 // The output commands of the main window: the export helper that every
-// document export goes through (Word, PDF), printing with its preview, and
+// document export goes through (Word, PDF, Excel), printing with its preview, and
 // About.
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -15,16 +16,39 @@
 #include "app/dialogs.h"
 #include "app/mainform.h"
 #include "app/style.h"
+#include "calc/calculate.h"
+#include "calc/outputpath.h"
 #include "calc/version.h"
 #include "print/layout.h"
 #include "project/text.h"
 #include "word/export.h"
+#include "xlsx/workbook.h"
 
 namespace kv {
 namespace {
 
 const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
 const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
+const QString kExcelFilter = QStringLiteral("Radna knjiga Excel (*.xlsx)|*.xlsx");
+
+// Bytes written whole or not at all: beside the target and renamed over it,
+// a link followed to its file, a device or a pipe written as it is.
+void WriteFileWhole(const std::string& path, const std::string& bytes)
+{
+    const TOutputTarget target = ResolveOutputTarget(path);
+    const QString name = QString::fromStdString(target.Path);
+    auto fail = [&](const QFileDevice& file) {
+        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + file.errorString().toStdString());
+    };
+    const auto size = static_cast<qint64>(bytes.size());
+    if (target.InPlace) {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size) fail(file);
+        return;
+    }
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit()) fail(file);
+}
 
 }  // namespace
 
@@ -131,6 +155,16 @@ void TMainForm::PdfCommand()
                QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    ExportToPdf(ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress);
+               }});
+}
+
+void TMainForm::ExcelCommand()
+{
+    RunExport({QStringLiteral("Izvoz u Excel"), kExcelFilter, QStringLiteral("xlsx"),
+               QStringLiteral("Greška pri izvozu u Excel:"), QStringLiteral("nije pronađen program za radne knjige Excel."),
+               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
+                   progress("Izvoz u Excel...");
+                   WriteFileWhole(path, WorkbookBytes(ReportLines, Input, Results));
                }});
 }
 

@@ -71,7 +71,7 @@ void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical,
         return;
     }
     chunk.Text.append("\"ok\", \"results\": ");
-    AppendResultsJsonLine(chunk.Text, results, ScopeNotes(input, results));
+    AppendResultsJsonLine(chunk.Text, input, results, ScopeNotes(input, results));
     chunk.Text.append("}\n");
 }
 
@@ -150,14 +150,15 @@ constexpr std::size_t kChunkFiles = 32;
 
 }  // namespace
 
-int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, std::ostream& out,
-             std::ostream& err)
+int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, unsigned jobs,
+             std::ostream& out, std::ostream& err)
 {
     TTypical typical{NewProjectPages(type), {}};
     ReadInput(typical.Pages, typical.Input);
     const std::size_t chunks = (files.size() + kChunkFiles - 1) / kChunkFiles;
     TChunkQueue queue(chunks);
-    const unsigned threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
+    const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
+        jobs ? jobs : std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1)));
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
@@ -191,11 +192,10 @@ int RunBatch(const std::string& outPath, const std::vector<std::string>& files, 
             invalid = invalid || chunk.Invalid;
             unreadable = unreadable || chunk.Unreadable;
             if (file) file->Write(chunk.Text);
-            else out << chunk.Text;
+            else WriteStdout(out, chunk.Text);
             queue.Done(c, std::move(chunk.Text));
         }
         if (file) file->Commit();
-        out.flush();
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;

@@ -1,11 +1,15 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -26,6 +30,7 @@
 #include "draw/svg.h"
 #include "print/layout.h"
 #include "word/export.h"
+#include "xlsx/workbook.h"
 
 namespace kv {
 namespace {
@@ -49,15 +54,26 @@ constexpr const char* kUsage =
     "  --docx DATOTEKA         izvještaj kao Word dokument (.docx) s crtežima\n"
     "  --pdf DATOTEKA          izvještaj kao PDF dokument sa stranicama, sadržajem\n"
     "                          i crtežima\n"
+    "  --xlsx DATOTEKA         radna knjiga Excel (.xlsx): svaka tablica izvještaja\n"
+    "                          na svom listu, brojevi kao brojevi; listovi Etaže,\n"
+    "                          Zid (uz podrumski zid) i Projekt\n"
     "  --jsonl DATOTEKA        računa sve zadane projektne datoteke (PROJEKT.kvr...)\n"
     "                          usporedno i piše za svaku jedan redak JSON-a:\n"
     "                          rezultate ili razlog neuspjeha (status \"ok\",\n"
     "                          \"invalid\" ili \"unreadable\"), redom zadanih datoteka\n"
+    "  --jobs N, -j N          s --jsonl najviše N projekata istodobno; zadano: broj\n"
+    "                          jezgri procesora\n"
     "  --help                  ova pomoć\n"
     "  --version               inačica programa\n"
     "\n"
-    "DATOTEKA \"-\" je standardni izlaz. Bez izlazne opcije ispisuje se izvještaj.\n"
-    "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke.\n"
+    "DATOTEKA \"-\" je standardni izlaz, a samo jedan izlaz može ići na njega. Bez\n"
+    "izlazne opcije ispisuje se izvještaj. Izlaz ne smije biti ulazna datoteka.\n"
+    "Opcija se može zadati i kao --opcija=vrijednost; \"--\" završava opcije (svaki\n"
+    "argument iza nje je projektna datoteka).\n"
+    "Zapis rezultata (--json, --jsonl) opisuje shema JSON\n"
+    "/usr/share/korvanta/korvanta-results.schema.json.\n"
+    "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke\n"
+    "(i kad se standardni izlaz ne može zapisati).\n"
     "S --jsonl: 0 svi projekti izračunati; 1 neki odbijeni; 2 neki nečitljivi.\n"
     "Građevina izvan granica primjene pojednostavljenih postupaka računa se; svaka\n"
     "napomena ide na standardnu grešku kao \"upozorenje: ...\", a status ostaje 0.\n";
@@ -65,8 +81,9 @@ constexpr const char* kUsage =
 struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
-    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, ProjectPath;
+    std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, XlsxPath, ProjectPath;
     std::string JsonlPath;
+    unsigned Jobs = 0;  // --jsonl workers; 0: one a core
     std::vector<std::string> BatchFiles;  // every project file, with --jsonl
     bool Svg = false;  // the figures as SVG beside the PNG files
     bool Help = false, Version = false;
@@ -77,7 +94,18 @@ struct TOptions {
 bool NeedsGui(const TOptions& o) { return !o.FiguresDir.empty() || !o.DocxPath.empty() || !o.PdfPath.empty(); }
 bool HasOutput(const TOptions& o)
 {
-    return !o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() || NeedsGui(o);
+    return !o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() ||
+           !o.XlsxPath.empty() || NeedsGui(o);
+}
+
+// The output files of the options, with the option that names each.
+std::vector<std::pair<const char*, const std::string*>> OutputFiles(const TOptions& o)
+{
+    std::vector<std::pair<const char*, const std::string*>> files{
+        {"--lines", &o.LinesPath}, {"--report", &o.ReportPath}, {"--json", &o.JsonPath}, {"--save", &o.SavePath},
+        {"--docx", &o.DocxPath},   {"--pdf", &o.PdfPath},       {"--xlsx", &o.XlsxPath}, {"--jsonl", &o.JsonlPath}};
+    std::erase_if(files, [](const auto& f) { return f.second->empty(); });
+    return files;
 }
 
 struct TUsageError {
@@ -95,16 +123,44 @@ void CheckProjectFiles(TOptions& o)
     }
     if (HasOutput(o))
         throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
-                          "--docx ni --pdf."};
+                          "--docx, --pdf ni --xlsx."};
     if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
+}
+
+// A whole number from min to max, or nothing.
+std::optional<int> WholeNumber(const std::string& text, int min, int max)
+{
+    int n = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (res.ec != std::errc{} || res.ptr != text.data() + text.size() || n < min || n > max) return std::nullopt;
+    return n;
 }
 
 TOptions ParseArgs(const std::vector<std::string>& args)
 {
     TOptions o;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
+        std::string a = args[i];
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {  // a project file
+            o.BatchFiles.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--opt=value" is "--opt value"; "-jN" is "-j N".
+        std::optional<std::string> attached;
+        if (const std::size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        } else if (a.starts_with("-j") && a.size() > 2) {
+            attached = a.substr(2);
+            a = "-j";
+        }
+        auto value = [&]() -> std::string {
+            if (attached) return *std::exchange(attached, std::nullopt);
             if (i + 1 >= args.size()) throw TUsageError{"Opcija " + a + " traži vrijednost."};
             return args[++i];
         };
@@ -112,18 +168,23 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.Help = true;
         } else if (a == "--version") {
             o.Version = true;
+        } else if (a == "--svg") {
+            o.Svg = true;
         } else if (a == "--type") {
-            const std::string& v = value();
-            int type = -1;
-            auto res = std::from_chars(v.data(), v.data() + v.size(), type);
-            if (res.ec != std::errc{} || res.ptr != v.data() + v.size() || type < 0 || type > 2)
-                throw TUsageError{"Vrsta građevine mora biti 0, 1 ili 2, a ne \"" + v + "\"."};
-            o.Type = type;
+            const std::string v = value();
+            const std::optional<int> type = WholeNumber(v, 0, 2);
+            if (!type) throw TUsageError{"Vrsta građevine mora biti 0, 1 ili 2, a ne \"" + v + "\"."};
+            o.Type = *type;
         } else if (a == "--decimal-separator") {
-            const std::string& v = value();
+            const std::string v = value();
             if (v != "," && v != ".")
                 throw TUsageError{"Decimalni separator mora biti ',' ili '.', a ne \"" + v + "\"."};
             o.Separator = v[0];
+        } else if (a == "--jobs" || a == "-j") {
+            const std::string v = value();
+            const std::optional<int> jobs = WholeNumber(v, 1, 4096);
+            if (!jobs) throw TUsageError{"Broj poslova mora biti cijeli broj od 1 do 4096, a ne \"" + v + "\"."};
+            o.Jobs = static_cast<unsigned>(*jobs);
         } else if (a == "--lines") {
             o.LinesPath = value();
         } else if (a == "--report") {
@@ -135,8 +196,6 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         } else if (a == "--figures") {
             o.FiguresDir = value();
             if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
-        } else if (a == "--svg") {
-            o.Svg = true;
         } else if (a == "--docx") {
             o.DocxPath = value();
             if (o.DocxPath.empty() || o.DocxPath == "-")
@@ -145,19 +204,58 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.PdfPath = value();
             if (o.PdfPath.empty() || o.PdfPath == "-")
                 throw TUsageError{"Opcija --pdf traži naziv datoteke (PDF dokument ne ide na standardni izlaz)."};
+        } else if (a == "--xlsx") {
+            o.XlsxPath = value();
+            if (o.XlsxPath.empty() || o.XlsxPath == "-")
+                throw TUsageError{"Opcija --xlsx traži naziv datoteke (radna knjiga ne ide na standardni izlaz)."};
         } else if (a == "--jsonl") {
             o.JsonlPath = value();
             if (o.JsonlPath.empty()) throw TUsageError{"Opcija --jsonl traži naziv datoteke ili \"-\"."};
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw TUsageError{"Nepoznata opcija: " + a};
         } else {
-            o.BatchFiles.push_back(a);
+            throw TUsageError{"Nepoznata opcija: " + args[i]};
         }
+        if (attached) throw TUsageError{"Opcija " + a + " ne prima vrijednost: " + args[i]};
     }
     if (o.Svg && o.FiguresDir.empty())
         throw TUsageError{"Opcija --svg piše crteže uz --figures MAPA, a ta opcija nije zadana."};
+    // Two texts on standard output at once would run into each other.
+    std::string toStdout;
+    for (const auto& [option, path] : OutputFiles(o)) {
+        if (*path != "-") continue;
+        if (!toStdout.empty())
+            throw TUsageError{"Samo jedan izlaz može ići na standardni izlaz, a zadani su " + toStdout + " - i " +
+                              option + " -."};
+        toStdout = option;
+    }
     CheckProjectFiles(o);
     return o;
+}
+
+// An output that is an input file would replace the project before (or
+// while) it is read: refused before anything is written.
+void CheckOutputsAreNotInputs(const TOptions& o)
+{
+    const std::vector<std::string> inputs = o.ProjectPath.empty() ? o.BatchFiles : std::vector{o.ProjectPath};
+    for (const auto& [option, path] : OutputFiles(o)) {
+        struct stat out {};
+        if (*path == "-" || ::stat(path->c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
+        for (const std::string& input : inputs) {
+            struct stat in {};
+            if (input != "-" && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+                throw TUsageError{std::string("Izlazna datoteka opcije ") + option + " \"" + *path +
+                                  "\" je ulazna projektna datoteka \"" + input + "\"; ne piše se preko nje."};
+        }
+    }
+}
+
+// Qt warns on stderr when XDG_RUNTIME_DIR is not set (cron, ssh, containers)
+// and goes on with a folder of its own: nothing the user can act on, so that
+// one warning is dropped. Every other message goes to the handler before.
+QtMessageHandler PreviousHandler = nullptr;
+void DropRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (PreviousHandler) PreviousHandler(type, context, message);
 }
 
 // Text in the drawings needs a QGuiApplication: one is started on the
@@ -165,6 +263,11 @@ TOptions ParseArgs(const std::vector<std::string>& args)
 std::unique_ptr<QGuiApplication> StartGuiApplication()
 {
     if (QCoreApplication::instance()) return nullptr;
+    static const bool quiet = [] {
+        PreviousHandler = qInstallMessageHandler(DropRuntimeDirWarning);
+        return true;
+    }();
+    (void)quiet;
     static int argc = 1;
     static char name[] = "korvanta-cli";
     static char* argv[] = {name, nullptr};
@@ -222,25 +325,46 @@ char LocaleDecimalSeparator()
     return separator;
 }
 
+void WriteStdout(std::ostream& out, std::string_view text)
+{
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) throw TKvError(StdoutError());
+}
+
+std::string StdoutError()
+{
+    const int error = errno;
+    return std::string("Standardni izlaz ne može se zapisati") + (error ? std::string(": ") + std::strerror(error) : "") +
+           "; izlaz je izgubljen.";
+}
+
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     TOptions o;
     try {
         o = ParseArgs(args);
+        CheckOutputsAreNotInputs(o);
     } catch (const TUsageError& e) {
         err << "korvanta-cli: " << e.Message << "\n" << "Pokrenite 'korvanta-cli --help' za upute.\n";
         return exUsage;
     }
-    if (o.Help) {
-        out << kUsage;
-        return exDone;
-    }
-    if (o.Version) {
-        out << kProgramTitle << "\n";
-        return exDone;
+    try {
+        if (o.Help) {
+            WriteStdout(out, kUsage);
+            return exDone;
+        }
+        if (o.Version) {
+            WriteStdout(out, std::string(kProgramTitle) + "\n");
+            return exDone;
+        }
+    } catch (const TKvError& e) {
+        err << "korvanta-cli: " << e.what() << "\n";
+        return exUsage;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
-    if (!o.JsonlPath.empty()) return RunBatch(o.JsonlPath, o.BatchFiles, o.Type, out, err);
+    if (!o.JsonlPath.empty()) return RunBatch(o.JsonlPath, o.BatchFiles, o.Type, o.Jobs, out, err);
 
     // The pages as the desktop program fills them: the typical values of the
     // building type at start-up, then the project file laid over them (Open).
@@ -262,7 +386,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ReadInput(pages, input);
         Calculate(input, results, &lines);
     } catch (const TKvError& e) {
-        err << e.what() << "\n";
+        err << "korvanta-cli: " << e.what() << "\n";
         return exRejected;
     }
     // A building outside a limit of the simplified rules is still computed;
@@ -276,14 +400,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         std::string Content;
     };
     std::vector<TOutput> outputs;
-    if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
-    if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
-    if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(results, notes)});
-    if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
     try {
+        if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
+        if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
+        if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(input, results, notes)});
+        if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
+        if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes(lines, input, results)});
         for (const TOutput& output : outputs) {
             if (output.Path == "-")
-                out << output.Content;
+                WriteStdout(out, output.Content);
             else
                 WriteFileAtomic(output.Path, output.Content);
         }
@@ -297,7 +422,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;
     }
-    out.flush();
     return exDone;
 }
 

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/input.h"
@@ -19,6 +20,13 @@ enum TExitStatus : int {
 // Runs the command line with its arguments (without the program name);
 // standard output goes to `out`, messages to `err`.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Writes text to `out` (standard output) and flushes it. A failed write (a
+// full disk, a closed pipe or descriptor) throws TKvError(StdoutError()):
+// the output is lost, and the run must not report success.
+void WriteStdout(std::ostream& out, std::string_view text);
+// "Standardni izlaz ne može se zapisati: " + the reason errno gives.
+std::string StdoutError();
 
 // The decimal separator of the system locale (LC_NUMERIC): ',' or '.'.
 char LocaleDecimalSeparator();

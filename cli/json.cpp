@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <vector>
 
 #include "calc/blocks.h"
+#include "project/fields.h"
 
 namespace kv {
 namespace {
@@ -54,6 +56,32 @@ char* WriteShortest(char* out, double x)
     return std::to_chars(out, out + 32, x).ptr;
 }
 
+// The length of the valid UTF-8 sequence that starts at s[i] (a byte of 0x80
+// or above), or 0 when the bytes there are not one: a stray continuation
+// byte, a sequence cut short, an overlong form, a surrogate or a code point
+// beyond U+10FFFF.
+std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
+{
+    const auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const unsigned lead = at(0);
+    std::size_t n;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;        // overlong
+        else if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;        // overlong
+        else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else return 0;
+    if (at(1) < low || at(1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(k) < 0x80 || at(k) > 0xBF) return 0;
+    return n;
+}
+
 // Writes into `text` through a cursor: each piece first makes sure of room
 // for itself, then is copied without further checks. The text is cut to what
 // was written when the writer ends.
@@ -94,8 +122,19 @@ public:
         // Six bytes at most for each byte (\u00XX), and the two quotes.
         char* out = Room(6 * s.size() + 2);
         *out++ = '"';
-        for (const char ch : s) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const char ch = s[i];
             const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x80) {  // a sequence of valid UTF-8 is copied, any other byte becomes U+FFFD
+                const std::size_t n = Utf8SequenceLength(s, i);
+                if (n == 0) {
+                    out = std::copy_n("\xEF\xBF\xBD", 3, out);
+                } else {
+                    out = std::copy_n(s.data() + i, n, out);
+                    i += n - 1;
+                }
+                continue;
+            }
             if (c >= 0x20 && c != '"' && c != '\\') {
                 *out++ = ch;
                 continue;
@@ -120,24 +159,102 @@ public:
     }
     template <class T, std::size_t N> void Value(const std::array<T, N>& items) { Items(items); }
     template <class T> void Value(const std::vector<T>& items) { Items(items); }
+    template <class T> void Value(std::span<const T> items) { Items(items); }
     template <class R> requires requires(const R& r) { VisitFields(r, [](const char*, const auto&) {}); }
     void Value(const R& record)
     {
         Put('{');
         ++Depth;
         bool first = true;
-        VisitFields(record, [&](const char* name, const auto& field) {
-            if (!first) Put(',');
-            first = false;
-            NewLine();
-            // field names need no escapes
-            const std::size_t length = std::strlen(name);
-            char* out = Room(length + 4);
-            *out++ = '"';
-            out = std::copy_n(name, length, out);
-            At = std::copy_n("\": ", 3, out);
+        VisitFields(record, [&](std::string_view name, const auto& field) {
+            Key(name, first);
+            // The record's texts keep the report's symbol tokens: here they
+            // are typeset ("{theta}" as the letter).
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>) {
+                if (field.find('{') != std::string::npos) {
+                    Value(TypesetText(field));
+                    return;
+                }
+            }
             Value(field);
         });
+        --Depth;
+        NewLine();
+        Put('}');
+    }
+
+    // A results record carries only the entries in use of its arrays: nDir
+    // wind directions, nWall and nRoof zones of each, nLevels storey levels
+    // (FwLevel from level 1, so that FwLevel[i] belongs to Levels[i]), and
+    // the 101 wall stations only when there is a basement wall (Hb > 0).
+    // Set before the fields of a results record are written.
+    void UseCountsOf(const TResults& r)
+    {
+        Used = {Count(r.nDir, r.Wind.size()), Count(r.nLevels, r.Levels.size()), r.Hb > 0, 0, 0};
+    }
+    void Value(const TWindDir& w)
+    {
+        Used.Wall = Count(w.nWall, w.WallZones.size());
+        Used.Roof = Count(w.nRoof, w.RoofZones.size());
+        Record(w);
+    }
+    void Value(const std::array<TWindDir, 3>& wind) { Items(std::span(wind).first(Used.Directions)); }
+    void Value(const std::array<TLevel, kMaxFloors>& levels) { Items(std::span(levels).first(Used.Levels)); }
+    void Value(const std::array<double, kMaxFloors + 1>& fw) { Items(std::span(fw).subspan(1, Used.Levels)); }
+    void Value(const std::array<TWallZone, 5>& zones) { Items(std::span(zones).first(Used.Wall)); }
+    void Value(const std::array<TRoofZone, 6>& zones) { Items(std::span(zones).first(Used.Roof)); }
+    void Value(const TWallArray& stations) { Items(std::span(stations).first(Used.Stations ? stations.size() : 0)); }
+
+    // The input the results were computed from: every registered field under
+    // its key as the project file stores it (texts as they are, numbers,
+    // choices as their index, switches as 0 or 1), then the three layer
+    // sets with their layers in use.
+    void Value(const TInput& input)
+    {
+        Put('{');
+        ++Depth;
+        bool first = true;
+        for (const TFieldDef& f : Fields()) {
+            Key(f.Key, first);
+            switch (f.Kind) {
+            case fkText: Value(input.*f.TextMember); break;
+            case fkNumber: Value(input.*f.NumberMember); break;
+            case fkChoice:
+            case fkInteger: Value(input.*f.IntMember); break;
+            case fkSwitch: Value(static_cast<std::int32_t>(input.*f.SwitchMember ? 1 : 0)); break;
+            }
+        }
+        Key("Layers", first);
+        Put('[');
+        ++Depth;
+        for (std::size_t k = 0; k < input.Layers.size(); ++k) {
+            if (k) Put(',');
+            NewLine();
+            const TLayerSet& set = input.Layers[k];
+            Put('[');
+            ++Depth;
+            for (std::size_t j = 0; j < Count(set.Count, set.Items.size()); ++j) {
+                if (j) Put(',');
+                NewLine();
+                const TLayer& layer = set.Items[j];
+                bool firstField = true;
+                Put('{');
+                ++Depth;
+                Key("Name", firstField), Value(layer.Name);
+                Key("d", firstField), Value(layer.d);
+                Key("gamma", firstField), Value(layer.gamma);
+                Key("g", firstField), Value(layer.g);
+                --Depth;
+                NewLine();
+                Put('}');
+            }
+            --Depth;
+            if (set.Count > 0) NewLine();
+            Put(']');
+        }
+        --Depth;
+        NewLine();
+        Put(']');
         --Depth;
         NewLine();
         Put('}');
@@ -158,6 +275,24 @@ private:
         --Depth;
         if (isRecord && !items.empty()) NewLine();
         Put(']');
+    }
+    // A record field by field, whatever overload its own type has.
+    template <class R> void Record(const R& record) { Value<R>(record); }
+    // The separator before a field, its line and its name.
+    void Key(std::string_view name, bool& first)
+    {
+        if (!first) Put(',');
+        first = false;
+        NewLine();
+        // field names need no escapes
+        char* out = Room(name.size() + 4);
+        *out++ = '"';
+        out = std::copy_n(name.data(), name.size(), out);
+        At = std::copy_n("\": ", 3, out);
+    }
+    static std::size_t Count(std::int32_t n, std::size_t size)
+    {
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, static_cast<std::int64_t>(size)));
     }
     void NewLine()
     {
@@ -184,6 +319,12 @@ private:
     void Put(char c) { *Room(1) = c, ++At; }
     void Put(const char* text, std::size_t n) { At = std::copy_n(text, n, Room(n)); }
 
+    // The entries in use of the arrays of the results record being written.
+    struct TUsed {
+        std::size_t Directions = 0, Levels = 0;
+        bool Stations = false;
+        std::size_t Wall = 0, Roof = 0;
+    } Used;
     std::string& Text;
     char* At = nullptr;
     char* End = nullptr;
@@ -191,8 +332,9 @@ private:
     int Depth = 0;
 };
 
-// The document: the fields of the results record, then the scope notes under
-// "Warnings", each {"code", "text"} with the text typeset.
+// The document: what it is and its version, the input, the fields of the
+// results record, then the scope notes under "Warnings", each {"code",
+// "text"} with the text typeset.
 struct TJsonWarning {
     std::string Code, Text;
 };
@@ -202,35 +344,43 @@ template <class V> void VisitFields(const TJsonWarning& warning, V&& v)
     v("text", warning.Text);
 }
 struct TJsonDocument {
+    const TInput& Input;
     const TResults& Results;
     std::vector<TJsonWarning> Warnings;
 };
 template <class V> void VisitFields(const TJsonDocument& document, V&& v)
 {
+    v("Format", std::string(kResultsFormat));
+    v("FormatVersion", kResultsFormatVersion);
+    v("Input", document.Input);
     VisitFields(document.Results, v);
     v("Warnings", document.Warnings);
 }
 
-void WriteDocument(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings, bool oneLine)
+void WriteDocument(std::string& out, const TInput& input, const TResults& results,
+                   const std::vector<TScopeNote>& warnings, bool oneLine)
 {
-    TJsonDocument document{results, {}};
+    TJsonDocument document{input, results, {}};
     for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
-    TJsonWriter(out, oneLine).Value(document);
+    TJsonWriter writer(out, oneLine);
+    writer.UseCountsOf(results);
+    writer.Value(document);
 }
 
 }  // namespace
 
-std::string ResultsToJson(const TResults& results, const std::vector<TScopeNote>& warnings)
+std::string ResultsToJson(const TInput& input, const TResults& results, const std::vector<TScopeNote>& warnings)
 {
     std::string text;
-    WriteDocument(text, results, warnings, false);
+    WriteDocument(text, input, results, warnings, false);
     text += '\n';
     return text;
 }
 
-void AppendResultsJsonLine(std::string& out, const TResults& results, const std::vector<TScopeNote>& warnings)
+void AppendResultsJsonLine(std::string& out, const TInput& input, const TResults& results,
+                           const std::vector<TScopeNote>& warnings)
 {
-    WriteDocument(out, results, warnings, true);
+    WriteDocument(out, input, results, warnings, true);
 }
 
 }  // namespace kv

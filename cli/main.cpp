@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <iostream>
 
 #include "cli/cli.h"
@@ -6,5 +7,12 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return kv::RunCli(args, std::cout, std::cerr);
+    int status = kv::RunCli(args, std::cout, std::cerr);
+    // Whatever is still buffered for standard output must reach it too.
+    errno = 0;
+    if (!std::cout.flush() && status != kv::exUsage) {
+        std::cerr << "korvanta-cli: " << kv::StdoutError() << "\n";
+        status = kv::exUsage;
+    }
+    return status;
 }

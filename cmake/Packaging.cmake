@@ -34,7 +34,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "line by line and sign, and seven schematic drawings; it exports the report"
   "as a Word (.docx) or PDF document or prints it from a print preview, and"
   "keeps the input in .kvr project files. The package holds the desktop"
-  "program korvanta and the batch tool korvanta-cli.")
+  "program korvanta and the batch tool korvanta-cli, which also writes the"
+  "results as an Excel workbook and as JSON described by a JSON Schema.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

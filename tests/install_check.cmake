@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that the program, its
-# desktop entry, the .kvr file type, the icons, the metainfo and the manual
-# page are in place, and that the file type is registered (when
+# desktop entry, the .kvr file type, the icons, the metainfo, the manual
+# page, the schema of the results and the bash completion are in place, and that the file type is registered (when
 # update-mime-database is present).
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch dir> -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
@@ -12,7 +12,8 @@ endif()
 foreach(f bin/korvanta share/applications/korvanta.desktop share/mime/packages/korvanta.xml
           share/icons/hicolor/256x256/apps/korvanta.png
           share/icons/hicolor/256x256/mimetypes/application-x-korvanta-project.png
-          share/metainfo/org.example.korvanta.metainfo.xml share/man/man1/korvanta.1.gz)
+          share/metainfo/org.example.korvanta.metainfo.xml share/man/man1/korvanta.1.gz
+          share/korvanta/korvanta-results.schema.json share/bash-completion/completions/korvanta-cli)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()

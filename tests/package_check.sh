@@ -58,13 +58,15 @@ for entry in \
   "$data/man/man1/korvanta.1.gz" \
   "$data/man/man1/korvanta-cli.1.gz" \
   "$data/doc/korvanta/copyright" \
-  "$data/doc/korvanta/changelog.gz"; do
+  "$data/doc/korvanta/changelog.gz" \
+  "$data/korvanta/korvanta-results.schema.json" \
+  "$data/bash-completion/completions/korvanta-cli"; do
   grep -qxF -- "$entry" "$scratch/contents" || { cat "$scratch/contents"; fail "not in the package: $entry"; }
 done
 # Nothing else: no build or test files, no caches that the triggers make;
 # owned by root, directories 755, files 644 and programs 755.
-allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages))/'
-parents='^\./(usr/(share/((doc|icons|man|mime)/)?)?)?$'
+allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions))/'
+parents='^\./(usr/(share/((doc|icons|man|mime|bash-completion)/)?)?)?$'
 while read -r mode owner path; do
   [ "$owner" = root/root ] || fail "$path belongs to $owner"
   [[ $path =~ $allowed || ($mode == d* && $path =~ $parents) ]] || fail "unexpected in the package: $path"
@@ -80,7 +82,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 depends=$(field Depends)
-for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6svg6 libzip4; do
+for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6svg6 libzip4 libxlsxwriter4; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 [[ $(field Maintainer) == *\<*@*\> ]] || fail "Maintainer without an address: $(field Maintainer)"

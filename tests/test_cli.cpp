@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include <QString>
+
 #include "calc/report.h"
 #include "cli/cli.h"
 #include "cli/json.h"
@@ -78,7 +80,9 @@ TEST(Cli, UsageErrors)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
-             {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}}) {
+             {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}, {"--type=3"}, {"--svg=1", "--figures", "f"},
+             {"--xlsx", "-"}, {"--xlsx="}, {"-j", "0"}, {"--jobs", "x"}, {"-j"}, {"--report", "-", "--json", "-"},
+             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -184,26 +188,94 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     r.qp = 0.1 + 0.2;
     r.nDir = 3;
     r.Wind[2].Caption = "Vjetar \"kut\" 90{deg}\n";
-    r.Wind[2].WallZones[4].Zone = "E";
-    r.Levels[39].Caption = "krov / zadnja razina";
-    r.MWallAE[100] = -1.5e-7;
+    r.Wind[2].nRoof = 1;
+    r.Wind[2].RoofZones[0].Descr = "rub {le} e/10";
+    r.nLevels = 2;
+    r.Levels[1].Caption = "krov / zadnja razina";
     r.Sd = NAN;
-    const std::string json = ResultsToJson(r);
+    const std::string json = ResultsToJson(TInput{}, r);
+    EXPECT_EQ(json.rfind("{\n  \"Format\": \"korvanta-results\",\n  \"FormatVersion\": 1,\n  \"Input\": {\n", 0), 0u);
     EXPECT_NE(json.find("\"qp\": 0.30000000000000004"), std::string::npos);
-    EXPECT_NE(json.find("\"Caption\": \"Vjetar \\\"kut\\\" 90{deg}\\n\""), std::string::npos);
     EXPECT_NE(json.find("\"Sd\": null"), std::string::npos);
-    EXPECT_NE(json.find("-1.5e-07]"), std::string::npos);
+    // captions and descriptions typeset, escapes kept
+    EXPECT_NE(json.find("\"Caption\": \"Vjetar \\\"kut\\\" 90°\\n\""), std::string::npos);
+    EXPECT_NE(json.find("\"Descr\": \"rub ≤ e/10\""), std::string::npos);
     for (const char* name : {"\"FwLevel\": [", "\"RoofZones\": [", "\"cpeRoof2\": ", "\"psiEQ\": ", "\"zWall\": [",
                              "\"qRoofChar\": ", "\"Descr\": "})
         EXPECT_NE(json.find(name), std::string::npos) << name;
+}
 
-    // every field of the record appears, arrays complete
-    std::size_t levels = 0;
-    for (std::size_t at = 0; (at = json.find("\"psiEQ\"", at)) != std::string::npos; ++at) ++levels;
-    EXPECT_EQ(levels, 40u);
-    std::size_t roofZones = 0;
-    for (std::size_t at = 0; (at = json.find("\"weMax\"", at)) != std::string::npos; ++at) ++roofZones;
-    EXPECT_EQ(roofZones, 3u * 6u);
+// Arrays carry the entries in use only: nDir directions, nWall and nRoof
+// zones of each, nLevels levels (FwLevel from level 1), the wall stations
+// only with a basement wall.
+TEST(Json, ArraysCarryTheEntriesInUse)
+{
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    TResults r;
+    r.nDir = 2;
+    r.Wind[0].nWall = 5;
+    r.Wind[1].nRoof = 4;
+    r.Wind[2].Caption = "unused";
+    r.nLevels = 5;
+    for (TWindDir& w : r.Wind) w.FwLevel = {99, 1, 2, 3, 4, 5, 6};
+    std::string json = ResultsToJson(TInput{}, r);
+    EXPECT_EQ(json.find("unused"), std::string::npos);
+    EXPECT_EQ(count(json, "\"Theta\""), 2u);
+    EXPECT_EQ(count(json, "\"we\""), 5u);
+    EXPECT_EQ(count(json, "\"weMax\""), 4u);
+    EXPECT_EQ(count(json, "\"psiEQ\""), 5u);
+    EXPECT_EQ(count(json, "\"FwLevel\": [1,2,3,4,5]"), 2u);
+    EXPECT_NE(json.find("\"zWall\": [],"), std::string::npos);
+    r.Hb = 3;
+    r.zWall[100] = 3;
+    json = ResultsToJson(TInput{}, r);
+    const std::size_t wall = json.find("\"zWall\": [0,0,");
+    ASSERT_NE(wall, std::string::npos);
+    EXPECT_EQ(count(json.substr(wall, json.find(']', wall) - wall), ","), 100u);  // 101 stations
+    // 40 storeys fill every level
+    r.nLevels = 40;
+    EXPECT_EQ(count(ResultsToJson(TInput{}, r), "\"psiEQ\""), 40u);
+}
+
+// The input echoed: every registered field by key, as the project file
+// stores it, the layer sets with their layers in use; user text untouched.
+TEST(Json, InputEchoesTheRegisteredFields)
+{
+    TInput in;
+    in.ProjectName = "Hala {deg} \"A\"";
+    in.B = 12.5;
+    in.nFloors = 3;
+    in.RoofType = 2;
+    in.HasBasement = true;
+    AddLayer(in.Layers[1], "AB ploča", 0.2, 25, 0);
+    const std::string json = ResultsToJson(in, TResults{});
+    EXPECT_NE(json.find("\"ProjectName\": \"Hala {deg} \\\"A\\\"\""), std::string::npos);
+    for (const char* entry : {"\"B\": 12.5,", "\"nFloors\": 3,", "\"RoofType\": 2,", "\"HasBasement\": 1,",
+                              "\"Layers\": [\n      [],\n      [\n        {\n          \"Name\": \"AB ploča\",\n"
+                              "          \"d\": 0.2,\n          \"gamma\": 25,\n          \"g\": 0\n        }\n      ],\n      []\n    ]"})
+        EXPECT_NE(json.find(entry), std::string::npos) << entry;
+}
+
+// A text that is not UTF-8 (a file name in another encoding) still makes
+// valid UTF-8: each bad byte becomes U+FFFD; valid sequences pass.
+TEST(Json, TextsAreValidUtf8WhateverTheBytes)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"ok \xc5\xa0 \xe2\x89\xa4 \xf0\x9f\x98\x80", "\"ok \xc5\xa0 \xe2\x89\xa4 \xf0\x9f\x98\x80\""},
+        {"p\xe8.kvr", "\"p\xef\xbf\xbd.kvr\""},                          // Windows-1250 č
+        {"\xc5", "\"\xef\xbf\xbd\""},                                      // cut short at the end
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},                      // overlong "/"
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},      // a surrogate
+        {"\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // beyond U+10FFFF
+        {"\x80\"", "\"\xef\xbf\xbd\\\"\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonString(c.in), c.out) << c.in;
 }
 
 // Numbers are written as std::to_chars writes their shortest form: short
@@ -359,7 +431,7 @@ std::vector<std::string> JsonLines(const std::string& text)
 
 TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
 {
-    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nB=18.5\r\n";
+    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nnFloors=1\r\nB=18.5\r\n";
     std::ofstream(Dir / "bad.kvr", std::ios::binary) << "[Input]\r\nB=12 ,5\r\n";
     std::ofstream(Dir / "flat.kvr", std::ios::binary) << "[Input]\r\nRoofType=0\r\nProjectName=Zgrada \"A\"\r\n";
     const std::vector<std::string> files{(Dir / "hall.kvr").string(), (Dir / "bad.kvr").string(),
@@ -368,7 +440,9 @@ TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
     EXPECT_EQ(r.status, exRejected) << r.err;
     const std::vector<std::string> lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out.substr(0, 300);
-    EXPECT_EQ(lines[0].rfind("{\"file\": \"" + files[0] + "\", \"status\": \"ok\", \"results\": {\"Valid\": true,", 0),
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"" + files[0] + "\", \"status\": \"ok\", \"results\": {\"Format\": "
+                             "\"korvanta-results\",\"FormatVersion\": 1,\"Input\": {\"ProjectName\": ",
+                             0),
               0u);
     EXPECT_EQ(lines[1], "{\"file\": \"" + files[1] +
                             "\", \"status\": \"invalid\", \"message\": \"Neispravan broj u polju: Širina / raspon B\"}");
@@ -436,4 +510,107 @@ TEST_F(TempDir, JsonlUsageErrors)
         EXPECT_NE(r.err, "");
     }
     EXPECT_NE(Cli({"--help"}).out.find("--jsonl"), std::string::npos);
+}
+
+// --- The program as a script calls it ------------------------------------
+
+namespace {
+
+struct ShellRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs a shell command line in `dir` with $CLI naming korvanta-cli; its
+// standard output and error are caught unless the line redirects them.
+ShellRun Shell(const fs::path& dir, const std::string& command)
+{
+    ::setenv("CLI", KV_CLI, 1);
+    const std::string line = "cd '" + dir.string() + "' && ( " + command + " ) >'" + (dir / ".out").string() +
+                             "' 2>'" + (dir / ".err").string() + "'";
+    const int raw = std::system(line.c_str());
+    ShellRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / ".out"), ReadFile(dir / ".err")};
+    fs::remove(dir / ".out");
+    fs::remove(dir / ".err");
+    return r;
+}
+
+// True when the text is valid UTF-8: decoding it changes nothing.
+bool IsUtf8(const std::string& text)
+{
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+}  // namespace
+
+// The conventions of a command line that scripts trust: lost output is an
+// error, options take "=" and end at "--", one output at most on stdout, no
+// output over an input, messages prefixed, no noise from the toolkit.
+TEST_F(TempDir, CommandLineConventions)
+{
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Crtica\r\nB=10\r\n";
+    std::ofstream(Dir / "-p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Minus\r\n";
+    std::ofstream(Dir / "q.kvr", std::ios::binary) << "[Input]\r\nqBeh=0.5\r\n";
+    fs::create_symlink(Dir / "p.kvr", Dir / "link.kvr");
+    const std::string project = ReadFile(Dir / "p.kvr");
+    const struct {
+        const char* command;
+        int status;
+        const char* err;  // what stderr holds ("" when it must be empty)
+        const char* out;  // what stdout holds, if anything is asked
+    } cases[] = {
+        // a failed write to stdout, whatever writes it
+        {"$CLI --type 1 --json - >/dev/full", 2,
+         "korvanta-cli: Standardni izlaz ne može se zapisati: No space left on device", nullptr},
+        {"$CLI --type 2 >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --lines - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --jsonl - p.kvr >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --save - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --help >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --version >&-", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        // --opt=value, -jN, and "--" before a file that starts with "-"
+        {"$CLI --type=2 --decimal-separator=, --json=-", 0, "", "\"FormatVersion\": 1,"},
+        {"$CLI --report=- -- -p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Minus\n"},
+        {"$CLI -j1 --jobs=2 -j 3 --jsonl - p.kvr q.kvr -- -p.kvr", 1, "", "\"status\": \"invalid\""},
+        // two outputs on stdout
+        {"$CLI --report - --json -", 2, "korvanta-cli: Samo jedan izlaz može ići na standardni izlaz", ""},
+        // an output that is an input, by its name or through a link
+        {"$CLI --jsonl p.kvr p.kvr", 2, "korvanta-cli: Izlazna datoteka opcije --jsonl \"p.kvr\" je ulazna", ""},
+        {"$CLI --save link.kvr --json r.json p.kvr", 2, "je ulazna projektna datoteka \"p.kvr\"", ""},
+        // a rejected input
+        {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
+        // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
+        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const ShellRun r = Shell(Dir, c.command);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.err;
+        if (*c.err) {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.command << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.err, "") << c.command;
+        }
+        if (c.out && *c.out) {
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << c.command << "\n" << r.out.substr(0, 300);
+        } else if (c.out) {
+            EXPECT_EQ(r.out, "") << c.command;
+        }
+        EXPECT_EQ(ReadFile(Dir / "p.kvr"), project) << c.command;
+        EXPECT_FALSE(fs::exists(Dir / "r.json")) << c.command;
+    }
+}
+
+// --jsonl lines stay valid UTF-8 when a file name is not (a name made on
+// another system): the bad byte is replaced, the line is one JSON object.
+TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
+{
+    std::ofstream(Dir / "ku\xe6\x61.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
+    const ShellRun r = Shell(Dir, "$CLI --jsonl - ku*.kvr no\xff.kvr");
+    EXPECT_EQ(r.status, exUsage);  // the second file does not exist
+    const std::vector<std::string> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out.substr(0, 300);
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
+    EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
+    for (const std::string& line : lines) EXPECT_TRUE(IsUtf8(line)) << line.substr(0, 80);
 }

@@ -814,8 +814,9 @@ private slots:
         for (QPushButton* b : buttons) captions << b->text().remove(QLatin1Char('&'));
         const qsizetype word = captions.indexOf(QStringLiteral("Izvoz u Word"));
         QVERIFY(word >= 0);
-        QCOMPARE(captions.mid(word, 3),
-                 (QStringList{QStringLiteral("Izvoz u Word"), QStringLiteral("Izvoz u PDF"), QStringLiteral("Ispis...")}));
+        QCOMPARE(captions.mid(word, 4),
+                 (QStringList{QStringLiteral("Izvoz u Word"), QStringLiteral("Izvoz u PDF"),
+                              QStringLiteral("Izvoz u Excel"), QStringLiteral("Ispis...")}));
         QCOMPARE(Form->PdfButton->text(), QStringLiteral("Izvoz u P&DF"));
         QCOMPARE(Form->PrintButton->text(), QStringLiteral("&Ispis..."));
         QCOMPARE(Form->PrintButton->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
