@@ -208,7 +208,8 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         }
         // A figure that does not fit the rest of the page shrinks when at
         // least three quarters of its drawing fit; otherwise the text after
-        // it (never a heading, a table or another figure) fills the page
+        // it (text, tables and section headings, never a chapter heading or
+        // another figure) fills the page
         // and the figure heads the next one.
         if (u.Shrinkable > 0 && !top && y + u.SpaceBefore + u.Height > kBodyBottom) {
             const double room = kBodyBottom - y - u.SpaceBefore - (u.Height - u.Shrinkable);
@@ -230,14 +231,20 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
                 continue;
             }
             for (std::size_t j = i + 1; j < units.size();) {
-                // A block's units move together, and only while they fit.
+                // A block's units move together, with the block after them
+                // when the last keeps with it (a section heading with its
+                // text), and only while they fit.
                 std::size_t end = j;
                 double height = 0;
                 bool movable = true;
-                while (end < units.size() && units[end].Block == units[j].Block && (end == j || units[j].Block >= 0)) {
-                    movable = movable && (units[end].Floatable || units[end].Space);
-                    height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
-                    ++end;
+                for (bool more = true; more && end < units.size();) {
+                    const int block = units[end].Block;
+                    do {
+                        movable = movable && (units[end].Floatable || units[end].Space);
+                        height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
+                        ++end;
+                    } while (end < units.size() && block >= 0 && units[end].Block == block);
+                    more = units[end - 1].KeepWithNext;
                 }
                 if (!movable || y + height > kBodyBottom) break;
                 for (; j < end; ++j) {

@@ -116,7 +116,7 @@ struct TUnit {
     int Block = -1;            // the report block it sets (-1 none)
     int Row = -1;              // a table row: its index in the block's rows
     double Shrinkable = 0;     // a figure: the height of its drawing, which may shrink to kLeastFigureScale
-    bool Floatable = false;    // a line of text that may move ahead of a figure that does not fit
+    bool Floatable = false;    // text, a table row or a section heading: may move ahead of a figure that does not fit
 };
 
 // The least a figure shrinks to fit the rest of a page.

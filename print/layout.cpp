@@ -123,10 +123,8 @@ public:
             Units[first].KeepWithNext = true;
             Units[Units.size() - 2].KeepWithNext = true;
         }
-        if (text.trimmed().endsWith(u':'))
-            Units.back().KeepWithNext = true;
-        else
-            for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
+        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+        for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
     }
 
     void Space(double height)
@@ -142,7 +140,10 @@ public:
     {
         const TFontId font = level == 1 ? fHeading1 : fHeading2;
         const std::size_t first = Lines(font, text, 0, level == 1 ? 14 : 10, level == 1 ? kNavy : Qt::black);
-        for (std::size_t i = first; i < Units.size(); ++i) Units[i].KeepWithNext = true;
+        for (std::size_t i = first; i < Units.size(); ++i) {
+            Units[i].KeepWithNext = true;
+            Units[i].Floatable = level == 2;  // a section may move ahead of a figure, a chapter never
+        }
         Units[first].Heading = index;
         Units.back().Height += level == 1 ? 5 : 3;
     }
@@ -191,6 +192,7 @@ public:
                 most = std::max(most, cellLines[c].size());
             }
             TUnit& u = Units.emplace_back();
+            u.Floatable = true;  // a table moves ahead of a figure only whole
             const double lineHeight = F.LineHeight(font);
             u.Height = static_cast<double>(most) * lineHeight + 2 * kCellPadY;
             if (r == 0) {
@@ -380,7 +382,6 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
         if (w.Units.size() > first && next < blocks.size() && blocks[next].Kind == TBlockKind::Table &&
             (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)) {
             w.Units.back().KeepWithNext = true;
-            for (std::size_t u = first; u < w.Units.size(); ++u) w.Units[u].Floatable = false;
         }
     }
     const std::size_t signature = w.Units.size();
