@@ -17,20 +17,20 @@ struct TFontStyle {
 // Liberation Sans (fonts-liberation2) for the text and the formula lines
 // alike, so a formula reads as part of the page.
 constexpr std::array<TFontStyle, fFontCount> kFontStyles{{
-    {"Liberation Sans", 10.5, false, false},  // fBody
-    {"Liberation Sans", 10.5, true, false},   // fBold
-    {"Liberation Sans", 14, true, false},     // fHeading1
-    {"Liberation Sans", 12, true, false},     // fHeading2
-    {"Liberation Sans", 10.5, false, false},  // fFormula
-    {"Liberation Sans", 9, false, false},     // fTable
-    {"Liberation Sans", 9, true, false},      // fTableBold
-    {"Liberation Sans", 9, false, true},      // fCaption
-    {"Liberation Sans", 8, false, false},     // fHeader
-    {"Liberation Sans", 9, false, false},     // fPageNumber
-    {"Liberation Sans", 26, true, false},     // fTitle
-    {"Liberation Sans", 14, false, false},    // fSubtitle
-    {"Liberation Sans", 18, true, false},     // fProject
-    {"Liberation Sans", 14, true, false},     // fContentsTitle
+    {"Liberation Sans", style::kBodySize, false, false},           // fBody
+    {"Liberation Sans", style::kBodySize, true, false},            // fBold
+    {"Liberation Sans", style::kHeading1Size, true, false},        // fHeading1
+    {"Liberation Sans", style::kHeading2Size, true, false},        // fHeading2
+    {"Liberation Sans", style::kBodySize, false, false},           // fFormula
+    {"Liberation Sans", style::kTableSize, false, false},          // fTable
+    {"Liberation Sans", style::kTableSize, true, false},           // fTableBold
+    {"Liberation Sans", style::kCaptionSize, false, true},         // fCaption
+    {"Liberation Sans", style::kHeaderSize, false, false},         // fHeader
+    {"Liberation Sans", style::kCaptionSize, false, false},        // fPageNumber
+    {"Liberation Sans", style::kTitleSize, true, false},           // fTitle
+    {"Liberation Sans", style::kSubtitleSize, false, false},       // fSubtitle
+    {"Liberation Sans", style::kProjectSize, true, false},         // fProject
+    {"Liberation Sans", style::kContentsTitleSize, true, false},   // fContentsTitle
 }};
 
 }  // namespace

@@ -345,7 +345,8 @@ TEST_F(Print, BookmarksLinksAndInformation)
 
 // No caret is left of an exponent, a number never ends a line whose next
 // line starts with its unit, and no page but the title, the contents, the
-// last and a page before a chapter heading is more than a quarter empty.
+// last and a page before a chapter heading (or before figures only) is more
+// than a quarter empty.
 TEST_F(Print, ExponentsUnitsAndFilledPages)
 {
     const QRegularExpression unitFirst(QStringLiteral("^(kN|kNm|kPa|m|mm|cm|m²|m³|kN/m|kN/m²|kN/m³|s|Hz|°|°C|1/K|%)([ .,;:)]|$)"));
@@ -367,9 +368,17 @@ TEST_F(Print, ExponentsUnitsAndFilledPages)
         for (const TReportBlock& h : Headings(d.Lines))
             if (h.Level == 1) chapters.push_back(Q(TypesetText(h.Text)).simplified());
         const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\""));
+        // Text a page could hold: the paragraphs' first words.
+        std::vector<QString> texts;
+        for (const TReportBlock& b : ParseReport(d.Lines))
+            if (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)
+                texts.push_back(Q(TypesetText(b.Text)).simplified().left(20));
         for (int p = 2; p + 1 < d.Count(); ++p) {
+            // Exempt: a page before a chapter heading, or before a page of
+            // figures only (nothing after them could fill it).
             const QString& next = d.Pages[static_cast<std::size_t>(p + 1)];
             if (std::any_of(chapters.begin(), chapters.end(), [&](const QString& c) { return next.contains(c); })) continue;
+            if (std::none_of(texts.begin(), texts.end(), [&](const QString& t) { return next.contains(t); })) continue;
             double bottom = kBodyTop;
             for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
                 if (m.captured(1).toDouble() > kBodyTop && m.captured(2).toDouble() < kBodyBottom)

@@ -485,9 +485,11 @@ TEST_F(Word, FullReportOfEachBuildingType)
         const std::vector<TReportBlock> blocks = ParseReport(lines);
         const TReportPages pages = LayOutReport(lines, in, ReportLogo(), "Korvanta Analyzer");
         ASSERT_EQ(pages.Order.size(), blocks.size());
+        const std::vector<std::string> titles = TableTitles(blocks);
         std::vector<QString> expected;
         for (int i : pages.Order) {
             const TReportBlock& b = blocks[static_cast<std::size_t>(i)];
+            if (!titles[static_cast<std::size_t>(i)].empty()) expected.push_back(Q("P ") + Typeset(titles[static_cast<std::size_t>(i)]));
             switch (b.Kind) {
             case TBlockKind::Heading: expected.push_back((b.Level == 1 ? Q("H1 ") : Q("H2 ")) + Typeset(b.Text)); break;
             case TBlockKind::Paragraph: expected.push_back(Q("P ") + Typeset(b.Text)); break;
@@ -697,8 +699,11 @@ TEST_F(Word, PageRulesExponentsAndFooter)
     int leadIns = 0, figures = 0;
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
         const QString text = TextOf(blocks[i]);
-        if (blocks[i + 1].tagName() == u"w:tbl" && (text == u"Slojevi:" || text == u"uvod")) {
+        // The lead-in, the table's number and title, the table.
+        if (i + 2 < blocks.size() && blocks[i + 2].tagName() == u"w:tbl" && (text == u"Slojevi:" || text == u"uvod")) {
             EXPECT_TRUE(kept(blocks[i])) << text.toStdString();
+            EXPECT_TRUE(TextOf(blocks[i + 1]).startsWith(Q("Tablica 1.")));
+            EXPECT_TRUE(kept(blocks[i + 1]));
             ++leadIns;
         }
         if (!Elements(blocks[i], Q("w:drawing")).empty()) {
