@@ -2,6 +2,7 @@
 // input pages and the results page.
 #pragma once
 
+#include "print/style.h"
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -23,7 +24,7 @@ QFont ReportFont();
 int Px(int pixels);
 
 // The navy of headings.
-inline const QColor kHeadingColour(18, 38, 74);
+inline const QColor kHeadingColour(style::kNavy.Red, style::kNavy.Green, style::kNavy.Blue);
 // A number field or cell whose text is not a number: dark red on light red.
 inline const QColor kInvalidText(176, 0, 0);
 inline const QColor kInvalidBack(255, 226, 226);

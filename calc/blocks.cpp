@@ -173,6 +173,39 @@ std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t
     return numeric;
 }
 
+std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks)
+{
+    constexpr std::string_view kNumberChars = "0123456789.";
+    std::vector<std::string> titles(blocks.size());
+    std::string chapter;
+    int count = 0;
+    const TReportBlock* before = nullptr;  // the last block that is not an empty line
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const TReportBlock& b = blocks[i];
+        if (b.Kind == TBlockKind::Heading && b.Level == 1) {
+            const std::string_view text = b.Text;
+            chapter = std::string(text.substr(0, std::min(text.find_first_not_of("0123456789"), text.size())));
+            count = 0;
+        }
+        if (b.Kind == TBlockKind::Table && !chapter.empty()) {
+            std::string title = "Tablica " + chapter + "." + std::to_string(++count);
+            std::string_view lead;
+            if (before && before->Kind == TBlockKind::Heading) {
+                lead = before->Text;
+                lead.remove_prefix(std::min(lead.find_first_not_of(kNumberChars), lead.size()));
+            } else if (before && (before->Kind == TBlockKind::Paragraph || before->Kind == TBlockKind::Formula)) {
+                lead = before->Text;
+            }
+            while (!lead.empty() && (lead.front() == ' ')) lead.remove_prefix(1);
+            while (!lead.empty() && (lead.back() == ' ' || lead.back() == ':')) lead.remove_suffix(1);
+            if (!lead.empty()) title += " " + std::string(lead);
+            titles[i] = std::move(title);
+        }
+        if (b.Kind != TBlockKind::Blank) before = &b;
+    }
+    return titles;
+}
+
 std::vector<TTextPiece> TypesetPieces(std::string_view raw)
 {
     const std::string bound = BindUnits(TypesetText(raw));

@@ -45,6 +45,13 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines);
 // "-", at least one of them a number. Such a column is set right-aligned.
 std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t columns);
 
+// The number and title of each table of the report's chapters, "Tablica
+// 2.1 Krov": the chapter's number, the table's count in its chapter and the
+// heading (without its number) or text line (without its final colon) just
+// before it; "" for a block that is no table and for a table before the
+// first numbered chapter. One entry a block.
+std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks);
+
 // A table row's text (after its "|") split at every ";", empty cells included.
 std::vector<std::string> SplitCells(std::string_view row);
 

@@ -17,20 +17,20 @@ struct TFontStyle {
 // Liberation Sans (fonts-liberation2) for the text and the formula lines
 // alike, so a formula reads as part of the page.
 constexpr std::array<TFontStyle, fFontCount> kFontStyles{{
-    {"Liberation Sans", 10.5, false, false},  // fBody
-    {"Liberation Sans", 10.5, true, false},   // fBold
-    {"Liberation Sans", 14, true, false},     // fHeading1
-    {"Liberation Sans", 12, true, false},     // fHeading2
-    {"Liberation Sans", 10.5, false, false},  // fFormula
-    {"Liberation Sans", 9, false, false},     // fTable
-    {"Liberation Sans", 9, true, false},      // fTableBold
-    {"Liberation Sans", 9, false, true},      // fCaption
-    {"Liberation Sans", 8, false, false},     // fHeader
-    {"Liberation Sans", 9, false, false},     // fPageNumber
-    {"Liberation Sans", 26, true, false},     // fTitle
-    {"Liberation Sans", 14, false, false},    // fSubtitle
-    {"Liberation Sans", 18, true, false},     // fProject
-    {"Liberation Sans", 14, true, false},     // fContentsTitle
+    {"Liberation Sans", style::kBodySize, false, false},           // fBody
+    {"Liberation Sans", style::kBodySize, true, false},            // fBold
+    {"Liberation Sans", style::kHeading1Size, true, false},        // fHeading1
+    {"Liberation Sans", style::kHeading2Size, true, false},        // fHeading2
+    {"Liberation Sans", style::kBodySize, false, false},           // fFormula
+    {"Liberation Sans", style::kTableSize, false, false},          // fTable
+    {"Liberation Sans", style::kTableSize, true, false},           // fTableBold
+    {"Liberation Sans", style::kCaptionSize, false, true},         // fCaption
+    {"Liberation Sans", style::kHeaderSize, false, false},         // fHeader
+    {"Liberation Sans", style::kCaptionSize, false, false},        // fPageNumber
+    {"Liberation Sans", style::kTitleSize, true, false},           // fTitle
+    {"Liberation Sans", style::kSubtitleSize, false, false},       // fSubtitle
+    {"Liberation Sans", style::kProjectSize, true, false},         // fProject
+    {"Liberation Sans", style::kContentsTitleSize, true, false},   // fContentsTitle
 }};
 
 }  // namespace
@@ -208,7 +208,8 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         }
         // A figure that does not fit the rest of the page shrinks when at
         // least three quarters of its drawing fit; otherwise the text after
-        // it (never a heading, a table or another figure) fills the page
+        // it (text, tables and section headings, never a chapter heading or
+        // another figure) fills the page
         // and the figure heads the next one.
         if (u.Shrinkable > 0 && !top && y + u.SpaceBefore + u.Height > kBodyBottom) {
             const double room = kBodyBottom - y - u.SpaceBefore - (u.Height - u.Shrinkable);
@@ -230,14 +231,20 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
                 continue;
             }
             for (std::size_t j = i + 1; j < units.size();) {
-                // A block's units move together, and only while they fit.
+                // A block's units move together, with the block after them
+                // when the last keeps with it (a section heading with its
+                // text), and only while they fit.
                 std::size_t end = j;
                 double height = 0;
                 bool movable = true;
-                while (end < units.size() && units[end].Block == units[j].Block && (end == j || units[j].Block >= 0)) {
-                    movable = movable && (units[end].Floatable || units[end].Space);
-                    height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
-                    ++end;
+                for (bool more = true; more && end < units.size();) {
+                    const int block = units[end].Block;
+                    do {
+                        movable = movable && (units[end].Floatable || units[end].Space);
+                        height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
+                        ++end;
+                    } while (end < units.size() && block >= 0 && units[end].Block == block);
+                    more = units[end - 1].KeepWithNext;
                 }
                 if (!movable || y + height > kBodyBottom) break;
                 for (; j < end; ++j) {

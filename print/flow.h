@@ -17,15 +17,17 @@
 #include <QRectF>
 #include <QString>
 
+#include "print/style.h"
+
 namespace kv::print {
 
 // A4 with the report's margins: 2,0 cm top, bottom and left, 1,8 cm right.
 inline constexpr double kPageWidth = 595.276;
 inline constexpr double kPageHeight = 841.89;
-inline constexpr double kMarginTop = 56.693;
-inline constexpr double kMarginBottom = 56.693;
-inline constexpr double kMarginLeft = 56.693;
-inline constexpr double kMarginRight = 51.024;
+inline constexpr double kMarginTop = style::kMarginTop;
+inline constexpr double kMarginBottom = style::kMarginBottom;
+inline constexpr double kMarginLeft = style::kMarginLeft;
+inline constexpr double kMarginRight = style::kMarginRight;
 inline constexpr double kTextWidth = kPageWidth - kMarginLeft - kMarginRight;
 inline constexpr double kBodyTop = kMarginTop;
 inline constexpr double kBodyBottom = kPageHeight - kMarginBottom;
@@ -116,7 +118,7 @@ struct TUnit {
     int Block = -1;            // the report block it sets (-1 none)
     int Row = -1;              // a table row: its index in the block's rows
     double Shrinkable = 0;     // a figure: the height of its drawing, which may shrink to kLeastFigureScale
-    bool Floatable = false;    // a line of text that may move ahead of a figure that does not fit
+    bool Floatable = false;    // text, a table row or a section heading: may move ahead of a figure that does not fit
 };
 
 // The least a figure shrinks to fit the rest of a page.

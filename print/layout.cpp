@@ -25,8 +25,9 @@ namespace {
 
 using namespace print;
 
-const QColor kNavy(18, 38, 74);
-const QColor kHeaderShading(221, 235, 247);
+QColor Colour(style::TRgb c) { return QColor(c.Red, c.Green, c.Blue); }
+const QColor kNavy = Colour(style::kNavy);
+const QColor kHeaderShading = Colour(style::kHeaderShading);
 const QColor kRule(64, 64, 64);
 const QColor kHeaderGrey(90, 90, 90);
 
@@ -83,6 +84,7 @@ struct TTableText {
     std::vector<std::vector<QString>> Rows;
     std::vector<TFontId> Fonts;
     std::size_t Columns = 1;
+    std::vector<bool> Right;  // each column: set right-aligned (numbers)
 };
 
 // The document as units, flow by flow.
@@ -123,10 +125,8 @@ public:
             Units[first].KeepWithNext = true;
             Units[Units.size() - 2].KeepWithNext = true;
         }
-        if (text.trimmed().endsWith(u':'))
-            Units.back().KeepWithNext = true;
-        else
-            for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
+        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+        for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
     }
 
     void Space(double height)
@@ -142,7 +142,10 @@ public:
     {
         const TFontId font = level == 1 ? fHeading1 : fHeading2;
         const std::size_t first = Lines(font, text, 0, level == 1 ? 14 : 10, level == 1 ? kNavy : Qt::black);
-        for (std::size_t i = first; i < Units.size(); ++i) Units[i].KeepWithNext = true;
+        for (std::size_t i = first; i < Units.size(); ++i) {
+            Units[i].KeepWithNext = true;
+            Units[i].Floatable = level == 2;  // a section may move ahead of a figure, a chapter never
+        }
         Units[first].Heading = index;
         Units.back().Height += level == 1 ? 5 : 3;
     }
@@ -191,6 +194,7 @@ public:
                 most = std::max(most, cellLines[c].size());
             }
             TUnit& u = Units.emplace_back();
+            u.Floatable = true;  // a table moves ahead of a figure only whole
             const double lineHeight = F.LineHeight(font);
             u.Height = static_cast<double>(most) * lineHeight + 2 * kCellPadY;
             if (r == 0) {
@@ -204,10 +208,13 @@ public:
             }
             double x = 0;
             for (std::size_t c = 0; c < t.Columns; ++c) {
-                for (std::size_t l = 0; l < cellLines[c].size(); ++l)
-                    u.Items.push_back(TextItem(
-                        font, cellLines[c][l],
-                        QPointF(x + kCellPadX, kCellPadY + F.Ascent(font) + static_cast<double>(l) * lineHeight)));
+                const bool right = c < t.Right.size() && t.Right[c];
+                for (std::size_t l = 0; l < cellLines[c].size(); ++l) {
+                    const double left =
+                        right ? x + widths[c] - kCellPadX - F.Width(font, cellLines[c][l]) : x + kCellPadX;
+                    u.Items.push_back(TextItem(font, cellLines[c][l],
+                                               QPointF(left, kCellPadY + F.Ascent(font) + static_cast<double>(l) * lineHeight)));
+                }
                 TItem frame = BoxItem(TItem::Frame, QRectF(x, 0, widths[c], u.Height), kRule);
                 u.Items.push_back(frame);
                 x += widths[c];
@@ -343,9 +350,11 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
     TUnitWriter w(fonts);
     const std::vector<TReportBlock> blocks = ParseReport(lines);
     if (widths) widths->assign(blocks.size(), {});
+    const std::vector<std::string> titles = TableTitles(blocks);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const TReportBlock& b = blocks[i];
         const std::size_t first = w.Units.size();
+        std::size_t tableFirst = first;
         switch (b.Kind) {
         case TBlockKind::Heading: {
             const int level = b.Level == 1 ? 1 : 2;
@@ -360,19 +369,29 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
         case TBlockKind::Table: {
             TTableText table;
             table.Columns = std::max<std::size_t>(1, b.Columns);
+            table.Right = NumericColumns(b.Rows, table.Columns);
             for (std::size_t r = 0; r < b.Rows.size(); ++r) {
                 std::vector<QString>& cells = table.Rows.emplace_back();
                 for (const std::string& cell : b.Rows[r].Cells) cells.push_back(Typeset(cell));
                 table.Fonts.push_back(r == 0 || b.Rows[r].Total ? fTableBold : fTable);
             }
-            w.Table(table, 6);
+            // Its number and title above it, kept with its first rows.
+            if (!titles[i].empty()) {
+                const std::size_t title = w.Lines(fTableBold, Typeset(titles[i]), 0, 6);
+                for (std::size_t u = title; u < w.Units.size(); ++u) {
+                    w.Units[u].KeepWithNext = true;
+                    w.Units[u].Floatable = true;
+                }
+            }
+            tableFirst = w.Units.size();
+            w.Table(table, titles[i].empty() ? 6 : 2);
             if (widths) (*widths)[i] = w.LastWidths;
             break;
         }
         }
         for (std::size_t u = first; u < w.Units.size(); ++u) {
             w.Units[u].Block = static_cast<int>(i);
-            if (b.Kind == TBlockKind::Table) w.Units[u].Row = static_cast<int>(u - first);
+            if (b.Kind == TBlockKind::Table && u >= tableFirst) w.Units[u].Row = static_cast<int>(u - tableFirst);
         }
         // The text that introduces a table stays with its first rows.
         std::size_t next = i + 1;
@@ -380,7 +399,6 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
         if (w.Units.size() > first && next < blocks.size() && blocks[next].Kind == TBlockKind::Table &&
             (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)) {
             w.Units.back().KeepWithNext = true;
-            for (std::size_t u = first; u < w.Units.size(); ++u) w.Units[u].Floatable = false;
         }
     }
     const std::size_t signature = w.Units.size();

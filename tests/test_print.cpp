@@ -65,6 +65,7 @@ protected:
             TPrinted& d = Docs[static_cast<std::size_t>(type)];
             ApplyBuildingDefaults(d.Input, type);
             if (type == btHall) d.Input.ProjectName = std::string(kOddName);
+            if (type == btMultiStorey) d.Input.Designer = "Projektni biro Žirje d.o.o.";
             TResults results;
             Calculate(d.Input, results, &d.Lines);
             d.Path = Dir->filePath(QStringLiteral("r%1.pdf").arg(type));
@@ -298,6 +299,93 @@ TEST_F(Print, ExportWritesWholeOrNothing)
     EXPECT_FALSE(text.contains(QStringLiteral("1. Prvi")));
     EXPECT_FALSE(progress.empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
+}
+
+// The outline has every heading on its page, each contents entry links to
+// that page, and the information names the author, the subject and the
+// language.
+TEST_F(Print, BookmarksLinksAndInformation)
+{
+    for (const TPrinted& d : Docs) {
+        SCOPED_TRACE(d.Path.toStdString());
+        const QString xml = Tool(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"),
+                                                             QStringLiteral("-stdout"), d.Path});
+        std::vector<std::pair<QString, int>> outline;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QStringLiteral("<item page=\"(\\d+)\">([^<]*)</item>")).globalMatch(xml))
+            outline.emplace_back(m.captured(2).replace(QStringLiteral("&amp;"), QStringLiteral("&")), m.captured(1).toInt());
+        const std::vector<TReportBlock> headings = Headings(d.Lines);
+        ASSERT_EQ(outline.size(), headings.size());
+        std::size_t page = 2;
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            const QString text = Q(TypesetText(headings[i].Text)).simplified();
+            EXPECT_EQ(outline[i].first.simplified(), text);
+            while (page < d.Pages.size() && !d.Pages[page].contains(text)) ++page;
+            EXPECT_EQ(outline[i].second, static_cast<int>(page) + 1) << headings[i].Text;
+        }
+        // Each page number of the contents is a link to its page.
+        int links = 0;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QStringLiteral("<a href=\"[^\"#]*#(\\d+)\">(?:<b>)?(\\d+)(?:</b>)?</a></text>")).globalMatch(xml)) {
+            EXPECT_EQ(m.captured(1), m.captured(2));
+            ++links;
+        }
+        EXPECT_EQ(links, static_cast<int>(headings.size()));
+
+        const QString info = Tool(QStringLiteral("pdfinfo"), {d.Path});
+        EXPECT_TRUE(info.contains(QStringLiteral("Subject:         Analiza opterećenja – ") +
+                                  Q(OptionText(static_cast<TBuildingType>(d.Input.BuildType)))))
+            << info.toStdString();
+        EXPECT_EQ(info.contains(QStringLiteral("Author:          Projektni biro Žirje d.o.o.")),
+                  d.Input.BuildType == btMultiStorey);
+        EXPECT_TRUE(Tool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), d.Path})
+                        .contains(QStringLiteral("\"/Lang\": \"u:hr\"")));
+    }
+}
+
+// No caret is left of an exponent, a number never ends a line whose next
+// line starts with its unit, and no page but the title, the contents, the
+// last and a page before a chapter heading (or before figures only) is more
+// than a quarter empty.
+TEST_F(Print, ExponentsUnitsAndFilledPages)
+{
+    const QRegularExpression unitFirst(QStringLiteral("^(kN|kNm|kPa|m|mm|cm|m²|m³|kN/m|kN/m²|kN/m³|s|Hz|°|°C|1/K|%)([ .,;:)]|$)"));
+    for (const TPrinted& d : Docs) {
+        SCOPED_TRACE(d.Path.toStdString());
+        for (const QString& page : d.Pages) EXPECT_FALSE(page.contains(u'^')) << page.toStdString();
+        const QStringList lines = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), d.Path, QStringLiteral("-")})
+                                      .split(u'\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString before = lines[i - 1].trimmed(), after = lines[i].trimmed();
+            EXPECT_FALSE(!before.isEmpty() && before.back().isDigit() && unitFirst.match(after).hasMatch())
+                << before.toStdString() << " / " << after.toStdString();
+        }
+
+        const QString bbox = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), d.Path, QStringLiteral("-")});
+        const QStringList pages = bbox.split(QStringLiteral("<page ")).mid(1);
+        ASSERT_EQ(pages.size(), d.Count());
+        std::vector<QString> chapters;
+        for (const TReportBlock& h : Headings(d.Lines))
+            if (h.Level == 1) chapters.push_back(Q(TypesetText(h.Text)).simplified());
+        const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\""));
+        // Text a page could hold: the paragraphs' first words.
+        std::vector<QString> texts;
+        for (const TReportBlock& b : ParseReport(d.Lines))
+            if (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)
+                texts.push_back(Q(TypesetText(b.Text)).simplified().left(20));
+        for (int p = 2; p + 1 < d.Count(); ++p) {
+            // Exempt: a page before a chapter heading, or before a page of
+            // figures only (nothing after them could fill it).
+            const QString& next = d.Pages[static_cast<std::size_t>(p + 1)];
+            if (std::any_of(chapters.begin(), chapters.end(), [&](const QString& c) { return next.contains(c); })) continue;
+            if (std::none_of(texts.begin(), texts.end(), [&](const QString& t) { return next.contains(t); })) continue;
+            double bottom = kBodyTop;
+            for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
+                if (m.captured(1).toDouble() > kBodyTop && m.captured(2).toDouble() < kBodyBottom)
+                    bottom = std::max(bottom, m.captured(2).toDouble());
+            EXPECT_LE((kBodyBottom - bottom) / (kBodyBottom - kBodyTop), 0.25) << "page " << p + 1;
+        }
+    }
 }
 
 // --- Line breaking and pagination --------------------------------------------

@@ -19,6 +19,7 @@
 
 #include "calc/calculate.h"
 #include "calc/defaults.h"
+#include "print/layout.h"
 #include "word/export.h"
 #include "tests/qt_environment.h"
 
@@ -476,41 +477,37 @@ TEST_F(Word, FullReportOfEachBuildingType)
         ExportToWord(lines, in, results, ReportLogo(), file, "Korvanta Analyzer", {});
         TDocx d(Path("full.docx"));
 
-        // The expected body from the lines alone.
+        // The expected body from the report's blocks, in the order the page
+        // layout sets them (a figure may follow the text after it):
         // "H1 ...", "H2 ...", "P ...", "M ..." (formula), "F caption", and
         // "T " + the cells, ";" between cells and "/" between rows, short
         // rows filled up with empty cells.
+        const std::vector<TReportBlock> blocks = ParseReport(lines);
+        const TReportPages pages = LayOutReport(lines, in, ReportLogo(), "Korvanta Analyzer");
+        ASSERT_EQ(pages.Order.size(), blocks.size());
+        const std::vector<std::string> titles = TableTitles(blocks);
         std::vector<QString> expected;
-        std::vector<std::vector<std::string>> table;
-        auto endTable = [&] {
-            if (table.empty()) return;
-            std::size_t columns = 0;
-            for (const auto& row : table) columns = std::max(columns, row.size());
-            QStringList rows;
-            for (auto& row : table) {
-                row.resize(columns);
-                QStringList cells;
-                for (const std::string& c : row) cells << Typeset(c);
-                rows << cells.join(u';');
+        for (int i : pages.Order) {
+            const TReportBlock& b = blocks[static_cast<std::size_t>(i)];
+            if (!titles[static_cast<std::size_t>(i)].empty()) expected.push_back(Q("P ") + Typeset(titles[static_cast<std::size_t>(i)]));
+            switch (b.Kind) {
+            case TBlockKind::Heading: expected.push_back((b.Level == 1 ? Q("H1 ") : Q("H2 ")) + Typeset(b.Text)); break;
+            case TBlockKind::Paragraph: expected.push_back(Q("P ") + Typeset(b.Text)); break;
+            case TBlockKind::Formula: expected.push_back(Q("M ") + Typeset(b.Text)); break;
+            case TBlockKind::Figure: expected.push_back(Q("F ") + Typeset(b.Caption)); break;
+            case TBlockKind::Blank: break;
+            case TBlockKind::Table: {
+                QStringList rows;
+                for (const TTableRow& row : b.Rows) {
+                    QStringList cells;
+                    for (std::size_t c = 0; c < b.Columns; ++c) cells << (c < row.Cells.size() ? Typeset(row.Cells[c]) : QString());
+                    rows << cells.join(u';');
+                }
+                expected.push_back(Q("T ") + rows.join(u'/'));
+                break;
             }
-            expected.push_back(Q("T ") + rows.join(u'/'));
-            table.clear();
-        };
-        for (const std::string& l : lines) {
-            if (!l.empty() && l[0] == '|') {
-                table.push_back(SplitCells(l.substr(1)));
-                continue;
             }
-            endTable();
-            if (l.empty()) continue;
-            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + Typeset(l.substr(3)));
-            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + Typeset(l.substr(3)));
-            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + Typeset(l.substr(2)));
-            else if (l.rfind("@img:", 0) == 0)
-                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : Typeset(l.substr(l.find('|') + 1))));
-            else expected.push_back(Q("P ") + Typeset(l));
         }
-        endTable();
 
         // The same from the document, from the first heading on; empty
         // paragraphs and the signature block left out.
@@ -702,8 +699,11 @@ TEST_F(Word, PageRulesExponentsAndFooter)
     int leadIns = 0, figures = 0;
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
         const QString text = TextOf(blocks[i]);
-        if (blocks[i + 1].tagName() == u"w:tbl" && (text == u"Slojevi:" || text == u"uvod")) {
+        // The lead-in, the table's number and title, the table.
+        if (i + 2 < blocks.size() && blocks[i + 2].tagName() == u"w:tbl" && (text == u"Slojevi:" || text == u"uvod")) {
             EXPECT_TRUE(kept(blocks[i])) << text.toStdString();
+            EXPECT_TRUE(TextOf(blocks[i + 1]).startsWith(Q("Tablica 1.")));
+            EXPECT_TRUE(kept(blocks[i + 1]));
             ++leadIns;
         }
         if (!Elements(blocks[i], Q("w:drawing")).empty()) {

@@ -9,6 +9,7 @@
 #include "draw/draw.h"
 #include "draw/svg.h"
 #include "print/layout.h"
+#include "print/style.h"
 
 // The built-in images of this library (word.qrc); a static library has to
 // register them itself.
@@ -19,8 +20,9 @@ namespace kv {
 namespace {
 
 // Colours of the report.
-constexpr int kNavy = WordColor(18, 38, 74);
-constexpr int kHeaderShading = WordColor(221, 235, 247);
+constexpr int Colour(style::TRgb c) { return WordColor(c.Red, c.Green, c.Blue); }
+constexpr int kNavy = Colour(style::kNavy);
+constexpr int kHeaderShading = Colour(style::kHeaderShading);
 
 constexpr double kLogoWidthPt = 330;    // points
 constexpr double kFigureWidthPt = 470;  // points
@@ -134,7 +136,8 @@ void TWordReportWriter::TypeLine(std::string_view text)
 }
 
 void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size_t columns,
-                                   const std::vector<int>& rowPages, const std::vector<double>& widths)
+                                   const std::vector<int>& rowPages, const std::vector<double>& widths,
+                                   std::string_view title)
 {
     if (rows.empty()) return;
     const int nColumns = static_cast<int>(std::max<std::size_t>(columns, 1));
@@ -153,6 +156,18 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
             PendingBreak = true;
         }
         ResetParagraph(wsNormal);
+        if (s == 0 && !title.empty()) {
+            // Its number and title, on the page of its first rows.
+            Sel.ParagraphFormat().SetKeepWithNext(true);
+            if (Body) {
+                Sel.ParagraphFormat().SetLineHeight(kTableLine);
+                Sel.ParagraphFormat().SetSpaceAfter(kBodySpaceAfter);
+            }
+            Sel.Font().SetBold(true);
+            Sel.Font().SetSize(style::kTableSize);
+            TypeLine(title);
+            ResetParagraph(wsNormal);
+        }
         if (PendingBreak) {
             // A paragraph of a point that only starts the page: a table
             // cannot start one itself.
@@ -169,7 +184,7 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
         const int nRows = static_cast<int>(piece.size());
         TWordTableRef table = Doc.AddTable(Sel.Range(), nRows, nColumns);
         table.SetBorders(true);
-        table.SetFontSize(9);
+        table.SetFontSize(style::kTableSize);
         table.SetSpaceAfter(0);
         table.SetSpaceBefore(0);
         if (Body) table.SetLineHeight(kTableLine);
@@ -229,7 +244,7 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     ResetParagraph(wsNormal);
     Sel.ParagraphFormat().SetAlignment(waCenter);
     Sel.Font().SetItalic(true);
-    Sel.Font().SetSize(9);
+    Sel.Font().SetSize(style::kCaptionSize);
     TypeLine(caption);
     ResetParagraph(wsNormal);
 }
@@ -270,7 +285,8 @@ void TWordReportWriter::RenderBlock(const TReportBlock& block, int index)
         static const std::vector<double> kNoWidths;
         const bool planned = Pages && index >= 0 && at < Pages->RowPages.size();
         WriteTable(block.Rows, block.Columns, planned ? Pages->RowPages[at] : kNoPages,
-                   planned && at < Pages->ColumnWidths.size() ? Pages->ColumnWidths[at] : kNoWidths);
+                   planned && at < Pages->ColumnWidths.size() ? Pages->ColumnWidths[at] : kNoWidths,
+                   index >= 0 && at < Titles.size() ? std::string_view(Titles[at]) : std::string_view());
         break;
     }
     case TBlockKind::Figure:
@@ -298,20 +314,19 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
 
     w.ReportProgress("Pokretanje programa Word...");
 
-    // Page: 2,0 cm on three sides, 1,8 cm on the right.
-    doc.SetTopMargin(56.7);
-    doc.SetBottomMargin(56.7);
-    doc.SetLeftMargin(56.7);
-    doc.SetRightMargin(51.0);
+    doc.SetTopMargin(style::kMarginTop);
+    doc.SetBottomMargin(style::kMarginBottom);
+    doc.SetLeftMargin(style::kMarginLeft);
+    doc.SetRightMargin(style::kMarginRight);
 
     doc.StyleFont(wsNormal).Name = QStringLiteral("Calibri");
-    doc.StyleFont(wsNormal).Size = 10.5;
+    doc.StyleFont(wsNormal).Size = style::kBodySize;
     doc.StyleFont(wsHeading1).Color = kNavy;
-    doc.StyleFont(wsHeading1).Size = 14;
-    doc.StyleFont(wsHeading2).Size = 12;
+    doc.StyleFont(wsHeading1).Size = style::kHeading1Size;
+    doc.StyleFont(wsHeading2).Size = style::kHeading2Size;
 
     doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle)));
-    doc.SetHeaderFontSize(8);
+    doc.SetHeaderFontSize(style::kHeaderSize);
     doc.AddPageNumbers(waCenter, true);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
 
@@ -328,15 +343,15 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
         sel.TypeParagraph();
     }
     for (int i = 0; i < 4; ++i) sel.TypeParagraph();
-    sel.Font().SetSize(26);
+    sel.Font().SetSize(style::kTitleSize);
     sel.Font().SetBold(true);
     sel.Font().SetColor(kNavy);
     w.TypeLine(kReportTitle);
-    sel.Font().SetSize(14);
+    sel.Font().SetSize(style::kSubtitleSize);
     sel.Font().SetBold(false);
     w.TypeLine(OptionText(static_cast<TBuildingType>(input.BuildType)));
     sel.TypeParagraph();
-    sel.Font().SetSize(18);
+    sel.Font().SetSize(style::kProjectSize);
     sel.Font().SetBold(true);
     w.TypeLine(input.ProjectName);
     sel.Font().SetBold(false);
@@ -366,7 +381,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     sel.ParagraphFormat().SetPageBreakBefore(true);
     sel.ParagraphFormat().SetLineHeight(16);
     sel.ParagraphFormat().SetSpaceAfter(8);
-    sel.Font().SetSize(14);
+    sel.Font().SetSize(style::kContentsTitleSize);
     sel.Font().SetBold(true);
     w.TypeLine(kContentsTitle);
     w.ResetParagraph(wsNormal);
@@ -377,6 +392,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     w.StartBody();
     const std::vector<TReportBlock> blocks = ParseReport(lines);
     const std::size_t keptFrom = KeptFrom(blocks);
+    w.SetTableTitles(TableTitles(blocks));
     // The blocks in the layout's order: a figure that headed the next page
     // comes after the text that filled the page before it.
     std::vector<int> order = pages.Order;

@@ -75,8 +75,11 @@ public:
     // shaded and repeated on every page, a total row bold, no row split
     // across pages. `rowPages` (may be empty) gives each row's page: the
     // table continues on a new page, its header row first, where they change.
+    // `title` (may be empty) stands above it, kept with its first rows.
     void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns, const std::vector<int>& rowPages = {},
-                    const std::vector<double>& widths = {});
+                    const std::vector<double>& widths = {}, std::string_view title = {});
+    // The number and title of each block that is a table (TableTitles).
+    void SetTableTitles(std::vector<std::string> titles) { Titles = std::move(titles); }
     // Draws the figure, inserts it as a centred picture (at `scale` of its
     // full width) and types its caption.
     void InsertFigure(std::string_view name, std::string_view caption, double scale = 1);
@@ -98,6 +101,7 @@ private:
     bool Body = false;
     bool PendingBreak = false;
     bool LeadIn = false;
+    std::vector<std::string> Titles;
     // Applies a pending page break to the paragraph at the insertion point.
     void StartParagraph();
     // Whether the block at the index starts a later page than the one being
