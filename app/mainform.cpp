@@ -42,6 +42,7 @@
 #include "print/layout.h"
 #include "project/binding.h"
 #include "project/fields.h"
+#include "project/listing.h"
 #include "project/projectfile.h"
 #include "project/text.h"
 #include "word/export.h"
@@ -840,7 +841,7 @@ double TMainForm::GetNumber(std::string_view key)
     try {
         return kv::GetNumber(PageValues(), key);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        FocusField(FindField(error.Field()));
         throw;
     }
 }
@@ -851,7 +852,7 @@ std::int32_t TMainForm::GetInteger(std::string_view key)
     try {
         return kv::GetInteger(PageValues(), key);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        FocusField(FindField(error.Field()));
         throw;
     }
 }
@@ -909,7 +910,7 @@ void TMainForm::ReadInput(TInput& input)
     try {
         kv::ReadInput(PageValues(), input);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        FocusField(FindField(error.Field()));
         throw;
     }
 }
@@ -997,7 +998,7 @@ void TMainForm::CalculateCommand()
     try {
         Input = TInput{};
         ReadInput(Input);
-        Calculate(Input, Results, &ReportLines);
+        CalculateReport(Input, Results, ReportLines);
         ResultsValid = true;
         RenderReport();
         UpdateStaleBand();
@@ -1013,7 +1014,7 @@ void TMainForm::CalculateCommand()
     } catch (const std::exception& error) {
         InvalidateResults();
         // A failed input check shows the first field it names, on its page.
-        if (const auto* input = dynamic_cast<const TInputError*>(&error)) FocusField(FindField(input->Field()));
+        if (const auto* input = dynamic_cast<const TFieldError*>(&error)) FocusField(FindField(input->Field()));
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
 }

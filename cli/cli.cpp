@@ -20,6 +20,7 @@
 #include "cli/json.h"
 #include "cli/outfile.h"
 #include "project/binding.h"
+#include "project/listing.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
@@ -260,7 +261,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TReportLines lines;
     try {
         ReadInput(pages, input);
-        Calculate(input, results, &lines);
+        CalculateReport(input, results, lines);
     } catch (const TKvError& e) {
         err << e.what() << "\n";
         return exRejected;

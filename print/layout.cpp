@@ -12,7 +12,7 @@
 #include <QSaveFile>
 
 #include "calc/blocks.h"
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/outputpath.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
@@ -210,7 +210,7 @@ public:
     }
 
     // Right-aligned lines kept on the page of the unit before them.
-    void Signature()
+    void Signature(const std::vector<std::string>& lines)
     {
         for (auto it = Units.rbegin(); it != Units.rend(); ++it)
             if (!it->Space) {
@@ -219,7 +219,7 @@ public:
             }
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 28;
-        for (std::string_view line : kSignatureLines) {
+        for (const std::string& line : lines) {
             if (!line.empty()) {
                 TItem item = TextItem(fBody, Q(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
                 item.RightAligned = true;
@@ -305,7 +305,8 @@ std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContent
 }
 
 // The report blocks and the signature; `entries` receives the headings.
-std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std::vector<TContentsEntry>& entries)
+std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, const std::vector<std::string>& signature,
+                             std::vector<TContentsEntry>& entries)
 {
     TUnitWriter w(fonts);
     for (const TReportBlock& b : ParseReport(lines)) {
@@ -333,7 +334,7 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
         }
         }
     }
-    w.Signature();
+    w.Signature(signature);
     return std::move(w.Units);
 }
 
@@ -372,13 +373,14 @@ int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInp
     std::vector<std::vector<TItem>> pages;
     Paginate(TitleUnits(fonts, input, logo, programTitle), pages, 0);
     std::vector<TContentsEntry> entries;
-    const std::vector<TUnit> body = BodyUnits(fonts, lines, entries);
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
+    const std::vector<TUnit> body = BodyUnits(fonts, lines, ReportSignatureLines(input, today), entries);
     Paginate(ContentsUnits(fonts, entries), pages, pages.size());
     const std::vector<int> headingPages = Paginate(body, pages, pages.size());
 
     const int count = static_cast<int>(pages.size());
     // A header too long for the line loses its middle.
-    QString header = Q(ReportHeaderText(input.ProjectName, programTitle));
+    QString header = Q(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo));
     if (fonts.Width(fHeader, header) > kTextWidth)
         header = QFontMetricsF(fonts.Font(fHeader), &device)
                      .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());

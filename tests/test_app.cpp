@@ -146,9 +146,9 @@ private slots:
         QCOMPARE(Form->Pages->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form->Pages->tabText(i).remove(QLatin1Char('&')), tabs[i]);
 
-        // 53 registered fields: 2 text + 34 number edits, 13 lists, 4 check boxes.
-        QCOMPARE(Form->FieldKeys.size(), std::size_t{53});
-        QCOMPARE(Form->FieldLabels.size(), 53);
+        // 59 registered fields: 8 text + 34 number edits, 13 lists, 4 check boxes.
+        QCOMPARE(Form->FieldKeys.size(), std::size_t{59});
+        QCOMPARE(Form->FieldLabels.size(), 59);
         int edits = 0, lists = 0, boxes = 0;
         for (const auto& [key, control] : Form->FieldKeys) {
             edits += qobject_cast<QLineEdit*>(control) != nullptr;

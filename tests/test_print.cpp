@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -65,6 +66,13 @@ protected:
             TPrinted& d = Docs[static_cast<std::size_t>(type)];
             ApplyBuildingDefaults(d.Input, type);
             if (type == btHall) d.Input.ProjectName = std::string(kOddName);
+            if (type == btMultiStorey) {  // a submission's identification
+                d.Input.Location = "Zagreb";
+                d.Input.Investor = "Grad Zagreb";
+                d.Input.Engineer = "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234";
+                d.Input.ProjectNo = "42/2026";
+                d.Input.Phase = "Glavni projekt";
+            }
             TResults results;
             Calculate(d.Input, results, &d.Lines);
             d.Path = Dir->filePath(QStringLiteral("r%1.pdf").arg(type));
@@ -113,7 +121,7 @@ TEST_F(Print, HeadingsInOrderOnThePagesTheContentsGive)
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
         ASSERT_GE(d.Count(), 4);
-        EXPECT_TRUE(d.Pages[1].startsWith(Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle)).simplified() + u' ' +
+        EXPECT_TRUE(d.Pages[1].startsWith(Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle, d.Input.ProjectNo)).simplified() + u' ' +
                                           Q(kContentsTitle)))
             << d.Pages[1].left(200).toStdString();
 
@@ -154,7 +162,7 @@ TEST_F(Print, EveryPageAfterTheTitleHasTheHeaderAndItsNumber)
 {
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
-        const QString header = Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle)).simplified();
+        const QString header = Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle, d.Input.ProjectNo)).simplified();
         EXPECT_FALSE(d.Pages[0].contains(header));
         EXPECT_FALSE(d.Pages[0].endsWith(QStringLiteral("1 / %1").arg(d.Count())));
         for (int p = 2; p <= d.Count(); ++p) {
@@ -185,6 +193,26 @@ TEST_F(Print, EveryWordOfEveryTableCellIsPrintedWhole)
         for (const auto& [label, value] : ReportTitleRows(d.Input, "", kProgramTitle))
             EXPECT_TRUE(d.Pages[0].contains(Q(label) + u' ' + Q(value).simplified())) << label << " " << value;
     }
+}
+
+// The identification on the title page (only the fields entered), under the
+// signature and in the running header.
+TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
+{
+    const TPrinted& d = Docs[btMultiStorey];
+    const QString title = d.Pages[0];
+    for (const char* row : {"Investitor Grad Zagreb", "Odgovorna osoba i broj ovlaštenja Ivana Kovač",
+                            "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb"})
+        EXPECT_TRUE(title.contains(Q(row))) << row;
+    for (const char* absent : {"Projektant (tvrtka)", "Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
+    EXPECT_FALSE(Docs[btFamilyHouse].Pages[0].contains(QStringLiteral("Investitor")));
+    EXPECT_TRUE(d.Pages[1].contains(QStringLiteral("| T.D. 42/2026 |")));
+
+    const QString last = d.Pages.back();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy."));
+    EXPECT_TRUE(last.contains(QStringLiteral("Izradio: Ivana Kovač, dipl. ing. građ., ovl. br. G 1234")))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Mjesto i datum: Zagreb, ") + today)) << last.toStdString();
 }
 
 TEST_F(Print, FiguresAreVectorsWithReadableLabelsAndFontsAreEmbedded)
