@@ -2,7 +2,7 @@
 // reach the figures.
 #include <QGuiApplication>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "draw/draw.h"
 #include "draw/figures.h"
 
