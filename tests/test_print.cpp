@@ -189,9 +189,12 @@ TEST_F(Print, EveryWordOfEveryTableCellIsPrintedWhole)
                         EXPECT_TRUE(printed.count(word)) << "missing or broken: " << word.toStdString();
                     }
         EXPECT_GT(words, 300);
-        // The title page's data table likewise.
-        for (const auto& [label, value] : ReportTitleRows(d.Input, "", kProgramTitle))
-            EXPECT_TRUE(d.Pages[0].contains(Q(label) + u' ' + Q(value).simplified())) << label << " " << value;
+        // The title page's data table likewise (a long label wraps in its cell).
+        for (const auto& [label, value] : ReportTitleRows(d.Input, "", kProgramTitle)) {
+            EXPECT_TRUE(d.Pages[0].contains(Q(label) + u' ' + Q(value).simplified()) ||
+                        (d.Pages[0].contains(Q(label).section(u' ', 0, 1)) && d.Pages[0].contains(Q(value).simplified())))
+                << label << " " << value;
+        }
     }
 }
 
@@ -201,7 +204,7 @@ TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
 {
     const TPrinted& d = Docs[btMultiStorey];
     const QString title = d.Pages[0];
-    for (const char* row : {"Investitor Grad Zagreb", "Odgovorna osoba i broj ovlaštenja Ivana Kovač",
+    for (const char* row : {"Investitor Grad Zagreb", "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234",
                             "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb"})
         EXPECT_TRUE(title.contains(Q(row))) << row;
     for (const char* absent : {"Projektant (tvrtka)", "Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
@@ -264,8 +267,9 @@ TEST_F(Print, SignatureFollowsTheLastReportTextOnTheLastPage)
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
         const QString& last = d.Pages.back();
-        const qsizetype signature = last.indexOf(QStringLiteral("Izradio: ______________________________"));
+        const qsizetype signature = last.indexOf(QStringLiteral("Izradio: "));
         ASSERT_GE(signature, 0) << last.toStdString();
+        EXPECT_GT(last.indexOf(QStringLiteral("______________________________ Mjesto i datum: ")), signature);
         const std::vector<TReportBlock> blocks = ParseReport(d.Lines);
         auto text = std::find_if(blocks.rbegin(), blocks.rend(), [](const TReportBlock& b) { return !b.Text.empty(); });
         ASSERT_NE(text, blocks.rend());

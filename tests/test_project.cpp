@@ -122,8 +122,8 @@ TEST(FieldTable, PagesHoldTheirRowsInConstructionOrder)
     const auto& first = pages[0].Rows;
     EXPECT_EQ(first[0].Kind, rkHeading);
     EXPECT_EQ(first[0].Text, "Projekt");
-    EXPECT_EQ(first[10].Kind, rkNextColumn);
-    EXPECT_EQ(first[11].Text, "Krov i lokacija");
+    EXPECT_EQ(first[16].Kind, rkNextColumn);
+    EXPECT_EQ(first[17].Text, "Krov i lokacija");
     EXPECT_EQ(first.back().Kind, rkHint);
     ASSERT_EQ(pages[1].Rows.size(), 1u);
     EXPECT_EQ(pages[1].Rows[0].Kind, rkLayerGrids);
@@ -470,7 +470,8 @@ TEST_F(ProjectFile, LayoutSectionBySection)
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(Q("\r\n")));
 
     const std::string head = "[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n"
-                             "Location=Zagreb\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
+                             "Location=Zagreb\r\nInvestor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\n"
+                             "Revision=\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
     EXPECT_EQ(S(text).substr(0, head.size()), head);
     for (const char* entry :
          {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=-1\r\n",
