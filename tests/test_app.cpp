@@ -162,7 +162,7 @@ private slots:
             lists += qobject_cast<QComboBox*>(control) != nullptr;
             boxes += qobject_cast<QCheckBox*>(control) != nullptr;
         }
-        QCOMPARE(edits, 36);
+        QCOMPARE(edits, 42);
         QCOMPARE(lists, 13);
         QCOMPARE(boxes, 4);
         QCOMPARE(Form->FieldKeys[4].first, QStringLiteral("B"));
