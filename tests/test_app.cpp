@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(edits, 42);
         QCOMPARE(lists, 13);
         QCOMPARE(boxes, 4);
-        QCOMPARE(Form->FieldKeys[4].first, QStringLiteral("B"));
-        QCOMPARE(Form->FieldLabels[4], QStringLiteral("Širina / raspon B"));
+        QCOMPARE(Form->FieldKeys[10].first, QStringLiteral("B"));
+        QCOMPARE(Form->FieldLabels[10], QStringLiteral("Širina / raspon B"));
         QCOMPARE(Form->FieldControl("b"), Form->FieldControl("B"));
         try {
             Form->FieldControl("Bx");
