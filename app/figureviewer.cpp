@@ -22,7 +22,7 @@
 #include <QWheelEvent>
 
 #include "app/dialogs.h"
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
 #include "project/text.h"

@@ -345,7 +345,7 @@ double TMainForm::GetNumber(std::string_view key)
     try {
         return kv::GetNumber(PageValues(), key);
     } catch (const TFieldError& error) {
-        Pages->FocusField(error.Field);
+        Pages->FocusField(FindField(error.Field()));
         throw;
     }
 }
@@ -356,7 +356,7 @@ std::int32_t TMainForm::GetInteger(std::string_view key)
     try {
         return kv::GetInteger(PageValues(), key);
     } catch (const TFieldError& error) {
-        Pages->FocusField(error.Field);
+        Pages->FocusField(FindField(error.Field()));
         throw;
     }
 }
@@ -405,7 +405,7 @@ void TMainForm::ReadInput(TInput& input)
     try {
         kv::ReadInput(PageValues(), input);
     } catch (const TFieldError& error) {
-        Pages->FocusField(error.Field);
+        Pages->FocusField(FindField(error.Field()));
         throw;
     }
 }

@@ -15,7 +15,7 @@ namespace {
 void Require(const char* message, std::initializer_list<std::pair<const char*, bool>> fields)
 {
     for (const auto& [key, passes] : fields)
-        if (!passes) throw TInputError(message, key);
+        if (!passes) throw TFieldError(key, message);
 }
 
 // The input checks, in order; the first one that fails stops the calculation.
@@ -107,7 +107,7 @@ void Compute(const TInput& in, TResults& r)
 
 // The chapters of the report. Every value they print is computed and
 // checked by then: writing cannot fail.
-void Write(const TInput& in, const TResults& r, TReportLines& lines)
+void Write(const TInput& in, const TResults& r, TReportLines& lines, const TInputListing* listing)
 {
     TReport w(&lines);
     const TScopeNotes notes = ScopeNotes(in, r);
@@ -124,6 +124,8 @@ void Write(const TInput& in, const TResults& r, TReportLines& lines)
     WriteSummary(in, r, notes, w);
     WriteScopeNotes(notes, w);  // chapter 10, only outside a limit
     WriteClosingNote(w);
+    if (listing) WriteInputAppendix(*listing, w);
+    WriteLevelAppendix(r, w);
 }
 
 // Resets a record to all zero by copying an empty one over it: its texts
@@ -141,14 +143,14 @@ double EffectiveRoofAngle(const TInput& Input)
     return Input.RoofType == rtFlat ? 0.0 : Input.RoofAngle;
 }
 
-void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines)
+void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines, const TInputListing* Listing)
 {
     Reset(Results);
     try {
         Compute(Input, Results);
         // The report is written over the lines of the last one, so that their
         // memory serves again.
-        if (Lines) Write(Input, Results, *Lines);
+        if (Lines) Write(Input, Results, *Lines, Listing);
     } catch (...) {
         // Nothing half-computed or half-written survives a failure.
         Reset(Results);

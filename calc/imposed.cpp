@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "calculate.h"
+#include "error.h"
 #include "chapters.h"
 
 namespace kv {

@@ -222,9 +222,13 @@ inline double DefaultFloorLoad(std::int32_t category) { return OptionRow(kFloorC
 
 struct TInput {
     std::string ProjectName;
-    std::string Investor;  // kept for the file layout; no page edits it
+    std::string Investor;   // who the building is designed for
     std::string Location;
-    std::string Designer;  // kept for the file layout; no page edits it
+    std::string Designer;   // design firm
+    std::string Engineer;   // responsible engineer with licence number
+    std::string ProjectNo;  // project number (T.D.)
+    std::string Phase;      // design phase, e.g. "Glavni projekt"
+    std::string Revision;
     std::int32_t BuildType = btFamilyHouse;  // TBuildingType
     double B = 0;          // width (span), across the ridge        [m]
     double L = 0;          // length                                [m]

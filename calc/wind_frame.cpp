@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calculate.h"
+#include "error.h"
 #include "chapters.h"
 
 namespace kv {

@@ -24,6 +24,7 @@
 #include "cli/json.h"
 #include "cli/outfile.h"
 #include "project/binding.h"
+#include "project/listing.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
@@ -384,7 +385,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TReportLines lines;
     try {
         ReadInput(pages, input);
-        Calculate(input, results, &lines);
+        CalculateReport(input, results, lines);
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exRejected;

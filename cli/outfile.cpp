@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/outputpath.h"
 
 namespace kv {

@@ -2,7 +2,7 @@
 // Word and PDF reports and the command line reach the figures.
 #include <QGuiApplication>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "draw/draw.h"
 
 namespace kv {

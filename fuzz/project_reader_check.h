@@ -8,7 +8,7 @@
 #include <charconv>
 #include <string>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "project/binding.h"
 #include "project/projectfile.h"
 
@@ -60,7 +60,7 @@ inline std::string OpenCarefully(const std::string& path, int type)
     try {
         ReadInput(pages, input);
     } catch (const TFieldError& e) {
-        return "field: " + std::to_string(e.Field) + " " + e.what();
+        return "field: " + e.Field() + " " + e.what();
     } catch (const TKvError& e) {
         return std::string("field: ") + e.what();
     }
@@ -77,7 +77,7 @@ inline std::string OpenInBatch(const std::string& path, int type, TProjectFileRe
     try {
         ReadInput(reader.Entries(), input);
     } catch (const TFieldError& e) {
-        return "field: " + std::to_string(e.Field) + " " + e.what();
+        return "field: " + e.Field() + " " + e.what();
     } catch (const TKvError& e) {
         return std::string("field: ") + e.what();
     }

@@ -13,7 +13,7 @@
 #include <QSaveFile>
 
 #include "calc/blocks.h"
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/outputpath.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
@@ -244,7 +244,7 @@ public:
 
     // Right-aligned lines kept on the page of the last lines before them:
     // the closing note and the result lines above it.
-    void Signature()
+    void Signature(const std::vector<std::string>& lines)
     {
         constexpr int kKeptUnits = 4;
         int kept = 0;
@@ -255,7 +255,7 @@ public:
             }
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 28;
-        for (std::string_view line : kSignatureLines) {
+        for (const std::string& line : lines) {
             if (!line.empty()) {
                 TItem item = TextItem(fBody, Q(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
                 item.RightAligned = true;
@@ -343,8 +343,8 @@ std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContent
 
 // The report blocks and the signature; `entries` receives the headings.
 // `widths`, when given, receives each table block's column widths.
-std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std::vector<TContentsEntry>& entries,
-                             std::vector<std::vector<double>>* widths = nullptr)
+std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, const std::vector<std::string>& signature,
+                             std::vector<TContentsEntry>& entries, std::vector<std::vector<double>>* widths = nullptr)
 {
 
     TUnitWriter w(fonts);
@@ -401,9 +401,9 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
             w.Units.back().KeepWithNext = true;
         }
     }
-    const std::size_t signature = w.Units.size();
-    w.Signature();
-    for (std::size_t u = signature; u < w.Units.size(); ++u) w.Units[u].Block = static_cast<int>(blocks.size());
+    const std::size_t signatureFrom = w.Units.size();
+    w.Signature(signature);
+    for (std::size_t u = signatureFrom; u < w.Units.size(); ++u) w.Units[u].Block = static_cast<int>(blocks.size());
     return std::move(w.Units);
 }
 
@@ -437,7 +437,8 @@ TLaidOut LayOut(const TFonts& fonts, const TReportLines& lines, const TInput& in
 {
     TLaidOut d;
     Paginate(TitleUnits(fonts, input, logo, programTitle), d.Pages, 0);
-    d.Body = BodyUnits(fonts, lines, d.Entries, &d.ColumnWidths);
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
+    d.Body = BodyUnits(fonts, lines, ReportSignatureLines(input, today), d.Entries, &d.ColumnWidths);
     d.Contents = ContentsUnits(fonts, d.Entries);
     Paginate(d.Contents, d.Pages, d.Pages.size(), &d.ContentsPlaced);
     d.HeadingPages = Paginate(d.Body, d.Pages, d.Pages.size(), &d.BodyPlaced);
@@ -461,7 +462,7 @@ int Paint(QPagedPaintDevice& device, const TFonts& fonts, TLaidOut& d, const TRe
     (void)lines;
     const int count = static_cast<int>(d.Pages.size());
     // A header too long for the line loses its middle.
-    QString header = Q(ReportHeaderText(input.ProjectName, programTitle));
+    QString header = Q(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo));
     if (fonts.Width(fHeader, header) > kTextWidth)
         header = QFontMetricsF(fonts.Font(fHeader), &device)
                      .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());

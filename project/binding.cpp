@@ -7,6 +7,7 @@
 
 #include "calc/defaults.h"
 #include "calc/report.h"
+#include "calc/reportframe.h"
 #include "project/projectfile.h"
 #include "project/text.h"
 
@@ -38,7 +39,7 @@ double GridCellForCalculation(const QString& cell, int grid, std::size_t row)
 
 [[noreturn]] void ThrowNotANumber(const TFieldDef& field)
 {
-    throw TFieldError(field.Index, "Neispravan broj u polju: " + std::string(field.Label));
+    throw TFieldError(std::string(field.Key), "Neispravan broj u polju: " + std::string(field.Label));
 }
 
 TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
@@ -329,6 +330,7 @@ void ApplyBuildingTypeDefaults(TPageValues& pages, int type)
     TInput input;
     input.ProjectName = ToUtf8(GetText(pages, "ProjectName"));
     input.Location = ToUtf8(GetText(pages, "Location"));
+    for (const TIdentificationField& f : kIdentificationFields) input.*f.Member = ToUtf8(GetText(pages, f.Key));
     ApplyBuildingDefaults(input, type);
     WriteInput(input, pages);
 }

@@ -1,8 +1,9 @@
 // Numbers in the edits, and the binding between the pages and TInput.
 //
-// Errors are TKvError (calc/calculate.h) carrying the Croatian message; a
-// number field that does not hold a number throws TFieldError, which also
-// tells the window which field to focus (Fields()[Field].Page is its page).
+// Errors are TKvError (calc/error.h) carrying the Croatian message; a number
+// field that does not hold a number throws TFieldError naming its key, as a
+// failed input check of the calculation does, which tells the window which
+// field to show and focus (FieldByKey(Field()).Page is its page).
 #pragma once
 
 #include <QString>
@@ -10,18 +11,11 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/input.h"
 #include "project/pagevalues.h"
 
 namespace kv {
-
-// "Neispravan broj u polju: " + label of Fields()[Field].
-class TFieldError : public TKvError {
-public:
-    TFieldError(int field, const std::string& message) : TKvError(message), Field(field) {}
-    int Field;  // index into Fields()
-};
 
 // --- Numbers -------------------------------------------------------------
 

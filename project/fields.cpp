@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
+#include "calc/reportframe.h"
 
 namespace kv {
 namespace {
@@ -75,6 +76,14 @@ constexpr TEntry Cited(TEntry e, std::string_view clause)
     return e;
 }
 
+// A field of the report's identification block, with the key, label and
+// member that block gives it.
+constexpr TEntry Identification(std::size_t i)
+{
+    const TIdentificationField& f = kIdentificationFields[i];
+    return Text(f.Key, f.Member, f.Label);
+}
+
 // Each key is written once: the macro gives both its text and its member.
 #define KV_TEXT(key, label) Text(#key, &TInput::key, label)
 #define KV_CHOICE(key, E, label) Choice(#key, &TInput::key, kOptionTexts<E>, label)
@@ -88,6 +97,12 @@ constexpr TEntry kTable[] = {
     Heading("Projekt"),
     KV_TEXT(ProjectName, "Građevina:"),
     KV_TEXT(Location, "Lokacija:"),
+    Identification(0),  // Investor
+    Identification(1),  // Designer
+    Identification(2),  // Engineer
+    Identification(3),  // ProjectNo
+    Identification(4),  // Phase
+    Identification(5),  // Revision
     Heading("Geometrija građevine"),
     KV_CHOICE(BuildType, TBuildingType, "Vrsta građevine:"),
     KV_CHOICE(RoofType, TRoofType, "Oblik krova:"),

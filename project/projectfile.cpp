@@ -18,9 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/outputpath.h"
 #include "calc/report.h"
+#include "calc/reportframe.h"
 #include "project/binding.h"
 #include "project/text.h"
 
@@ -414,7 +415,8 @@ QString FormatFileNumber(double value) { return QString::fromStdString(GeneralFo
 
 bool IsTextKey(std::string_view key)
 {
-    return key == "ProjectName" || key == "Investor" || key == "Location" || key == "Designer";
+    const int i = FindField(key);
+    return i >= 0 && Fields()[i].Key == key && Fields()[i].Kind == fkText;
 }
 
 QString ProjectFileText(const TPageValues& pages)
@@ -523,8 +525,15 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
         const TFieldDef& f = Fields()[i];
         bool found = false;
         const QString value = Entry(doc, input, keys[i], &found);
-        if (!found) continue;
         TFieldValue& v = result.Fields[f.Index];
+        if (!found) {
+            // A file without the identification (the Windows version wrote
+            // none) leaves it empty rather than another project's.
+            if (std::any_of(kIdentificationFields.begin(), kIdentificationFields.end(),
+                            [&](const TIdentificationField& id) { return id.Key == f.Key; }))
+                v.Text.clear();
+            continue;
+        }
         switch (f.Kind) {
         case fkChoice:
             SetChoice(result, f.Key, ReadInteger(value, 0));

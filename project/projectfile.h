@@ -29,8 +29,9 @@ inline constexpr qint64 kMaxProjectFileSize = 16 * 1024 * 1024;
 // 1e12, otherwise exponent notation ("1E-5", "2.5E20").
 QString FormatFileNumber(double value);
 
-// True for exactly "ProjectName", "Investor", "Location" and "Designer"
-// (letter case significant): the keys stored as text rather than as numbers.
+// True for exactly the keys of the text fields (ProjectName, Location and the
+// six identification fields Investor ... Revision; letter case significant):
+// the keys stored as text rather than as numbers.
 bool IsTextKey(std::string_view key);
 
 // Writes the pages to `path`. The file is written to a temporary file in the

@@ -15,6 +15,7 @@
 #include "calc/version.h"
 #include "project/binding.h"
 #include "project/fields.h"
+#include "project/listing.h"
 #include "project/projectfile.h"
 #include "project/text.h"
 
@@ -332,12 +333,9 @@ TCalculation TProjectSession::Calculate()
         }
         Input = TInput{};
         kv::ReadInput(Pages, Input);
-        kv::Calculate(Input, Results, &ReportLines);
+        CalculateReport(Input, Results, ReportLines);
     } catch (const TFieldError& error) {
-        outcome.Field = error.Field;
-        outcome.Message = QString::fromUtf8(error.what());
-    } catch (const TInputError& error) {
-        // A failed input check names the first field it concerns.
+        // A number that is not one, or a failed input check: the field it names.
         outcome.Field = FindField(error.Field());
         outcome.Message = QString::fromUtf8(error.what());
     } catch (const std::exception& error) {

@@ -123,7 +123,7 @@ TEST_F(Calc, MeaninglessValuesAreRefusedWithTheirField)
         try {
             Calculate(in, r, &lines);
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TInputError& e) {
+        } catch (const TFieldError& e) {
             EXPECT_EQ(e.Field(), c.field) << c.what;
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
         }

@@ -261,3 +261,44 @@ TEST_F(Complete, EveryNumberFollowsTheDecimalSeparator)
         }
     }
 }
+
+// Appendix B: a row per storey level from the top down and a UKUPNO row, each
+// value the results record holds; the wind columns are those of the computed
+// directions.
+TEST_F(Complete, LevelAppendixRowsAreTheResults)
+{
+    for (int type : {btFamilyHouse, btMultiStorey, btHall}) {
+        TInput in = Typical(type);
+        if (type == btFamilyHouse) in.RoofType = rtMonopitch;  // three wind directions
+        TResults r;
+        TReportLines lines;
+        Calculate(in, r, &lines);
+        const auto b = std::find(lines.begin(), lines.end(), "#1 Prilog B. Opterećenja po etažama");
+        ASSERT_NE(b, lines.end()) << type;
+        std::vector<std::string> rows;
+        for (auto l = b; l != lines.end(); ++l)
+            if (l->starts_with("|")) rows.push_back(*l);
+        std::string header = "|Razina;z [m];W [kN];Fi [kN];Vi [kN]";
+        for (int d = 0; d < r.nDir; ++d) header += ";Fw({theta}=" + std::to_string(r.Wind[d].Theta) + ") [kN]";
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(r.nLevels + 2)) << type;
+        EXPECT_EQ(rows[0], header);
+        std::vector<double> sums(r.nDir);
+        for (int j = r.nLevels; j >= 1; --j) {
+            const TLevel& l = r.Levels[j - 1];
+            std::string row = "|" + l.Caption + ";" + FormatNum(2, l.z) + ";" + FormatNum(1, l.W) + ";" +
+                              FormatNum(2, l.F) + ";" + FormatNum(2, l.V);
+            for (int d = 0; d < r.nDir; ++d) {
+                row += ";" + FormatNum(2, r.Wind[d].FwLevel[j]);
+                sums[d] += r.Wind[d].FwLevel[j];
+            }
+            EXPECT_EQ(rows[r.nLevels - j + 1], row);
+        }
+        std::string total = "|UKUPNO;;" + FormatNum(1, r.W) + ";" + FormatNum(2, r.Fb) + ";";
+        for (int d = 0; d < r.nDir; ++d) {
+            total += ";" + FormatNum(2, sums[d]);
+            // the level shares add up to the force less the lower half storey
+            EXPECT_NEAR(sums[d], r.Wind[d].Fw * (1 - 0.5 / in.nFloors), 1e-9 * std::fabs(r.Wind[d].Fw));
+        }
+        EXPECT_EQ(rows.back(), total);
+    }
+}

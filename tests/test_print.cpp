@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -65,7 +66,14 @@ protected:
             TPrinted& d = Docs[static_cast<std::size_t>(type)];
             ApplyBuildingDefaults(d.Input, type);
             if (type == btHall) d.Input.ProjectName = std::string(kOddName);
-            if (type == btMultiStorey) d.Input.Designer = "Projektni biro Žirje d.o.o.";
+            if (type == btMultiStorey) {  // a submission's identification
+                d.Input.Designer = "Projektni biro Žirje d.o.o.";
+                d.Input.Location = "Zagreb";
+                d.Input.Investor = "Grad Zagreb";
+                d.Input.Engineer = "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234";
+                d.Input.ProjectNo = "42/2026";
+                d.Input.Phase = "Glavni projekt";
+            }
             TResults results;
             Calculate(d.Input, results, &d.Lines);
             d.Path = Dir->filePath(QStringLiteral("r%1.pdf").arg(type));
@@ -114,7 +122,7 @@ TEST_F(Print, HeadingsInOrderOnThePagesTheContentsGive)
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
         ASSERT_GE(d.Count(), 4);
-        EXPECT_TRUE(d.Pages[1].startsWith(Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle)).simplified() + u' ' +
+        EXPECT_TRUE(d.Pages[1].startsWith(Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle, d.Input.ProjectNo)).simplified() + u' ' +
                                           Q(kContentsTitle)))
             << d.Pages[1].left(200).toStdString();
 
@@ -155,7 +163,7 @@ TEST_F(Print, EveryPageAfterTheTitleHasTheHeaderAndItsNumber)
 {
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
-        const QString header = Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle)).simplified();
+        const QString header = Q(ReportHeaderText(d.Input.ProjectName, kProgramTitle, d.Input.ProjectNo)).simplified();
         EXPECT_FALSE(d.Pages[0].contains(header));
         EXPECT_FALSE(d.Pages[0].endsWith(QStringLiteral("1 / %1").arg(d.Count())));
         for (int p = 2; p <= d.Count(); ++p) {
@@ -182,10 +190,33 @@ TEST_F(Print, EveryWordOfEveryTableCellIsPrintedWhole)
                         EXPECT_TRUE(printed.count(word)) << "missing or broken: " << word.toStdString();
                     }
         EXPECT_GT(words, 300);
-        // The title page's data table likewise.
-        for (const auto& [label, value] : ReportTitleRows(d.Input, "", kProgramTitle))
-            EXPECT_TRUE(d.Pages[0].contains(Q(label) + u' ' + Q(value).simplified())) << label << " " << value;
+        // The title page's data table likewise (a long label wraps in its cell).
+        for (const auto& [label, value] : ReportTitleRows(d.Input, "", kProgramTitle)) {
+            EXPECT_TRUE(d.Pages[0].contains(Q(label) + u' ' + Q(value).simplified()) ||
+                        (d.Pages[0].contains(Q(label).section(u' ', 0, 1)) && d.Pages[0].contains(Q(value).simplified())))
+                << label << " " << value;
+        }
     }
+}
+
+// The identification on the title page (only the fields entered), under the
+// signature and in the running header.
+TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
+{
+    const TPrinted& d = Docs[btMultiStorey];
+    const QString title = d.Pages[0];
+    for (const char* row : {"Investitor Grad Zagreb", "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234",
+                            "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb"})
+        EXPECT_TRUE(title.contains(Q(row))) << row;
+    for (const char* absent : {"Projektant (tvrtka)", "Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
+    EXPECT_FALSE(Docs[btFamilyHouse].Pages[0].contains(QStringLiteral("Investitor")));
+    EXPECT_TRUE(d.Pages[1].contains(QStringLiteral("| T.D. 42/2026 |")));
+
+    const QString last = d.Pages.back();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy."));
+    EXPECT_TRUE(last.contains(QStringLiteral("Izradio: Ivana Kovač, dipl. ing. građ., ovl. br. G 1234")))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Mjesto i datum: Zagreb, ") + today)) << last.toStdString();
 }
 
 TEST_F(Print, FiguresAreVectorsWithReadableLabelsAndFontsAreEmbedded)
@@ -237,8 +268,9 @@ TEST_F(Print, SignatureFollowsTheLastReportTextOnTheLastPage)
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
         const QString& last = d.Pages.back();
-        const qsizetype signature = last.indexOf(QStringLiteral("Izradio: ______________________________"));
+        const qsizetype signature = last.indexOf(QStringLiteral("Izradio: "));
         ASSERT_GE(signature, 0) << last.toStdString();
+        EXPECT_GT(last.indexOf(QStringLiteral("______________________________ Mjesto i datum: ")), signature);
         const std::vector<TReportBlock> blocks = ParseReport(d.Lines);
         auto text = std::find_if(blocks.rbegin(), blocks.rend(), [](const TReportBlock& b) { return !b.Text.empty(); });
         ASSERT_NE(text, blocks.rend());

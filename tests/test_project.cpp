@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "fuzz/project_reader_check.h"
 #include "project/binding.h"
 #include "project/fields.h"
+#include "project/listing.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 
@@ -50,10 +52,11 @@ TPageValues StartPages(int type = 0)
 
 // --- The field table -----------------------------------------------------
 
-TEST(FieldTable, FiftyThreeFieldsInRegistryOrderWithTheirKinds)
+TEST(FieldTable, FiftyNineFieldsInRegistryOrderWithTheirKinds)
 {
     const auto fields = Fields();
-    const char* order[] = {"ProjectName", "Location", "BuildType", "RoofType", "B", "L", "nFloors", "hs",
+    const char* order[] = {"ProjectName", "Location", "Investor", "Designer", "Engineer", "ProjectNo", "Phase",
+                           "Revision", "BuildType", "RoofType", "B", "L", "nFloors", "hs",
                            "RoofAngle", "Overhang", "Altitude", "Spacing", "HasBasement", "Hb", "FloorCat",
                            "qkFloor", "qPart", "RoofCat", "qkRoof", "QRoofPt", "SnowMode", "skManual", "ZoneZ",
                            "CeIdx", "Ct", "SnowEdge", "SnowGuard", "vb0", "cdir", "cseason", "c0", "Terrain",
@@ -74,7 +77,9 @@ TEST(FieldTable, FiftyThreeFieldsInRegistryOrderWithTheirKinds)
         EXPECT_EQ(IsTextKey(fields[i].Key), fields[i].Kind == fkText) << order[i];
         EXPECT_EQ(fields[i].Unit.empty(), fields[i].Kind != fkNumber && fields[i].Kind != fkInteger) << order[i];
     }
-    EXPECT_EQ(counts[fkText], 2);
+    EXPECT_EQ(counts[fkText], 8);
+    EXPECT_EQ(FieldByKey("Engineer").Label, "Odgovorna osoba i broj ovlaštenja");
+    EXPECT_EQ(FieldByKey("ProjectNo").Page, 0);
     EXPECT_EQ(counts[fkChoice], 13);
     EXPECT_EQ(counts[fkNumber] + counts[fkInteger], 34);
     EXPECT_EQ(counts[fkInteger], 1);
@@ -117,8 +122,8 @@ TEST(FieldTable, PagesHoldTheirRowsInConstructionOrder)
     const auto& first = pages[0].Rows;
     EXPECT_EQ(first[0].Kind, rkHeading);
     EXPECT_EQ(first[0].Text, "Projekt");
-    EXPECT_EQ(first[10].Kind, rkNextColumn);
-    EXPECT_EQ(first[11].Text, "Krov i lokacija");
+    EXPECT_EQ(first[16].Kind, rkNextColumn);
+    EXPECT_EQ(first[17].Text, "Krov i lokacija");
     EXPECT_EQ(first.back().Kind, rkHint);
     ASSERT_EQ(pages[1].Rows.size(), 1u);
     EXPECT_EQ(pages[1].Rows[0].Kind, rkLayerGrids);
@@ -207,7 +212,8 @@ TEST(Binding, WriteThenReadGivesTheSameRecordForEveryBuildingType)
         in.ProjectName = "Poslovna zgrada Žitnjak";
         in.Location = "Zagreb";
         ApplyBuildingDefaults(in, type);
-        in.Investor = "not on any page";
+        in.Investor = "Grad Zagreb";
+        in.Revision = "R1.2";
         TPageValues pages;
         WriteInput(in, pages);
         TInput back;
@@ -217,7 +223,8 @@ TEST(Binding, WriteThenReadGivesTheSameRecordForEveryBuildingType)
         Calculate(in, a, &la);
         Calculate(back, b, &lb);
         EXPECT_EQ(la, lb) << type;  // the same report, so the same numbers
-        EXPECT_EQ(back.Investor, "");
+        EXPECT_EQ(back.Investor, in.Investor);
+        EXPECT_EQ(back.Revision, "R1.2");  // a text keeps its point
         EXPECT_EQ(back.ProjectName, in.ProjectName);
         EXPECT_EQ(back.nFloors, in.nFloors);
         EXPECT_EQ(back.BuildType, type);
@@ -239,8 +246,8 @@ TEST(Binding, ReadStopsAtTheFirstBadNumberInPageOrder)
         FAIL();
     } catch (const TFieldError& e) {
         EXPECT_STREQ(e.what(), "Neispravan broj u polju: Širina / raspon B");
-        EXPECT_EQ(e.Field, FindField("B"));
-        EXPECT_EQ(Fields()[e.Field].Page, 0);
+        EXPECT_EQ(e.Field(), "B");
+        EXPECT_EQ(FieldByKey(e.Field()).Page, 0);
     }
     EXPECT_EQ(in.ProjectName, "Novi projekt");  // fields before B are stored
     EXPECT_EQ(in.L, 0);                          // and none after it
@@ -252,7 +259,7 @@ TEST(Binding, ReadStopsAtTheFirstBadNumberInPageOrder)
         FAIL();
     } catch (const TFieldError& e) {
         EXPECT_STREQ(e.what(), "Neispravan broj u polju: Uporabno opterećenje qk");
-        EXPECT_EQ(Fields()[e.Field].Page, 2);
+        EXPECT_EQ(FieldByKey(e.Field()).Page, 2);
     }
     EXPECT_EQ(in.B, 12.5);
     EXPECT_EQ(in.Layers[lsFloor].Count, 5);  // the grids come before page 3
@@ -463,7 +470,8 @@ TEST_F(ProjectFile, LayoutSectionBySection)
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(Q("\r\n")));
 
     const std::string head = "[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n"
-                             "Location=Zagreb\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
+                             "Location=Zagreb\r\nInvestor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\n"
+                             "Revision=\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
     EXPECT_EQ(S(text).substr(0, head.size()), head);
     for (const char* entry :
          {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=-1\r\n",
@@ -543,9 +551,43 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     EXPECT_EQ(in.cpiNeg, -0.3);
 
     // written back in the same code page, byte for byte what the Windows version wrote
+    // written back in the same code page, byte for byte what the Windows
+    // version wrote with the six (empty) identification entries after Location
     SaveProjectFile(Path("back.kvr"), pages);
     std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
-    EXPECT_EQ(Read("back.kvr"), std::string(std::istreambuf_iterator<char>(f), {}));
+    std::string expected(std::istreambuf_iterator<char>(f), {});
+    const std::size_t location = expected.find("\r\n", expected.find("Location="));
+    expected.insert(location + 2, "Investor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\nRevision=\r\n");
+    EXPECT_EQ(Read("back.kvr"), expected);
+}
+
+// The identification of a submission: saved under its keys in the code page
+// of the other texts, loaded back, and empty from a file that has none (the
+// Windows version's files), even over pages of another project.
+TEST_F(ProjectFile, IdentificationFieldsAreSavedAndLoaded)
+{
+    TPageValues pages = StartPages();
+    const std::pair<const char*, const char*> values[] = {
+        {"Investor", "Općina Žminj"}, {"Designer", "Projekt d.o.o."},
+        {"Engineer", "Ivan Horvat, dipl. ing. građ., ovl. br. 1234"}, {"ProjectNo", "T.D. 12/2026"},
+        {"Phase", "Glavni projekt"}, {"Revision", "R1.2"},
+    };
+    for (const auto& [key, value] : values) SetText(pages, key, Q(value));
+    SaveProjectFile(Path("id.kvr"), pages);
+    const std::string bytes = Read("id.kvr");
+    EXPECT_NE(bytes.find(Utf8ToCp1250(Q("Investor=Općina Žminj\r\n"))), std::string::npos);
+    EXPECT_NE(bytes.find("Revision=R1.2\r\n"), std::string::npos);
+
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("id.kvr"), back);
+    for (const auto& [key, value] : values) EXPECT_EQ(S(back[key].Text), value) << key;
+    TInput in;
+    ReadInput(back, in);
+    EXPECT_EQ(in.Engineer, "Ivan Horvat, dipl. ing. građ., ovl. br. 1234");
+
+    LoadProjectFile(QStringLiteral(KV_TEST_DATA "/windows1250.kvr"), back);
+    for (const auto& [key, value] : values) EXPECT_TRUE(back[key].Text.isEmpty()) << key;
+    EXPECT_FALSE(back["ProjectName"].Text.isEmpty());
 }
 
 TEST_F(ProjectFile, Utf8FilesWithAndWithoutByteOrderMark)
@@ -801,4 +843,41 @@ TEST(PageCommands, NewProjectAndBuildingTypeDefaults)
     SetChoice(pages, "FloorCat", -1);  // no selection reads as A
     ApplyFloorCategoryLoad(pages);
     EXPECT_EQ(S(pages["qkFloor"].Text), "2");
+}
+
+// --- The report's appendices -----------------------------------------------
+
+// Appendix A lists every field of every page with the value the calculation
+// used; appendix B follows it.
+TEST(Appendices, InputAppendixListsEveryFieldPageByPage)
+{
+    Separator comma(',');
+    TInput in;
+    ApplyBuildingDefaults(in, btMultiStorey);
+    in.hw = 1.5;
+    in.Engineer = "Ivan Horvat";
+    in.Terrain = 17;  // past the options: the last, as the calculation reads it
+    TResults r;
+    TReportLines lines;
+    CalculateReport(in, r, lines);
+    const auto a = std::find(lines.begin(), lines.end(), "#1 Prilog A. Ulazni podaci");
+    const auto b = std::find(lines.begin(), lines.end(), "#1 Prilog B. Opterećenja po etažama");
+    ASSERT_NE(a, lines.end());
+    ASSERT_NE(b, lines.end());
+    EXPECT_LT(a, b);
+    EXPECT_TRUE((a - 1)->starts_with("Napomena: ")) << "after the closing note";
+    std::vector<std::string> rows;
+    for (auto l = a; l != b; ++l)
+        if (l->starts_with("|") && *l != "|Podatak;Oznaka;Vrijednost;Jedinica") rows.push_back(*l);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(kFieldCount));
+    for (const char* row : {"|Odgovorna osoba i broj ovlaštenja;-;Ivan Horvat;-",
+                            "|Zapreminska težina zasićenog tla gama,sat;gSat;21;kN/m3",
+                            "|Dubina podzemne vode od terena (99 = nema);hw;1,5;m",
+                            "|Broj nadzemnih etaža n (hala = 1);nFloors;5;-",
+                            "|Građevina ima podrum (proračun tlaka tla na podrumski zid);-;da;-",
+                            "|Kategorija terena;-;IV - gradsko područje (>15% izgrađeno);-"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    // The page without fields (the layer build-ups, printed in chapter 2) has no table.
+    EXPECT_EQ(std::count_if(a, b, [](const std::string& l) { return l.starts_with("#2 A."); }), kPageCount - 1);
+    EXPECT_NE(std::find(a, b, "#2 A.1 Opći podaci"), b);
 }

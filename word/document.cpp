@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/outputpath.h"
 #include "word/parts.h"
 

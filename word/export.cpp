@@ -4,7 +4,7 @@
 #include <QDate>
 #include <cfenv>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
@@ -325,7 +325,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     doc.StyleFont(wsHeading1).Size = style::kHeading1Size;
     doc.StyleFont(wsHeading2).Size = style::kHeading2Size;
 
-    doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle)));
+    doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo)));
     doc.SetHeaderFontSize(style::kHeaderSize);
     doc.AddPageNumbers(waCenter, true);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
@@ -423,9 +423,10 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
         w.TypeLine("");
     }
     sel.ParagraphFormat().SetAlignment(waRight);
-    for (std::string_view line : kSignatureLines) {
-        if (line == kSignatureLines.back()) w.SetKeepWithNext(false);
-        w.TypeLine(line);
+    const std::vector<std::string> signature = ReportSignatureLines(input, today);
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        if (i + 1 == signature.size()) w.SetKeepWithNext(false);
+        w.TypeLine(signature[i]);
     }
 
     w.ReportProgress("Ažuriranje sadržaja...");

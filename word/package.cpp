@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <zip.h>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 
 namespace kv::docx {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 
 namespace kv::docx {
 

@@ -1,0 +1,34 @@
+// The two appendices after the closing note: the input as the calculation
+// used it (appendix A) and the loads of each storey level as a structural
+// model takes them (appendix B).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/report.h"
+#include "calc/results.h"
+
+namespace kv {
+
+// Appendix A is listed from the input pages, which the calculation does not
+// know: the caller describes them (page by page, each field's label, symbol,
+// value as used and unit; "-" where a field has no symbol or unit).
+struct TListedField {
+    std::string Label, Symbol, Value, Unit;
+};
+struct TListedPage {
+    std::string Caption;
+    std::vector<TListedField> Fields;
+};
+using TInputListing = std::vector<TListedPage>;
+
+// "Prilog A. Ulazni podaci": a table of each page that has fields.
+void WriteInputAppendix(const TInputListing& listing, TReport& w);
+
+// "Prilog B. Opterećenja po etažama": per storey level from the top down its
+// height, seismic weight, seismic force, storey shear and the wind force of
+// each computed direction, and a UKUPNO row of the column sums.
+void WriteLevelAppendix(const TResults& r, TReport& w);
+
+}  // namespace kv
