@@ -8,14 +8,12 @@
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
-#include <QSaveFile>
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
-#include "calc/outputpath.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
+#include "fileio/outputfile.h"
 #include "print/flow.h"
 
 namespace kv {
@@ -405,25 +403,17 @@ int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInp
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress)
 {
-    auto fail = [&](const QString& reason) {
-        return TKvError("PDF dokument \"" + fileName + "\" ne može se spremiti: " + reason.toStdString());
-    };
-    // QSaveFile writes a temporary file in the target's folder and renames
-    // it into place on commit; dropped unfinished, it removes it. A device
-    // or a pipe is written as it is, never replaced.
-    const TOutputTarget target = ResolveOutputTarget(fileName);
-    QSaveFile saved(Q(target.Path));
-    QFile direct(Q(fileName));
-    QFileDevice& file = target.InPlace ? static_cast<QFileDevice&>(direct) : saved;
-    if (fileName.empty() || !file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
+    TOutputFile file(fileName);
     try {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.Device());
         PaintReport(writer, lines, input, results, logo, programTitle, onProgress);
     } catch (const TKvError& e) {
-        throw fail(Q(e.what()));
+        // A page the writer could not add is the file's fault when a write failed.
+        throw file.Failed() ? file.Failure() : file.Failure(e.what());
     }
+    if (file.Failed()) throw file.Failure();
     Progress(onProgress, "Spremanje dokumenta...");
-    if (target.InPlace ? !direct.flush() : !saved.commit()) throw fail(file.errorString());
+    file.Commit();
 }
 
 }  // namespace kv

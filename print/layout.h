@@ -30,10 +30,10 @@ using TPrintProgress = std::function<void(const std::string&)>;
 int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
                 const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress);
 
-// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all:
-// through a temporary file in the same folder, renamed into place at the end.
-// Throws TKvError ("PDF dokument \"...\" ne može se spremiti: ...") when it
-// cannot be written; no file is then left behind.
+// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all,
+// through TOutputFile (fileio/outputfile.h), page by page as it is painted.
+// Throws TKvError ("Datoteka \"...\" ne može se spremiti: ...") with the
+// cause when it cannot be written; the target is then as it was.
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress);
 
