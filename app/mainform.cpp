@@ -1,48 +1,34 @@
 #include "app/mainform.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFrame>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <exception>
 
-#include "calc/version.h"
 #include "app/dialogs.h"
+#include "app/style.h"
 #include "app/widgets.h"
-#include "calc/calculate.h"
-#include "calc/blocks.h"
-#include "calc/defaults.h"
-#include "calc/scope.h"
-#include "draw/draw.h"
-#include "print/layout.h"
 #include "project/binding.h"
 #include "project/fields.h"
-#include "project/projectfile.h"
 #include "project/text.h"
 #include "word/export.h"
 
@@ -52,84 +38,8 @@ static void InitAppResources() { Q_INIT_RESOURCE(app); }
 namespace kv {
 namespace {
 
-const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
-const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
-const QString kNewCaption = FromUtf8(kProgramTitle) + QStringLiteral(" - analiza opterećenja građevina");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 const QString kOpenFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*");
-const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
-const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
-const QColor kHeadingColour(18, 38, 74);
-
-// The window font and the report font; the first family present is used.
-QFont WindowFont()
-{
-    QFont font(QStringLiteral("Tahoma"), 8);
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    return font;
-}
-
-QFont ReportFont()
-{
-    QFont font(QStringLiteral("Courier New"), 9);
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    return font;
-}
-
-QLabel* HeadingLabel(const QString& text, int pointSize)
-{
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(pointSize);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kHeadingColour);
-    label->setPalette(pal);
-    return label;
-}
-
-QLabel* BoldLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-// Hints are written in the grey of disabled text.
-QLabel* GreyLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QPalette pal = label->palette();
-    QColor grey = pal.color(QPalette::Disabled, QPalette::WindowText);
-    // Too light to read at this size, or no grey at all: the usual grey text.
-    if (grey == pal.color(QPalette::Active, QPalette::WindowText) || grey.lightness() > 150) grey = QColor(109, 109, 109);
-    pal.setColor(QPalette::WindowText, grey);
-    pal.setColor(QPalette::Text, grey);  // what a selectable label draws with
-    label->setPalette(pal);
-    return label;
-}
-
-// A pick-only list that the mouse wheel changes only while it has the focus:
-// a wheel turned over it while the page scrolls goes on to the page.
-class TChoiceList : public QComboBox {
-public:
-    TChoiceList() { setFocusPolicy(Qt::StrongFocus); }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        if (hasFocus())
-            QComboBox::wheelEvent(event);
-        else
-            event->ignore();
-    }
-};
 
 // A toolbar button of its designed width where there is room, narrowing to
 // its caption on a small screen.
@@ -155,28 +65,6 @@ private:
     int Designed;
 };
 
-// Restores a flag when a scope ends, also through an exception.
-class TFlagGuard {
-public:
-    TFlagGuard(bool& flag, bool value) : Flag(flag), Saved(flag) { Flag = value; }
-    ~TFlagGuard() { Flag = Saved; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& Flag;
-    bool Saved;
-};
-
-// The busy cursor for the life of a scope, also when it ends by an exception.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 // Ctrl+Tab / Ctrl+PgDn and Ctrl+Shift+Tab / Ctrl+PgUp turn the pages from
 // any control, a layer-grid cell included (a grid would walk its cells).
 bool TurnPageByKey(QTabWidget* pages, const QKeyEvent& key)
@@ -192,41 +80,31 @@ bool TurnPageByKey(QTabWidget* pages, const QKeyEvent& key)
     return true;
 }
 
+bool IsUndoKey(const QKeyEvent& key) { return key.matches(QKeySequence::Undo); }
+bool IsRedoKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Redo) || key.keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+           key.keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
 }  // namespace
-
-QString AboutText()
-{
-    return QStringList{FromUtf8(kProgramTitle),
-                       QString(),
-                       QStringLiteral("Globalna analiza opterećenja građevina:"),
-                       QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
-                       QString(),
-                       QStringLiteral("Stalno, uporabno, snijeg, vjetar, temperatura, potres,"),
-                       QStringLiteral("tlak tla i uporabno opterećenje na podrumski zid."),
-                       QString(),
-                       QStringLiteral("HRN EN 1990, HRN EN 1991-1-1/-3/-4/-5, HRN EN 1997-1, HRN EN 1998-1/-5"),
-                       QString(),
-                       QStringLiteral("Rezultati su pomoć pri izradi projekta i potrebno ih je provjeriti.")}
-        .join(QStringLiteral("\r\n"));
-}
-
-QImage LoadLogo(const QString& resource, const QString& fallbackFile)
-{
-    QImage image;
-    if (image.load(resource)) return image.convertToFormat(QImage::Format_RGB888);
-    if (!fallbackFile.isEmpty() && QFileInfo::exists(fallbackFile) && image.load(fallbackFile))
-        return image.convertToFormat(QImage::Format_RGB888);
-    return QImage();
-}
 
 // --- Construction --------------------------------------------------------------
 
-TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), Dialogs(dialogs)
+TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), Session(new TProjectSession(this)), Input(Session->Input), Results(Session->Results),
+      ReportLines(Session->ReportLines), ResultsValid(Session->ResultsValid), Loading(Session->Loading),
+      ProjectPath(Session->ProjectPath), Pages(new TInputPages(*Session)), ResultsPage(new TResultsPage(dialogs)),
+      FieldKeys(Pages->FieldKeys), FieldLabels(Pages->FieldLabels), LayerGrids(Pages->LayerGrids),
+      LayerTotals(Pages->LayerTotals), AddLayerButtons(Pages->AddLayerButtons),
+      RemoveLayerButtons(Pages->RemoveLayerButtons), ScopeBand(ResultsPage->ScopeBand), ScopeText(ResultsPage->ScopeText),
+      StaleBand(ResultsPage->StaleBand), ReportView(ResultsPage->ReportView), ResultsSplitter(ResultsPage->ResultsSplitter),
+      DrawingList(ResultsPage->DrawingList), DrawingView(ResultsPage->DrawingView), ZoomButton(ResultsPage->ZoomButton),
+      Viewer(ResultsPage->Viewer), Dialogs(dialogs)
 {
     LoadLogos();
     setWindowIcon(QIcon(QStringLiteral(":/app/ICON")));
-
-    setWindowTitle(kNewCaption);
+    setWindowTitle(Session->Caption());
     setFont(WindowFont());
 
     auto* central = new QWidget(this);
@@ -235,37 +113,39 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), 
     column->setSpacing(0);
     BuildToolbar();
     column->addWidget(Toolbar);
-    Pages = new QTabWidget(central);
     column->addWidget(Pages, 1);
     setCentralWidget(central);
+    Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
 
-    StatusBar = new QLabel(kStartStatus);
+    StatusBar = new QLabel(Session->StatusText());
     statusBar()->addWidget(StatusBar, 1);
-
     // Long status texts are cut rather than widening the window.
     StatusBar->setMinimumWidth(1);
     StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    BuildInputPages();
-    BuildResultsPage();
-    AlignPages();
-    AddPageMnemonics();
+    QString taken;
+    for (const QPushButton* b : ToolbarButtons()) {
+        const QString caption = b->text();
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < caption.size()) taken += caption[at + 1];
+    }
+    Pages->AddPageMnemonics(taken);
     Pages->setCurrentIndex(0);
+    ConnectSession();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) FitToScreen(screen->availableGeometry());
 
-    // F9 from anywhere in the window: the window sees each key first.
+    // F9, the page keys and undo from anywhere in the window: the window sees
+    // each key first.
     qApp->installEventFilter(this);
+    // Keystrokes merge into one step per field: a step ends when the focus moves.
+    connect(qApp, &QApplication::focusChanged, Session, [this] { Session->SealEdit(); });
 
     // A new project: the typical values of building type 0.
     {
-        TFlagGuard loading(Loading, true);
-        Input = TInput{};
-        Input.ProjectName = "Novi projekt";
-        ApplyBuildingDefaults(Input, 0);
-        WriteInput(Input);
+        QScopedValueRollback loading(Session->Loading, true);
+        Pages->ShowValues();
     }
-    MarkSaved();
     // The keyboard starts in the first field of the first page.
     FieldKeys.front().second->setFocus(Qt::OtherFocusReason);
 }
@@ -273,6 +153,23 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QMainWindow(parent), 
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, Session, nullptr);
+}
+
+void TMainForm::ConnectSession()
+{
+    connect(Session, &TProjectSession::CaptionChanged, this, &QWidget::setWindowTitle);
+    connect(Session, &TProjectSession::StatusTextChanged, StatusBar, &QLabel::setText);
+    connect(Session, &TProjectSession::ResultsChanged, this, &TMainForm::ResultsChanged);
+    connect(Pages, &TInputPages::BuildingTypePicked, this, &TMainForm::BuildingTypePicked);
+    connect(ResultsPage, &TResultsPage::ViewerRequested, this, [this] { OpenViewer(); });
+    connect(ResultsPage, &TResultsPage::DrawingPicked, this, [this] {
+        try {
+            ShowDrawing();
+        } catch (const std::exception& error) {
+            Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+        }
+    });
 }
 
 void TMainForm::LoadLogos()
@@ -285,21 +182,13 @@ void TMainForm::LoadLogos()
     if (ReportLogo.isNull()) ReportLogo = Logo;
 }
 
-int TMainForm::Px(int pixels) const
-{
-    // Sizes are those of the layout at the window font; they grow with it.
-    const int height = QFontMetrics(WindowFont()).height();
-    return std::max(pixels, pixels * height / 13);
-}
-
 void TMainForm::BuildToolbar()
 {
     Toolbar = new QWidget;
     Toolbar->setFixedHeight(Px(76));
+    // The toolbar follows the palette (Base: white on a light desktop).
     Toolbar->setAutoFillBackground(true);
-    QPalette pal = Toolbar->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    Toolbar->setPalette(pal);
+    Toolbar->setBackgroundRole(QPalette::Base);
 
     auto* row = new QHBoxLayout(Toolbar);
     row->setContentsMargins(Px(8), Px(6), Px(8), Px(6));
@@ -372,177 +261,9 @@ void TMainForm::BuildToolbar()
     CalculateButton->setToolTip(QStringLiteral("F9"));
 }
 
-void TMainForm::BuildInputPages()
-{
-    for (const TPageDef& page : kv::Pages()) {
-        NewPage(FromUtf8(page.Caption));
-        for (const TPageRow& row : page.Rows) {
-            switch (row.Kind) {
-            case rkHeading: AddHeading(FromUtf8(row.Text)); break;
-            case rkHint: AddHint(FromUtf8(row.Text)); break;
-            case rkNextColumn: NextColumn(); break;
-            case rkLayerGrids: AddLayerGrids(); break;
-            case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
-            }
-        }
-    }
-}
-
-void TMainForm::NewPage(const QString& caption)
-{
-    CurrentArea = new QScrollArea;
-    CurrentArea->setFrameShape(QFrame::NoFrame);
-    CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
-    CurrentArea->setWidgetResizable(true);
-    CurrentContent = new QWidget;
-    CurrentContent->setBackgroundRole(QPalette::Base);
-    CurrentContent->setAutoFillBackground(true);
-    auto* columns = new QHBoxLayout(CurrentContent);
-    columns->setContentsMargins(Px(16), Px(14), Px(16), Px(14));
-    columns->setSpacing(Px(48));
-    columns->addStretch(1);
-    CurrentArea->setWidget(CurrentContent);
-    Pages->addTab(CurrentArea, caption);
-    CurrentColumn = nullptr;
-    NextColumn();
-}
-
-void TMainForm::NextColumn()
-{
-    auto* columns = static_cast<QHBoxLayout*>(CurrentContent->layout());
-    auto* holder = new QWidget;
-    CurrentColumn = new QGridLayout(holder);
-    CurrentColumn->setContentsMargins(0, 0, 0, 0);
-    CurrentColumn->setHorizontalSpacing(Px(8));
-    CurrentColumn->setVerticalSpacing(Px(5));
-    CurrentColumn->setColumnStretch(3, 1);
-    FieldColumns.push_back(CurrentColumn);
-    CurrentRow = 0;
-    // Columns stand side by side, top-aligned, before the closing stretch.
-    columns->insertWidget(columns->count() - 1, holder, 0, Qt::AlignTop);
-}
-
-void TMainForm::AddHeading(const QString& text)
-{
-    QLabel* label = HeadingLabel(text, 9);
-    label->setContentsMargins(0, CurrentRow == 0 ? 0 : Px(6), 0, Px(2));
-    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
-}
-
-void TMainForm::AddHint(const QString& text)
-{
-    QLabel* label = GreyLabel(text);
-    label->setWordWrap(true);
-    label->setMinimumWidth(Px(420));
-    label->setMaximumWidth(Px(520));
-    label->setContentsMargins(0, Px(4), 0, 0);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
-}
-
-void TMainForm::AddField(const TFieldDef& field)
-{
-    const QString label = FromUtf8(field.Label);
-    QWidget* control = nullptr;
-    switch (field.Kind) {
-    case fkText: {
-        auto* edit = new QLineEdit;
-        edit->setMinimumWidth(Px(300));
-        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
-        CurrentColumn->addWidget(edit, CurrentRow, 1, 1, 3);
-        connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
-        control = edit;
-        break;
-    }
-    case fkNumber:
-    case fkInteger: {
-        auto* edit = new QLineEdit;
-        edit->setFixedWidth(Px(100));
-        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
-        CurrentColumn->addWidget(edit, CurrentRow, 1);
-        CurrentColumn->addWidget(new QLabel(FromUtf8(field.Unit)), CurrentRow, 2);
-        connect(edit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
-        control = edit;
-        break;
-    }
-    case fkChoice: {
-        auto* list = new TChoiceList;
-        for (std::string_view option : field.Options) list->addItem(QString::fromStdString(PlainText(option)));
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        list->setCurrentIndex(0);
-        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
-        CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
-        if (field.Key == "BuildType")
-            connect(list, &QComboBox::currentIndexChanged, this, [this] { BuildingTypeChanged(); });
-        else if (field.Key == "FloorCat")
-            connect(list, &QComboBox::currentIndexChanged, this, [this] { FloorCategoryChanged(); });
-        else
-            connect(list, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
-        control = list;
-        break;
-    }
-    case fkSwitch: {
-        auto* box = new QCheckBox(label);
-        CurrentColumn->addWidget(box, CurrentRow, 0, 1, 4);
-        connect(box, &QCheckBox::toggled, this, [this] { MarkChanged(); });
-        control = box;
-        break;
-    }
-    }
-    ++CurrentRow;
-    RegisterField(field, control);
-}
-
-QLabel* TMainForm::FieldLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    LabelColumn.push_back(label);
-    return label;
-}
-
-void TMainForm::AlignPages()
-{
-    // One label column for every page, as wide as the widest label, so that
-    // the edits and lists of all pages start at the same x; one width for
-    // all lists, that of the widest.
-    int labels = 0, lists = 0;
-    for (QLabel* label : LabelColumn) labels = std::max(labels, label->sizeHint().width());
-    for (QGridLayout* column : FieldColumns) column->setColumnMinimumWidth(0, labels);
-    for (const auto& [key, control] : FieldKeys)
-        if (auto* list = qobject_cast<QComboBox*>(control)) lists = std::max(lists, list->sizeHint().width());
-    for (const auto& [key, control] : FieldKeys)
-        if (auto* list = qobject_cast<QComboBox*>(control)) list->setFixedWidth(lists);
-}
-
 std::array<QPushButton*, 8> TMainForm::ToolbarButtons() const
 {
     return {NewButton, OpenButton, SaveButton, CalculateButton, WordButton, PdfButton, PrintButton, AboutButton};
-}
-
-void TMainForm::AddPageMnemonics()
-{
-    // Each page gets an Alt letter that no toolbar button and no earlier page
-    // has: the first free initial of a word, else the first free letter.
-    QString used;
-    for (const QPushButton* b : ToolbarButtons()) {
-        const QString caption = b->text();
-        const qsizetype at = caption.indexOf(QLatin1Char('&'));
-        if (at >= 0 && at + 1 < caption.size()) used += caption[at + 1].toUpper();
-    }
-    for (int i = 0; i < Pages->count(); ++i) {
-        const QString caption = Pages->tabText(i);
-        qsizetype chosen = -1;
-        for (const bool initialsOnly : {true, false})
-            for (qsizetype j = 0; j < caption.size() && chosen < 0; ++j) {
-                const QChar c = caption[j];
-                const bool initial = j == 0 || !caption[j - 1].isLetter();
-                if (c.isLetter() && c.unicode() < 128 && (initial || !initialsOnly) && !used.contains(c.toUpper()))
-                    chosen = j;
-            }
-        if (chosen < 0) continue;
-        used += caption[chosen].toUpper();
-        Pages->setTabText(i, caption.left(chosen) + QLatin1Char('&') + caption.mid(chosen));
-    }
 }
 
 void TMainForm::FitToScreen(const QRect& available)
@@ -564,205 +285,26 @@ void TMainForm::FitToScreen(const QRect& available)
          available.top() + std::max(0, (available.height() - whole.height()) / 2));
 }
 
-void TMainForm::RegisterField(const TFieldDef& field, QWidget* control)
-{
-    control->setObjectName(FromUtf8(field.Key));
-    control->setToolTip(FromUtf8(FieldToolTip(field)));
-    FieldKeys.emplace_back(FromUtf8(field.Key), control);
-    FieldLabels.append(FromUtf8(field.Label));
-}
-
-void TMainForm::AddLayerGrids()
-{
-    auto* block = new QWidget;
-    auto* rows = new QVBoxLayout(block);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(Px(4));
-    const QFontMetrics metrics(WindowFont());
-    for (int k = 0; k < 3; ++k) {
-        QLabel* caption = HeadingLabel(QString::fromStdString(LayerGridCaption(k)), 8);
-        if (k > 0) caption->setContentsMargins(0, Px(12), 0, 0);
-        rows->addWidget(caption);
-
-        auto* line = new QHBoxLayout;
-        line->setSpacing(Px(14));
-        auto* grid = new TLayerGrid(k);
-        QStringList headers;
-        for (const TLayerGridColumn& column : kLayerGridColumns) headers << FromUtf8(column.Header);
-        grid->setHorizontalHeaderLabels(headers);
-        for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
-        grid->horizontalHeader()->setStretchLastSection(true);
-        grid->setFixedWidth(Px(760));
-        grid->SetRowHeight(std::max(Px(19), metrics.height() + 6));  // the height follows the rows
-        line->addWidget(grid, 0, Qt::AlignTop);
-
-        auto* side = new QVBoxLayout;
-        side->setSpacing(Px(6));
-        auto* add = new QPushButton(QStringLiteral("+ sloj"));
-        auto* remove = new QPushButton(QStringLiteral("- sloj"));
-        for (QPushButton* b : {add, remove}) b->setFixedSize(Px(90), Px(28));
-        auto* total = new QLabel;
-        QFont bold = total->font();
-        bold.setBold(true);
-        bold.setPointSize(10);
-        total->setFont(bold);
-        total->setMinimumWidth(Px(150));
-        side->addWidget(add);
-        side->addWidget(remove);
-        side->addSpacing(Px(8));
-        side->addWidget(total);
-        side->addStretch(1);
-        line->addLayout(side);
-        line->addStretch(1);
-        rows->addLayout(line);
-
-        LayerGrids[static_cast<std::size_t>(k)] = grid;
-        LayerTotals[static_cast<std::size_t>(k)] = total;
-        AddLayerButtons[static_cast<std::size_t>(k)] = add;
-        RemoveLayerButtons[static_cast<std::size_t>(k)] = remove;
-        connect(grid, &TLayerGrid::CellEdited, this, [this, k](int r, int c) { LayerCellEdited(k, r, c); });
-        connect(grid, &TLayerGrid::RowRestored, this, [this] { UpdateLayerTotals(); });
-        connect(add, &QPushButton::clicked, this, [this, k] { AddLayerRow(k); });
-        connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
-    }
-    QLabel* hint = GreyLabel(FromUtf8(kLayerGridHint));
-    hint->setContentsMargins(0, Px(10), 0, 0);
-    rows->addWidget(hint);
-    CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
-}
-
-void TMainForm::BuildResultsPage()
-{
-    ResultsPage = new QWidget;
-    auto* layout = new QHBoxLayout(ResultsPage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ResultsSplitter = new QSplitter(Qt::Horizontal);
-    ResultsSplitter->setChildrenCollapsible(false);
-    layout->addWidget(ResultsSplitter);
-
-    ReportView = new QPlainTextEdit;
-    ReportView->setReadOnly(true);
-    ReportView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ReportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ReportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ReportView->setFont(ReportFont());
-    ReportView->setMinimumWidth(Px(200));
-    auto* reportPane = new QWidget;
-    auto* reportStack = new QVBoxLayout(reportPane);
-    reportStack->setContentsMargins(0, 0, 0, 0);
-    reportStack->setSpacing(0);
-    reportStack->addWidget(BuildStaleBand());
-    reportStack->addWidget(BuildScopeBand());
-    reportStack->addWidget(ReportView, 1);
-    ResultsSplitter->addWidget(reportPane);
-    connect(ReportView, &QPlainTextEdit::textChanged, this, [this] {
-        if (ReportView->document()->isEmpty()) ScopeBand->hide();
-    });
-
-    auto* panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(pal);
-    auto* stack = new QVBoxLayout(panel);
-    stack->setContentsMargins(0, Px(2), 0, 0);
-    stack->setSpacing(Px(2));
-    stack->addWidget(BoldLabel(QStringLiteral(" Crteži:")));
-
-    DrawingList = new QListWidget;
-    DrawingList->setFlow(QListView::LeftToRight);
-    DrawingList->setWrapping(true);
-    DrawingList->setResizeMode(QListView::Adjust);
-    DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawingList->setFixedHeight(Px(54));
-    for (std::string_view caption : FigureCaptions) DrawingList->addItem(FromUtf8(caption));
-    DrawingList->setCurrentRow(0);
-    ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
-    ZoomButton->setToolTip(QStringLiteral("Odabrani crtež u vlastitom prozoru, u punoj veličini"));
-    connect(ZoomButton, &QPushButton::clicked, this, [this] { OpenViewer(); });
-    auto* listRow = new QHBoxLayout;
-    listRow->setContentsMargins(0, 0, Px(2), 0);
-    listRow->addWidget(DrawingList, 1);
-    listRow->addWidget(ZoomButton, 0, Qt::AlignTop);
-    stack->addLayout(listRow);
-    connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { DrawingSelected(); });
-
-    DrawingView = new TFigureView;
-    connect(DrawingView, &TFigureView::OpenRequested, this, [this] { OpenViewer(); });
-    stack->addWidget(DrawingView, 1);
-    ResultsSplitter->addWidget(panel);
-    ResultsSplitter->setStretchFactor(1, 1);
-
-    Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
-}
-
-QWidget* TMainForm::BuildStaleBand()
-{
-    StaleBand = new QFrame;
-    StaleBand->setObjectName(QStringLiteral("StaleBand"));
-    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: #fbd5d0; border: 1px solid #c0392b; }"
-                                            "QLabel { color: #5c1208; }"));
-    auto* row = new QVBoxLayout(StaleBand);
-    row->setContentsMargins(Px(8), Px(4), Px(6), Px(4));
-    QLabel* text = BoldLabel(QStringLiteral("Rezultati ne odgovaraju unesenim podacima - pritisnite Proračunaj (F9)."));
-    text->setWordWrap(true);
-    row->addWidget(text);
-    StaleBand->hide();
-    return StaleBand;
-}
-
-void TMainForm::UpdateStaleBand()
-{
-    StaleBand->setVisible(!ResultsValid && !ReportView->document()->isEmpty());
-}
-
-QWidget* TMainForm::BuildScopeBand()
-{
-    ScopeBand = new QFrame;
-    ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
-    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
-                                            "border-left: %1px solid #e69500; }"
-                                            "QLabel { color: #3d2a00; }")
-                                 .arg(Px(6)));
-    auto* stack = new QVBoxLayout(ScopeBand);
-    stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
-    stack->setSpacing(Px(2));
-    stack->addWidget(BoldLabel(QStringLiteral("Napomene o području primjene")));
-    ScopeText = new QLabel;
-    ScopeText->setTextFormat(Qt::PlainText);
-    ScopeText->setWordWrap(true);
-    ScopeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    stack->addWidget(ScopeText);
-    ScopeBand->hide();
-    return ScopeBand;
-}
-
-QString TMainForm::ShowScopeNotes()
-{
-    const std::vector<TScopeNote> notes = ScopeNotes(Input, Results);
-    QStringList items;
-    for (const TScopeNote& note : notes) items << QStringLiteral("\u2022 ") + FromUtf8(TypesetText(note.Text));
-    ScopeText->setText(items.join(u'\n'));
-    ScopeBand->setVisible(!notes.empty());
-    return notes.empty() ? QString() : QStringLiteral(" Napomene: %1.").arg(notes.size());
-}
-
 // --- Events ------------------------------------------------------------------
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F9 && static_cast<QWidget*>(watched)->window() == this) {
+        if (key->key() == Qt::Key_F9) {
             CalculateCommand();
             return true;  // the focused control never sees F9
         }
-        if (static_cast<QWidget*>(watched)->window() == this && TurnPageByKey(Pages, *key)) return true;
-    } else if (event->type() == QEvent::Resize && DrawingList && watched == DrawingList->viewport()) {
-        // Four columns of captions.
-        const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
-        DrawingList->setGridSize(QSize(width, (DrawingList->viewport()->height() - 2) / 2));
+        if (TurnPageByKey(Pages, *key)) return true;
+        // The project's undo, not an edit's own: a step is a whole field edit.
+        if (!ExportRunning && (IsUndoKey(*key) || IsRedoKey(*key))) {
+            Session->SealEdit();
+            if (IsUndoKey(*key))
+                Session->History()->undo();
+            else
+                Session->History()->redo();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -770,69 +312,29 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (!ResultsSplitter) return;
-    // The report keeps about half the width, never less than 380.
-    const int report = std::max(Px(380), width() / 2 - Px(40));
-    const int total = std::max(ResultsSplitter->width(), width());
-    ResultsSplitter->setSizes({report, std::max(1, total - report)});
+    if (ResultsPage) ResultsPage->FitSplitter(width());
 }
 
-// --- Status bar ---------------------------------------------------------------
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (ExportRunning || !ConfirmLeaveProject()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// --- Status bar and field binding -----------------------------------------------
 
 QString TMainForm::StatusText() const { return StatusBar->text(); }
 
-void TMainForm::SetStatusText(const QString& text) { StatusBar->setText(text); }
+void TMainForm::SetStatusText(const QString& text) { Session->SetStatusText(text); }
 
-// --- Field binding ------------------------------------------------------------
+QWidget* TMainForm::FieldControl(std::string_view key) const { return Pages->FieldControl(key); }
 
-QWidget* TMainForm::FieldControl(std::string_view key) const
-{
-    const QString wanted = FromUtf8(key);
-    for (const auto& [k, control] : FieldKeys)
-        if (k.compare(wanted, Qt::CaseInsensitive) == 0) return control;
-    throw TKvError("Interna greška: nepoznato polje " + std::string(key));
-}
+TPageValues TMainForm::PageValues() const { return Session->PageValues(); }
 
-TPageValues TMainForm::PageValues() const
-{
-    TPageValues values;
-    for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
-        QWidget* control = FieldKeys[i].second;
-        TFieldValue& value = values.Fields[i];
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            value.Text = edit->text();
-        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-            if (list->currentIndex() >= 0) value.Choice = list->currentIndex();
-        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            value.Switch = box->isChecked();
-        }
-    }
-    for (std::size_t k = 0; k < 3; ++k)
-        if (LayerGrids[k]) values.Grids[k] = LayerGrids[k]->Rows();
-    return values;
-}
-
-void TMainForm::ShowPageValues(const TPageValues& values)
-{
-    {
-        TFlagGuard loading(Loading, true);
-        for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
-            QWidget* control = FieldKeys[i].second;
-            const TFieldValue& value = values.Fields[i];
-            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-                if (edit->text() != value.Text) edit->setText(value.Text);
-            } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-                const int index = value.Choice.value_or(-1);
-                list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-            } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-                box->setChecked(value.Switch);
-            }
-        }
-        for (std::size_t k = 0; k < 3; ++k)
-            if (LayerGrids[k]) LayerGrids[k]->SetRows(values.Grids[k]);
-    }
-    UpdateLayerTotals();
-}
+void TMainForm::ShowPageValues(const TPageValues& values) { Session->ShowPageValues(values); }
 
 double TMainForm::GetNumber(std::string_view key)
 {
@@ -840,7 +342,7 @@ double TMainForm::GetNumber(std::string_view key)
     try {
         return kv::GetNumber(PageValues(), key);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        Pages->FocusField(error.Field);
         throw;
     }
 }
@@ -851,7 +353,7 @@ std::int32_t TMainForm::GetInteger(std::string_view key)
     try {
         return kv::GetInteger(PageValues(), key);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        Pages->FocusField(error.Field);
         throw;
     }
 }
@@ -870,8 +372,8 @@ int TMainForm::GetChoice(std::string_view key) const
 
 bool TMainForm::GetSwitch(std::string_view key) const
 {
-    if (auto* box = qobject_cast<QCheckBox*>(FieldControl(key))) return box->isChecked();
-    return false;
+    FieldControl(key);
+    return kv::GetSwitch(PageValues(), key);
 }
 
 void TMainForm::SetNumber(std::string_view key, double value)
@@ -895,97 +397,31 @@ void TMainForm::SetSwitch(std::string_view key, bool state)
     if (auto* box = qobject_cast<QCheckBox*>(FieldControl(key))) box->setChecked(state);
 }
 
-void TMainForm::FocusField(int field)
-{
-    if (field < 0 || field >= static_cast<int>(FieldKeys.size())) return;
-    Pages->setCurrentIndex(Fields()[static_cast<std::size_t>(field)].Page);
-    QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* area = qobject_cast<QScrollArea*>(Pages->currentWidget())) area->ensureWidgetVisible(control);
-}
-
 void TMainForm::ReadInput(TInput& input)
 {
     try {
         kv::ReadInput(PageValues(), input);
     } catch (const TFieldError& error) {
-        FocusField(error.Field);
+        Pages->FocusField(error.Field);
         throw;
     }
 }
 
 void TMainForm::WriteInput(const TInput& input)
 {
-    {
-        TFlagGuard loading(Loading, true);
-        TPageValues values = PageValues();
-        kv::WriteInput(input, values);
-        ShowPageValues(values);
-    }
-    UpdateLayerTotals();
+    TPageValues values = PageValues();
+    kv::WriteInput(input, values);
+    Session->ShowPageValues(values);
 }
 
-void TMainForm::MarkChanged()
-{
-    if (Loading) return;
-    UpdateCaption();
-    if (!ResultsValid) return;
-    SetStatusText(kChangedStatus);
-    InvalidateResults();
-}
+void TMainForm::MarkChanged() { Session->MarkChanged(); }
 
-void TMainForm::BuildingTypeChanged()
+void TMainForm::UpdateLayerTotals() { Pages->UpdateLayerTotals(); }
+
+void TMainForm::BuildingTypePicked(int type)
 {
-    MarkChanged();
-    if (Loading) return;
-    const int type = GetChoice("BuildType");
     // Yes replaces every value: Enter must not do that.
-    if (!Dialogs.AskYesNoDefaultNo(this, BuildingTypeQuestion(type))) return;
-    TPageValues pages = PageValues();
-    ApplyBuildingTypeDefaults(pages, type);
-    ShowPageValues(pages);
-    UpdateCaption();
-}
-
-void TMainForm::FloorCategoryChanged()
-{
-    MarkChanged();
-    if (Loading) return;
-    TPageValues pages = PageValues();
-    ApplyFloorCategoryLoad(pages);
-    SetText("qkFloor", pages["qkFloor"].Text);
-}
-
-// --- Layer grids ----------------------------------------------------------------
-
-void TMainForm::UpdateLayerTotals()
-{
-    for (std::size_t k = 0; k < 3; ++k)
-        if (LayerGrids[k])
-            LayerTotals[k]->setText(LayerTotalText(LayerGrids[k]->Rows()) +
-                                    (LayerGrids[k]->HasInvalidNumber() ? QStringLiteral(" (neispravan unos)") : QString()));
-}
-
-void TMainForm::LayerCellEdited(int kind, int row, int column)
-{
-    TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(kind)];
-    if (column == 1 || column == 2) {
-        if (const auto g = ComputedWeightCell(grid->Cell(row, 1), grid->Cell(row, 2))) grid->SetCell(row, 3, *g);
-    }
-    UpdateLayerTotals();
-    MarkChanged();
-}
-
-void TMainForm::AddLayerRow(int kind)
-{
-    LayerGrids[static_cast<std::size_t>(kind)]->AppendRow();
-}
-
-void TMainForm::RemoveLayerRow(int kind)
-{
-    if (!LayerGrids[static_cast<std::size_t>(kind)]->RemoveCurrentRow()) return;
-    UpdateLayerTotals();
-    MarkChanged();
+    if (Dialogs.AskYesNoDefaultNo(this, BuildingTypeQuestion(type))) Session->ApplyBuildingType(type);
 }
 
 // --- Calculate, report and drawings -----------------------------------------------
@@ -993,119 +429,57 @@ void TMainForm::RemoveLayerRow(int kind)
 void TMainForm::CalculateCommand()
 {
     if (Calculating || ExportRunning) return;
-    TFlagGuard busy(Calculating, true);
-    try {
-        Input = TInput{};
-        ReadInput(Input);
-        Calculate(Input, Results, &ReportLines);
-        ResultsValid = true;
-        RenderReport();
-        UpdateStaleBand();
-        const QString notes = ShowScopeNotes();
-        Pages->setCurrentWidget(ResultsPage);
-        ShowDrawing();
-        SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
-                          .arg(QString::fromStdString(FormatNum(3, Results.qp)),
-                               QString::fromStdString(FormatNum(3, Results.s)),
-                               QString::fromStdString(FormatNum(1, Results.Fb)),
-                               QString::fromStdString(FormatNum(3, Results.T1))) +
-                      notes);
-    } catch (const std::exception& error) {
-        InvalidateResults();
-        // A failed input check shows the first field it names, on its page.
-        if (const auto* input = dynamic_cast<const TInputError*>(&error)) FocusField(FindField(input->Field()));
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    QScopedValueRollback busy(Calculating, true);
+    const TCalculation outcome = Session->Calculate();
+    QString failure = outcome.Message;
+    if (outcome.Done) {
+        try {
+            RenderReport();
+            ResultsPage->UpdateStaleBand(true);
+            ResultsPage->ShowNotes(Session->ScopeNotes());
+            Pages->setCurrentWidget(ResultsPage);
+            ShowDrawing();
+        } catch (const std::exception& error) {
+            Session->InvalidateResults();
+            failure = QString::fromUtf8(error.what());
+        }
+    } else if (outcome.Cell) {
+        Pages->FocusCell(*outcome.Cell);
+    } else if (outcome.Field >= 0) {
+        Pages->FocusField(outcome.Field);
     }
+    if (!failure.isEmpty()) Dialogs.ShowError(this, failure);
 }
 
-void TMainForm::RenderReport()
-{
-    const std::vector<std::string> lines = kv::RenderReport(ReportLines, Input.ProjectName);
-    std::string text;
-    std::size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 1;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
-        text += lines[i];
-    }
-    ReportView->setUpdatesEnabled(false);
-    ReportView->setPlainText(QString::fromStdString(text));
-    ReportView->moveCursor(QTextCursor::Start);
-    ReportView->setUpdatesEnabled(true);
-}
+void TMainForm::RenderReport() { ResultsPage->ShowReport(ReportLines, Input.ProjectName); }
 
 void TMainForm::ShowDrawing()
 {
-    FollowDrawing();
-    if (!ResultsValid) return;
-    const int i = DrawingList->currentRow();
-    if (i < 0 || i >= static_cast<int>(FigureNames.size())) return;
-    QImage bitmap;
-    DrawFigure(FigureNames[static_cast<std::size_t>(i)], bitmap, Input, Results);
-    DrawingView->SetImage(bitmap);
-}
-
-void TMainForm::FollowDrawing()
-{
-    if (!Viewer || !Viewer->isVisible()) return;
-    const int i = DrawingList->currentRow();
-    Viewer->ShowFigure(i, ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
+    ResultsPage->ShowDrawing(ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
 }
 
 void TMainForm::OpenViewer()
 {
-    if (!Viewer) Viewer = new TFigureViewer(Dialogs, this);
-    const bool opening = !Viewer->isVisible();
-    Viewer->show();
-    if (opening) Viewer->ShowActualSize();
-    FollowDrawing();
-    Viewer->raise();
-    Viewer->activateWindow();
+    ResultsPage->OpenViewer(ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
 }
 
-void TMainForm::DrawingSelected()
+void TMainForm::ResultsChanged(bool cleared)
 {
-    DrawingView->SetFigure(DrawingList->currentRow());
-    try {
-        ShowDrawing();
-    } catch (const std::exception& error) {
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
-    }
+    if (cleared) ResultsPage->Clear();
+    ResultsPage->UpdateStaleBand(ResultsValid);
+    ResultsPage->FollowDrawing(ResultsValid ? &Input : nullptr, ResultsValid ? &Results : nullptr);
 }
 
 // --- Project file commands ----------------------------------------------------
 
-bool TMainForm::HasUnsavedChanges() const { return ProjectFileText(PageValues()) != SavedText; }
+bool TMainForm::HasUnsavedChanges() const { return Session->HasUnsavedChanges(); }
 
-void TMainForm::MarkSaved()
+QString TMainForm::DialogFolder() const
 {
-    SavedText = ProjectFileText(PageValues());
-    UpdateCaption();
+    return ProjectPath.isEmpty() ? LastFolder : QFileInfo(ProjectPath).absolutePath();
 }
 
-void TMainForm::UpdateCaption()
-{
-    const QString mark = HasUnsavedChanges() ? QStringLiteral("*") : QString();
-    if (ProjectPath.isEmpty())
-        setWindowTitle(mark + kNewCaption);
-    else
-        setWindowTitle(QStringLiteral("Korvanta Analyzer - ") + mark + QFileInfo(ProjectPath).fileName());
-}
-
-void TMainForm::ClearResults()
-{
-    ReportView->clear();
-    DrawingView->Clear();
-    InvalidateResults();
-}
-
-void TMainForm::InvalidateResults()
-{
-    ResultsValid = false;
-    UpdateStaleBand();
-    FollowDrawing();
-}
+void TMainForm::RememberFolder(const QString& path) { LastFolder = QFileInfo(path).absolutePath(); }
 
 bool TMainForm::ConfirmLeaveProject()
 {
@@ -1118,32 +492,16 @@ bool TMainForm::ConfirmLeaveProject()
     return false;
 }
 
-void TMainForm::LoadProjectFile(const QString& path)
-{
-    TPageValues pages = PageValues();
-    kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
-    ShowPageValues(pages);
-    ProjectPath = path;
-    // The report and drawing of the project left behind go with it.
-    ClearResults();
-    SetStatusText(QStringLiteral("Učitan projekt ") + path);
-    MarkSaved();
-}
+void TMainForm::LoadProjectFile(const QString& path) { Session->LoadProjectFile(path); }
 
-void TMainForm::SaveProjectFile(const QString& path)
-{
-    kv::SaveProjectFile(path, PageValues());
-    ProjectPath = path;
-    MarkSaved();
-}
+void TMainForm::SaveProjectFile(const QString& path) { Session->SaveProjectFile(path); }
 
 void TMainForm::OpenCommandLineProject(const QStringList& arguments)
 {
-    if (arguments.isEmpty()) return;
-    const QFileInfo file(arguments.first());
-    if (!file.exists() || file.isDir()) return;
+    const QString path = TProjectSession::CommandLineProject(arguments);
+    if (path.isEmpty()) return;
     try {
-        LoadProjectFile(file.absoluteFilePath());
+        LoadProjectFile(path);
     } catch (const std::exception& error) {
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
@@ -1153,23 +511,24 @@ void TMainForm::NewCommand()
 {
     if (ExportRunning) return;
     // Unsaved work is saved or given up first, as before Open and closing;
-    // with nothing unsaved the usual confirmation stands.
-    if (HasUnsavedChanges() ? !ConfirmLeaveProject()
-                            : !Dialogs.AskYesNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
+    // with nothing unsaved the usual confirmation stands, Enter answering No.
+    if (HasUnsavedChanges()
+            ? !ConfirmLeaveProject()
+            : !Dialogs.AskYesNoDefaultNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
         return;
-    ShowPageValues(NewProjectPages(GetChoice("BuildType")));
-    ProjectPath.clear();
-    ClearResults();
+    Session->NewProject(GetChoice("BuildType"));
     Pages->setCurrentIndex(0);
-    MarkSaved();
 }
 
 void TMainForm::OpenCommand()
 {
-    if (ExportRunning || !ConfirmLeaveProject()) return;
+    if (ExportRunning) return;
+    TFocusReturn focus(this);
+    if (!ConfirmLeaveProject()) return;
     const QString path = Dialogs.AskOpenFileName(
-        this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"), ProjectPath});
+        this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"), ProjectPath.isEmpty() ? LastFolder : ProjectPath});
     if (path.isEmpty()) return;
+    RememberFolder(path);
     try {
         LoadProjectFile(path);
     } catch (const std::exception& error) {
@@ -1180,10 +539,13 @@ void TMainForm::OpenCommand()
 bool TMainForm::SaveCommand()
 {
     if (ExportRunning) return false;
+    TFocusReturn focus(this);
+    const QString proposed = ProjectPath.isEmpty() ? QDir(LastFolder).filePath(QStringLiteral("Projekt.kvr")) : ProjectPath;
     const QString path = Dialogs.AskSaveFileName(
         this, {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"),
-               ProjectPath.isEmpty() ? QStringLiteral("Projekt.kvr") : ProjectPath});
+               LastFolder.isEmpty() && ProjectPath.isEmpty() ? QStringLiteral("Projekt.kvr") : proposed});
     if (path.isEmpty()) return false;
+    RememberFolder(path);
     try {
         SaveProjectFile(path);
     } catch (const std::exception& error) {
@@ -1193,129 +555,5 @@ bool TMainForm::SaveCommand()
     SetStatusText(QStringLiteral("Projekt spremljen: ") + path);
     return true;
 }
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    if (ExportRunning || !ConfirmLeaveProject()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
-
-// --- Exports, printing and About ----------------------------------------------
-
-void TMainForm::ShowProgress(const std::string& text)
-{
-    SetStatusText(QString::fromStdString(text));
-    QCoreApplication::processEvents();
-}
-
-bool TMainForm::MakeResultsCurrent()
-{
-    if (!ResultsValid) CalculateCommand();
-    return ResultsValid;
-}
-
-std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
-{
-    // The report is read from ReportLines, Input and Results until work
-    // returns, while the window repaints: nothing may change them meanwhile.
-    TFlagGuard running(ExportRunning, true);
-    QWidget* focus = QApplication::focusWidget();
-    Toolbar->setEnabled(false);
-    Pages->setEnabled(false);
-    std::optional<QString> failure;
-    try {
-        work();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    Toolbar->setEnabled(true);
-    Pages->setEnabled(true);
-    if (focus && isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
-    return failure;
-}
-
-void TMainForm::RunExport(const TExportKind& kind)
-{
-    if (ExportRunning || Calculating || !MakeResultsCurrent()) return;
-
-    const QString extension = QLatin1Char('.') + kind.Extension;
-    QString proposed = QStringLiteral("Analiza_opterecenja") + extension;
-    if (!ProjectPath.isEmpty()) {
-        const QFileInfo project(ProjectPath);
-        proposed = project.dir().filePath(project.completeBaseName() + extension);
-    }
-    const QString path = Dialogs.AskSaveFileName(this, {kind.Title, kind.Filter, kind.Extension, proposed});
-    if (path.isEmpty()) return;
-
-    const std::optional<QString> failure = RunLocked([&] {
-        TBusyCursor busy;
-        kind.Write(path.toStdString(), [this](const std::string& text) { ShowProgress(text); });
-        SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
-    });
-    if (failure) {
-        Dialogs.ShowError(this, kind.Failure + QStringLiteral("\r\n") + *failure);
-        return;
-    }
-    QString reason;
-    if (!Dialogs.OpenDocument(path, reason))
-        Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") +
-                                    (reason.isEmpty() ? kind.NoViewer : reason) + QStringLiteral("\r\n") + path);
-}
-
-void TMainForm::ExportCommand()
-{
-    RunExport({QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"),
-               QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
-               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToWord(ReportLines, Input, Results, ReportLogo, path, std::string(kProgramTitle), progress);
-               }});
-}
-
-void TMainForm::PdfCommand()
-{
-    RunExport({QStringLiteral("Izvoz u PDF"), kPdfFilter, QStringLiteral("pdf"),
-               QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
-               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToPdf(ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress);
-               }});
-}
-
-void TMainForm::PrintCommand()
-{
-    if (ExportRunning || Calculating || !MakeResultsCurrent()) return;
-    const QString status = StatusText();
-    std::optional<QString> failure;
-    bool printed = false;
-    const std::optional<QString> previewFailure = RunLocked([&] {
-        printed = Dialogs.PrintPreview(this, [&](QPrinter& printer) {
-            // Called from the preview's own event handling: no error may
-            // leave it, and no events are processed while the pages are
-            // painted (the preview would show pages being replaced).
-            try {
-                TBusyCursor busy;
-                // The name of the print job in the printer's queue.
-                const QString project = QString::fromStdString(Input.ProjectName).trimmed();
-                printer.setDocName(project.isEmpty() ? QStringLiteral("Analiza opterećenja")
-                                                     : QStringLiteral("Analiza opterećenja - ") + project);
-                printer.setCreator(FromUtf8(kProgramTitle));
-                PaintReport(printer, ReportLines, Input, Results, ReportLogo, kProgramTitle,
-                            [this](const std::string& text) {
-                                SetStatusText(QString::fromStdString(text));
-                                StatusBar->repaint();
-                            });
-            } catch (const std::exception& error) {
-                if (!failure) failure = QString::fromUtf8(error.what());
-            }
-        });
-    });
-    if (!failure) failure = previewFailure;
-    SetStatusText(printed && !failure ? QStringLiteral("Izvještaj je poslan na ispis.") : status);
-    if (failure) Dialogs.ShowError(this, QStringLiteral("Greška pri ispisu:\r\n") + *failure);
-}
-
-void TMainForm::AboutCommand() { Dialogs.ShowInfo(this, AboutText()); }
 
 }  // namespace kv

@@ -11,14 +11,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/style.h"
 #include "project/binding.h"
+#include "shell/session.h"
 
 namespace kv {
 namespace {
-
-// A number cell whose text is not a number: dark red on light red.
-const QColor kInvalidText(176, 0, 0);
-const QColor kInvalidBack(255, 226, 226);
 
 // Rows a grid shows without scrolling: the layers of one build-up.
 constexpr int kShownRows = 30;
@@ -57,11 +55,16 @@ public:
         line->setPalette(colours);
     }
 
-    // Escape reverts the edit and keeps the editor open.
+    // Escape reverts the row and keeps the editor open; Ctrl+Insert inserts
+    // a row above the current one.
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
             Grid->EditorEscaped(static_cast<QWidget*>(object));
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && TLayerGrid::IsInsertKey(*static_cast<QKeyEvent*>(event))) {
+            Grid->InsertRowAbove();
             return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -127,9 +130,20 @@ void TLayerGrid::SetCell(int row, int column, const QString& text)
     }
 }
 
-bool TLayerGrid::IsInvalidNumber(int column, const QString& text)
+bool TLayerGrid::IsInvalidNumber(int column, const QString& text) { return IsInvalidLayerCell(column, text); }
+
+bool TLayerGrid::IsInsertKey(const QKeyEvent& key)
 {
-    return column >= 1 && column <= 3 && !text.trimmed().isEmpty() && !ParseNumber(text);
+    return key.key() == Qt::Key_Insert && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+void TLayerGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (IsInsertKey(*event)) {
+        InsertRowAbove();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 bool TLayerGrid::HasInvalidNumber() const
@@ -157,6 +171,7 @@ void TLayerGrid::SetRows(const std::vector<std::array<QString, 4>>& rows)
         if (r < static_cast<int>(rows.size()))
             for (int c = 0; c < 4; ++c) SetCell(r, c, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     }
+    EditRow = -1;
     setCurrentCell(0, 0);
     // An editor left open on the first cell now edits the new rows.
     if (indexWidget(currentIndex())) EditorOpened(0);
@@ -174,6 +189,18 @@ void TLayerGrid::AppendRow()
     EmptyRow(row);
     setFocus(Qt::OtherFocusReason);
     setCurrentCell(row, 0);
+}
+
+void TLayerGrid::InsertRowAbove()
+{
+    const int row = std::max(0, currentRow());
+    if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    insertRow(row);
+    EmptyRow(row);
+    EditRow = -1;
+    setFocus(Qt::OtherFocusReason);
+    setCurrentCell(row, 0);
+    emit RowInserted(row);
 }
 
 bool TLayerGrid::RemoveCurrentRow()
@@ -208,6 +235,8 @@ void TLayerGrid::FitHeight()
 
 void TLayerGrid::EditorOpened(int row)
 {
+    // Escape gives back the row as it was when the row was entered.
+    if (row == EditRow) return;
     EditRow = row;
     for (int c = 0; c < 4; ++c) EditStart[static_cast<std::size_t>(c)] = Cell(row, c);
 }
@@ -264,6 +293,7 @@ void TLayerGrid::Leave(bool forward)
 void TLayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableWidget::currentChanged(current, previous);
+    if (current.row() != previous.row()) EditRow = -1;
     const QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == this || isAncestorOf(focus))) EditCurrent();
 }
@@ -302,7 +332,6 @@ void TLayerGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // leave the grid at its ends instead of wrapping round.
     const bool walk = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     const bool forward = hint == QAbstractItemDelegate::EditNextItem;
-    EditRow = -1;
     {
         const bool wasClosing = Closing;
         Closing = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace kv {
 // becomes current, so no key typed after a click is lost); every keystroke in
 // it is written to the cell at once and reported through CellEdited
 // (programmatic changes are not reported). Escape gives the row back the
-// texts it had when the editor opened. Tab and Shift+Tab walk the cells and
+// texts it had when the row was entered. Tab and Shift+Tab walk the cells and
 // leave the grid past its last or before its first cell. Text that is not a
 // number in a number column is shown in red. The grid is as high as its rows
 // (up to 30 rows; beyond that it scrolls).
@@ -37,6 +38,9 @@ public:
     void SetRows(const std::vector<std::array<QString, 4>>& rows);
     // "+ sloj": one empty row at the end, made current in column 0, with focus.
     void AppendRow();
+    // Ctrl+Insert: one empty row above the current one, made current.
+    void InsertRowAbove();
+    static bool IsInsertKey(const QKeyEvent& key);
     // "- sloj": removes the current row; the only row is emptied instead.
     // False when no row is current (nothing changed).
     bool RemoveCurrentRow();
@@ -52,14 +56,16 @@ public:
 
 signals:
     void CellEdited(int row, int column);
-    // Escape gave the row back its texts from before the edit.
+    // Escape gave the row back its texts from when the row was entered.
     void RowRestored(int row);
+    void RowInserted(int row);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -72,7 +78,7 @@ private:
     bool AtEnd(bool forward) const;
     void Leave(bool forward);
     int GridKind;
-    // The row under the open editor as it was when the editor opened.
+    // The row being edited as it was when the row was entered.
     int EditRow = -1;
     bool Closing = false;
     std::array<QString, 4> EditStart;

@@ -14,6 +14,7 @@ namespace kv {
 namespace {
 
 constexpr double kGammaWater = 10.0;  // unit weight of water [kN/m3]
+constexpr double kStripWidth = 1.0;    // the wall strip analysed [m]
 constexpr int kSegments = kWallStations - 1;
 
 // The smallest moment below zero, else 0.
@@ -113,11 +114,11 @@ void ComputeBasementWall(const TInput& in, TResults& r)
         r.EhQ += (r.ehQ[i] + r.ehQ[i + 1]) * 0.5 * dz;
     }
 
-    // ULS 1,35 (G + U) + 1,50 Q and seismic G + U + 0,6 Q + AE.
+    // ULS gammaG (G + U) + gammaQ Q and seismic G + U + psi2 Q + AE.
     TWallArray pULS{}, pAE{};
     for (int i = 0; i <= kSegments; ++i) {
-        pULS[i] = 1.35 * (r.ehG[i] + r.uW[i]) + 1.50 * r.ehQ[i];
-        pAE[i] = r.ehG[i] + r.uW[i] + 0.6 * r.ehQ[i] + r.ehAE[i];
+        pULS[i] = kGammaG * (r.ehG[i] + r.uW[i]) + kGammaQ * r.ehQ[i];
+        pAE[i] = r.ehG[i] + r.uW[i] + kPsi2Surcharge * r.ehQ[i] + r.ehAE[i];
     }
     const TWallBeam uls = WallBeamAnalysis(pULS, r.zWall, r.Hb, dz);
     const TWallBeam ae = WallBeamAnalysis(pAE, r.zWall, r.Hb, dz);
@@ -143,11 +144,23 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)
               "mjerodavan tlak mirovanja.");
     w.AddFormula("K0 = 1 - sin {phi}' = 1 - sin ", Num(1, in.phi), "{deg} = ", Num(3, r.K0),
                  ";   Ka = tan{2}(45{deg} - {phi}'/2) = ", Num(3, r.Ka));
-    w.AddText("Usvojeno: K = ", Num(3, r.K), " (", OptionText(TEarthPressureType(in.EarthType)), "); {gamma} = ",
-              Num(1, in.gSoil), " kN/m{3}; Hb = ", Num(2, r.Hb), " m.");
-    w.AddFormula("eh,G(Hb) = K {dot} {gamma} {dot} Hb = ", Num(2, r.ehG[kSegments]), " kPa;   Eh,G = ", Num(2, r.EhG),
-                 " kN/m");
-    if (in.hw < r.Hb)
+    const bool water = in.hw < r.Hb;
+    const std::string_view pressure = OptionText(TEarthPressureType(in.EarthType));
+    if (water)
+        w.AddText("Usvojeno: K = ", Num(3, r.K), " (", pressure, "); {gamma} = ", Num(1, in.gSoil), " kN/m{3}; Hb = ",
+                  Num(2, r.Hb), " m; {gamma}sat = ", Num(1, in.gSat), " kN/m{3}.");
+    else
+        w.AddText("Usvojeno: K = ", Num(3, r.K), " (", pressure, "); {gamma} = ", Num(1, in.gSoil), " kN/m{3}; Hb = ",
+                  Num(2, r.Hb), " m.");
+    if (water)  // below the water table the soil weighs gamma,sat less the water
+        w.AddFormula("eh,G(Hb) = K {dot} ({gamma} {dot} hw + ({gamma}sat - ", Num(0, kGammaWater),
+                     ") {dot} (Hb - hw)) = ", Num(3, r.K), " {dot} (", Num(1, in.gSoil), " {dot} ", Num(2, in.hw),
+                     " + (", Num(1, in.gSat), " - ", Num(0, kGammaWater), ") {dot} ", Num(2, r.Hb - in.hw), ") = ",
+                     Num(2, r.ehG[kSegments]), " kPa;   Eh,G = ", Num(2, r.EhG), " kN/m");
+    else
+        w.AddFormula("eh,G(Hb) = K {dot} {gamma} {dot} Hb = ", Num(2, r.ehG[kSegments]), " kPa;   Eh,G = ",
+                     Num(2, r.EhG), " kN/m");
+    if (water)
         w.AddFormula("Podzemna voda od dubine hw = ", Num(2, in.hw), " m:  u(Hb) = ", Num(2, r.uW[kSegments]),
                      " kPa;  Uw = ", Num(2, r.Uw), " kN/m");
     else
@@ -157,10 +170,12 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)
     w.AddFormula("Potres (krut zid, EN 1998-5 E.9): {Delta}Pd = ag {dot} S {dot} {gamma} {dot} Hb{2} = ", Num(3, r.ag),
                  " {dot} ", Num(2, r.S), " {dot} ", Num(1, in.gSoil), " {dot} ", Num(2, r.Hb), "{2} = ", Num(2, r.dPd),
                  " kN/m  {to}  {Delta}eh = ", Num(2, r.deh), " kPa");
-    w.AddText("Utjecaji u traci zida 1,0 m (sustav: upeto na temelju, zglobno pridržano pločom):");
+    w.AddText("Utjecaji u traci zida ", Num(1, kStripWidth), " m (sustav: upeto na temelju, zglobno pridržano pločom):");
     w.AddTableRow("Kombinacija;R ploča [kN/m];M temelj [kNm/m];M polje [kNm/m]");
-    w.AddTableRow("GSN: 1,35 (G + U) + 1,50 Q;", Num(2, r.RTopULS), ";", Num(2, r.MBaseULS), ";", Num(2, r.MSpanULS));
-    w.AddTableRow("Potres: G + U + 0,6 Q + AE;", Num(2, r.RTopAE), ";", Num(2, r.MBaseAE), ";", Num(2, r.MSpanAE));
+    w.AddTableRow("GSN: ", Num(2, kGammaG), " (G + U) + ", Num(2, kGammaQ), " Q;", Num(2, r.RTopULS), ";",
+                  Num(2, r.MBaseULS), ";", Num(2, r.MSpanULS));
+    w.AddTableRow("Potres: G + U + ", Num(1, kPsi2Surcharge), " Q + AE;", Num(2, r.RTopAE), ";", Num(2, r.MBaseAE),
+                  ";", Num(2, r.MSpanAE));
     w.AddBlank();
     w.AddText("Predznak: pozitivan moment - vlak na strani tla (uz temelj); negativan - vlak na unutarnjem licu "
               "(polje).");

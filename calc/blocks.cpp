@@ -1,6 +1,7 @@
 #include "calc/blocks.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kv {
 namespace {
@@ -12,6 +13,37 @@ TReportBlock TextBlock(TBlockKind kind, std::string_view text, int level = 0)
     b.Level = level;
     b.Text = text;
     return b;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The units a report writes after a number.
+constexpr std::array<std::string_view, 30> kUnits{
+    "m", "mm", "cm", "km", "m²", "m³", "s", "Hz", "kN", "kNm", "kN/m", "kN/m²", "kN/m³", "kPa", "MPa", "N/mm²",
+    "m/s", "m/s²", "km/h", "kg", "t", "t/m³", "°", "°C", "K", "1/K", "%", "‰", "rad", "kg/m³"};
+
+// The text with every blank between a number and a unit word made a
+// no-break space.
+std::string BindUnits(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && i > 0 && IsDigit(text[i - 1])) {
+            std::size_t end = text.find(' ', i + 1);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view word = text.substr(i + 1, end - i - 1);
+            while (!word.empty() && std::string_view(".,;:)").find(word.back()) != std::string_view::npos)
+                word.remove_suffix(1);
+            if (std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end()) {
+                out += "\u00A0";
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -114,6 +146,87 @@ std::string TypesetText(std::string_view text)
         }
         out += text[i++];
     }
+    return out;
+}
+
+std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t columns)
+{
+    auto isNumber = [](std::string_view cell) {
+        if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) cell.remove_prefix(1);
+        if (cell.empty() || !IsDigit(cell.front()) || !IsDigit(cell.back())) return false;
+        return std::all_of(cell.begin(), cell.end(), [](char c) { return IsDigit(c) || c == ',' || c == '.'; });
+    };
+    std::vector<bool> numeric(columns, false);
+    for (std::size_t c = 0; c < columns; ++c) {
+        bool any = false, all = true;
+        for (std::size_t r = 1; r < rows.size() && all; ++r) {
+            if (c >= rows[r].Cells.size()) continue;
+            const std::string& cell = rows[r].Cells[c];
+            if (cell.empty() || cell == "-") continue;
+            if (isNumber(cell))
+                any = true;
+            else
+                all = false;
+        }
+        numeric[c] = any && all;
+    }
+    return numeric;
+}
+
+std::vector<TTextPiece> TypesetPieces(std::string_view raw)
+{
+    const std::string bound = BindUnits(TypesetText(raw));
+    const std::string_view text = bound;
+    std::vector<TTextPiece> pieces;
+    auto add = [&](std::string_view s, bool superscript) {
+        if (s.empty()) return;
+        if (!pieces.empty() && pieces.back().Superscript == superscript)
+            pieces.back().Text += s;
+        else
+            pieces.push_back({std::string(s), superscript});
+    };
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '^') continue;
+        std::size_t end = i + 1;
+        std::string_view exponent;
+        if (end < text.size() && text[end] == '(') {
+            std::size_t close = end;
+            for (int depth = 0; close < text.size(); ++close) {
+                if (text[close] == '(') ++depth;
+                if (text[close] == ')' && --depth == 0) break;
+            }
+            if (close >= text.size()) continue;
+            exponent = text.substr(end + 1, close - end - 1);
+            end = close + 1;
+        } else {
+            std::size_t j = end;
+            if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+            const std::size_t digits = j;
+            // A decimal comma or point only between digits: "^0,75" raises
+            // "0,75", "^2, " raises "2".
+            while (j < text.size() &&
+                   (IsAlnum(text[j]) || ((text[j] == ',' || text[j] == '.') && j > digits && IsDigit(text[j - 1]) &&
+                                         j + 1 < text.size() && IsDigit(text[j + 1]))))
+                ++j;
+            if (j == digits) continue;
+            exponent = text.substr(end, j - end);
+            end = j;
+        }
+        if (exponent.empty()) continue;
+        add(text.substr(from, i - from), false);
+        add(exponent, true);
+        from = end;
+        i = end - 1;
+    }
+    add(text.substr(from), false);
+    return pieces;
+}
+
+std::string JoinPieces(const std::vector<TTextPiece>& pieces)
+{
+    std::string out;
+    for (const TTextPiece& p : pieces) out += p.Text;
     return out;
 }
 

@@ -40,6 +40,11 @@ struct TReportBlock {
 // lines; any other line ends it. Never fails: every line is some block.
 std::vector<TReportBlock> ParseReport(const TReportLines& lines);
 
+// For each of the table's columns: whether it holds numbers, every cell
+// under the header row a number ("6379,36", "-0,25", "1.200") or empty or
+// "-", at least one of them a number. Such a column is set right-aligned.
+std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t columns);
+
 // A table row's text (after its "|") split at every ";", empty cells included.
 std::vector<std::string> SplitCells(std::string_view row);
 
@@ -49,5 +54,24 @@ void AppendUtf8(std::string& out, char32_t cp);
 // The text with every symbol token replaced by its character (UTF-8), what a
 // typeset rendering shows; anything else unchanged.
 std::string TypesetText(std::string_view text);
+
+// A piece of typeset text, set on the line or raised as an exponent.
+struct TTextPiece {
+    std::string Text;
+    bool Superscript = false;
+
+    bool operator==(const TTextPiece&) const = default;
+};
+
+// The text as a typeset rendering sets it: symbol tokens as characters, a
+// number and the unit after it joined by a no-break space (U+00A0), and
+// every exponent written "^x" raised: "^" followed by a parenthesised group
+// (raised without its parentheses) or by an optionally signed number or
+// word ("10^-6", "15,00^0,75"). A "^" with nothing to raise stays. Adjacent
+// pieces differ in Superscript; the empty text gives no piece.
+std::vector<TTextPiece> TypesetPieces(std::string_view text);
+
+// The pieces' texts joined, exponents on the line.
+std::string JoinPieces(const std::vector<TTextPiece>& pieces);
 
 }  // namespace kv

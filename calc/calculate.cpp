@@ -19,20 +19,35 @@ void Require(const char* message, std::initializer_list<std::pair<const char*, b
 }
 
 // The input checks, in order; the first one that fails stops the calculation.
-// Each condition is written so that a NaN fails it.
+// Each condition is written so that a NaN fails it, except the three signs
+// below that a NaN leaves to the finiteness checks.
 void Validate(const TInput& in)
 {
     Require("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).",
             {{"B", in.B > 0}, {"L", in.L > 0}, {"nFloors", in.nFloors >= 1 && in.nFloors <= kMaxFloors},
              {"hs", in.hs > 0}});
+    // A hall is a single storey: its eaves height is hs, and more storeys
+    // would stand beside a total height of several.
+    Require("Hala ima jednu etažu: broj nadzemnih etaža n mora biti 1.",
+            {{"nFloors", in.BuildType != btHall || in.nFloors == 1}});
     Require("Nagib krova mora biti između 0° i 75°.",
             {{"RoofAngle", in.RoofType == rtFlat || (in.RoofAngle >= 0 && in.RoofAngle < 75)}});
     Require("Faktor ponašanja q mora biti >= 1,0.", {{"qBeh", in.qBeh >= 1.0}});
     Require("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).",
             {{"Hb", !in.HasBasement || in.Hb > 0.5}, {"phi", !in.HasBasement || (in.phi >= 10 && in.phi <= 50)}});
+    // Ground water above the ground makes the effective stress negative; a
+    // negative surcharge pulls the wall. Neither is checked without a basement.
+    Require("Dubina podzemne vode hw ne može biti negativna (voda iznad razine terena).",
+            {{"hw", !in.HasBasement || !(in.hw < 0)}});
+    Require("Opterećenje na terenu uz podrumski zid q ne može biti negativno.",
+            {{"qSurch", !in.HasBasement || !(in.qSurch < 0)}});
     Require("Razmak okvira / utjecajna širina mora biti > 0.", {{"Spacing", in.Spacing > 0}});
     // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
     Require("Faktor orografije c0 mora biti > 0.", {{"c0", in.c0 > 0}});
+    // The map value of sk is used only when no region formula is chosen.
+    const bool mapSnow = !(in.SnowMode == smMediterranean || in.SnowMode == smAlpine || in.SnowMode == smCentralEast);
+    Require("Karakteristično opterećenje snijegom na tlu sk ne može biti negativno.",
+            {{"skManual", !mapSnow || !(in.skManual < 0)}});
 }
 
 // Every input field the report prints as entered, and the printed values
@@ -51,7 +66,7 @@ void RequirePrintableInput(const TInput& in, const TResults& r)
     check({in.B, in.L, in.hs, in.RoofAngle, in.Overhang, in.Altitude, in.Spacing, in.ZoneZ, in.Ct, in.cdir,
            in.cseason, in.vb0, in.c0, in.cpiPos, in.cpiNeg, in.Tmax, in.Tmin, in.T0, in.agR, in.qBeh});
     if (in.HasBasement) check({in.Hb, in.phi, in.gSoil, in.qSurch});
-    if (in.HasBasement && in.hw < r.Hb) check({in.hw});
+    if (in.HasBasement && in.hw < r.Hb) check({in.hw, in.gSat});
     if (in.BuildType != btHall) check({in.qkFloor, in.qPart});
     if (in.RoofCat == rcH) check({in.qkRoof, in.QRoofPt});
     if (in.Heated) check({in.TinS, in.TinW});
@@ -92,18 +107,20 @@ void Compute(const TInput& in, TResults& r)
 void Write(const TInput& in, const TResults& r, TReportLines& lines)
 {
     TReport w(&lines);
+    const TScopeNotes notes = ScopeNotes(in, r);
     WriteGeneralData(in, r, w);
     WritePermanentLoads(in, r, w);
     WriteImposedLoads(in, r, w);
-    WriteSnow(in, r, w);
+    WriteSnow(in, r, notes, w);
     WritePeakPressure(in, r, w);
-    WriteWindDirections(in, r, w);
+    WriteWindDirections(in, r, notes, w);
     WriteWindFrame(in, r, w);
     WriteThermal(in, r, w);
-    WriteSeismic(in, r, w);
+    WriteSeismic(in, r, notes, w);
     WriteBasementWall(in, r, w);
-    WriteSummary(in, r, w);
-    WriteScopeNotes(ScopeNotes(in, r), w);  // chapter 10, only outside a limit
+    WriteSummary(in, r, notes, w);
+    WriteScopeNotes(notes, w);  // chapter 10, only outside a limit
+    WriteClosingNote(w);
 }
 
 // Resets a record to all zero by copying an empty one over it: its texts

@@ -7,11 +7,22 @@
 
 #include <array>
 
+#include "factors.h"
 #include "input.h"
 #include "report.h"
 #include "results.h"
+#include "scope.h"
 
 namespace kv {
+
+// A combination factor as the report prints it: one decimal, a zero as "0".
+inline TNum PsiNum(double psi) { return Num(psi == 0 ? 0 : 1, psi); }
+
+// The text line "<lead>{psi}0 = 0,6;  {psi}1 = 0,2;  {psi}2 = 0." of an action.
+inline void WritePsiFactors(std::string_view lead, const TPsiFactors& p, TReport& w)
+{
+    w.AddText(lead, "{psi}0 = ", PsiNum(p.psi0), ";  {psi}1 = ", PsiNum(p.psi1), ";  {psi}2 = ", PsiNum(p.psi2), ".");
+}
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline double Radians(double degrees) { return degrees * kPi / 180.0; }
@@ -37,7 +48,7 @@ void WriteImposedLoads(const TInput& in, const TResults& r, TReport& w);
 
 // Chapter 4: snow on the roof, EN 1991-1-3.
 void ComputeSnow(const TInput& in, TResults& r);
-void WriteSnow(const TInput& in, const TResults& r, TReport& w);
+void WriteSnow(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
 
 // Chapter 5: wind actions, EN 1991-1-4.
 // The h/d columns of table 7.1 (vertical walls). Past the last one the
@@ -49,11 +60,12 @@ void WritePeakPressure(const TInput& in, const TResults& r, TReport& w);
 // The wind directions of the roof shape, each with its wall and roof pressure
 // zones and its overall force (sections 5.2 onward).
 void ComputeWindDirections(const TInput& in, TResults& r);
-void WriteWindDirections(const TInput& in, const TResults& r, TReport& w);
+void WriteWindDirections(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
 // Overall force, overturning moment and storey shares of one direction,
-// computed inside the direction loop, and its two closing report lines.
+// computed inside the direction loop, and its two closing report lines with
+// the warnings of the limits that the force of direction i passes.
 void ComputeWindForce(const TInput& in, const TResults& r, TWindDir& dir);
-void WriteWindForce(const TResults& r, const TWindDir& dir, TReport& w);
+void WriteWindForce(const TResults& r, int i, const TScopeNotes& notes, TReport& w);
 // The wind load cases W1 and W2 on one frame (theta = 0), the section that ends
 // the chapter. As the last wind step it throws TKvError when any wind value is
 // not a finite number (input of absurd magnitude).
@@ -66,14 +78,17 @@ void WriteThermal(const TInput& in, const TResults& r, TReport& w);
 
 // Chapter 7: seismic action, lateral force method.
 void ComputeSeismic(const TInput& in, TResults& r);
-void WriteSeismic(const TInput& in, const TResults& r, TReport& w);
+void WriteSeismic(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
 
 // Chapter 8: earth pressure on the basement wall.
 void ComputeBasementWall(const TInput& in, TResults& r);
 void WriteBasementWall(const TInput& in, const TResults& r, TReport& w);
 
-// Chapter 9: load summary and combinations.
+// Chapter 9: load summary and combinations; the row of an action that a
+// scope note concerns is marked.
 void ComputeCombinations(const TInput& in, TResults& r);
-void WriteSummary(const TInput& in, const TResults& r, TReport& w);
+void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
+// The closing note, the last line of the chapters (after chapter 10).
+void WriteClosingNote(TReport& w);
 
 }  // namespace kv

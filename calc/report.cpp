@@ -29,6 +29,18 @@ char* detail::PutPiece(char* out, TCell cell)
     return out;
 }
 
+char* detail::PutPiece(char* out, TTypedNumbers text)
+{
+    const std::string_view t = text.Text;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char separator = DecimalSeparator();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool decimalComma = t[i] == ',' && i > 0 && i + 1 < t.size() && digit(t[i - 1]) && digit(t[i + 1]);
+        *out++ = decimalComma ? separator : t[i];
+    }
+    return out;
+}
+
 char* detail::PutPiece(char* out, int number) { return std::to_chars(out, out + 11, number).ptr; }
 
 std::string CellText(std::string_view text)

@@ -38,6 +38,13 @@ struct TCell {
     std::string_view Text;
 };
 
+// Fixed text with numbers typed with a decimal comma (an option text such as
+// "normalno (Ce = 1,0)"): written with the decimal separator in force in
+// place of each comma that stands between two digits.
+struct TTypedNumbers {
+    std::string_view Text;
+};
+
 // The longest text of FormatNum: a sign, 15 digits, the separator and 30
 // decimals, or a number in scientific notation.
 inline constexpr std::size_t kMaxNumLength = 48;
@@ -49,6 +56,7 @@ template <std::size_t N> std::size_t PieceSize(const char (&)[N]) { return N - 1
 inline std::size_t PieceSize(const std::string& text) { return text.size(); }
 inline std::size_t PieceSize(TNum) { return kMaxNumLength; }
 inline std::size_t PieceSize(TCell cell) { return cell.Text.size(); }
+inline std::size_t PieceSize(TTypedNumbers text) { return text.Text.size(); }
 inline std::size_t PieceSize(int) { return 11; }
 // A double or any other type has no piece of its own: print numbers with Num,
 // and pass other texts as string views.
@@ -63,6 +71,7 @@ template <std::size_t N> char* PutPiece(char* out, const char (&text)[N]) { retu
 inline char* PutPiece(char* out, const std::string& text) { return PutPiece(out, std::string_view(text)); }
 inline char* PutPiece(char* out, TNum number) { return WriteNum(out, number.Decimals, number.Value); }
 char* PutPiece(char* out, TCell cell);
+char* PutPiece(char* out, TTypedNumbers text);
 char* PutPiece(char* out, int number);
 }  // namespace detail
 

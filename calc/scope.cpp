@@ -105,6 +105,17 @@ std::string WindCsCdNote(const TScopeCase& c)
     return note;
 }
 
+// The overall force Fw = ... b he takes the walls up to the eaves; a roof
+// that rises higher above them than the walls are tall carries a share the
+// force leaves out.
+bool RoofAboveWalls(const TScopeCase& c) { return c.R.h - c.R.he > c.R.he; }
+
+std::string WindRoofNote(const TScopeCase& c)
+{
+    return Note("Ukupna sila vjetra Fw obuhvaća samo zidove do visine strehe he = ", Num(2, c.R.he),
+                " m; krov se diže do h = ", Num(2, c.R.h), " m i njegov doprinos nije uključen.");
+}
+
 std::string SnowAltitudeNote(const TScopeCase& c)
 {
     const TCompared a = Compared(c.In.Altitude, 0, kSnowMaxAltitude, 0);
@@ -137,10 +148,11 @@ struct TScopeCheck {
 };
 
 // The checks in the order the notes are printed.
-constexpr std::array<TScopeCheck, 6> kScopeChecks{{
+constexpr std::array<TScopeCheck, 7> kScopeChecks{{
     {"wind-height", false, [](const TScopeCase& c) { return c.R.h > kWindMaxHeight; }, WindHeightNote},
     {"wind-hd", true, [](const TScopeCase& c) { return c.Dir->hd > kWallTableMaxHd; }, WindHdNote},
     {"wind-cscd", true, [](const TScopeCase& c) { return CsCdNotUnity(c.R.h, c.Dir->d); }, WindCsCdNote},
+    {"wind-roof", false, RoofAboveWalls, WindRoofNote},
     {"snow-altitude", false, [](const TScopeCase& c) { return c.In.Altitude > kSnowMaxAltitude; }, SnowAltitudeNote},
     {"seismic-period", false, [](const TScopeCase& c) { return c.R.T1 > LateralForceMaxPeriod(c.R); },
      SeismicPeriodNote},
@@ -153,8 +165,8 @@ constexpr std::array<TScopeCheck, 6> kScopeChecks{{
 std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r)
 {
     std::vector<TScopeNote> notes;
-    auto check = [&](const TScopeCheck& row, const TScopeCase& c) {
-        if (row.Holds(c)) notes.push_back({std::string(row.Code), row.Note(c)});
+    auto check = [&](const TScopeCheck& row, const TScopeCase& c, int direction = -1) {
+        if (row.Holds(c)) notes.push_back({std::string(row.Code), row.Note(c), direction});
     };
     const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
     for (const TScopeCheck& row : kScopeChecks) {
@@ -162,7 +174,7 @@ std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r)
             check(row, {in, r});
             continue;
         }
-        for (int i = 0; i < directions; ++i) check(row, {in, r, &r.Wind[i]});
+        for (int i = 0; i < directions; ++i) check(row, {in, r, &r.Wind[i]}, i);
     }
     return notes;
 }
@@ -172,6 +184,22 @@ void WriteScopeNotes(const std::vector<TScopeNote>& notes, TReport& w)
     if (notes.empty()) return;
     w.AddHeading1("10. Napomene o području primjene");
     for (const TScopeNote& note : notes) w.AddText(note.Text);
+}
+
+bool HasScopeNote(const TScopeNotes& notes, std::initializer_list<std::string_view> codes)
+{
+    for (const TScopeNote& note : notes)
+        if (std::find(codes.begin(), codes.end(), note.Code) != codes.end()) return true;
+    return false;
+}
+
+void WriteScopeWarnings(const TScopeNotes& notes, std::initializer_list<std::string_view> codes, TReport& w,
+                        int direction)
+{
+    for (const TScopeNote& note : notes)
+        if (std::find(codes.begin(), codes.end(), note.Code) != codes.end() &&
+            (note.Direction < 0 || note.Direction == direction))
+            w.AddText("Upozorenje: ", note.Text);
 }
 
 }  // namespace kv

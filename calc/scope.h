@@ -9,7 +9,9 @@
 // not part of the results record.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/input.h"
@@ -21,7 +23,9 @@ namespace kv {
 struct TScopeNote {
     std::string Code;  // which limit: "wind-height", "wind-hd", ... (stable, for programs reading the JSON)
     std::string Text;  // one sentence with the report's symbol tokens ("{dot}", "{ge}"); TypesetText shows it
+    int Direction = -1;  // the wind direction (index into TResults::Wind) of a check made per direction; else -1
 };
+using TScopeNotes = std::vector<TScopeNote>;
 
 // The notes of one successful calculation, in the order of the check table
 // (a check per wind direction gives one note per direction in which it holds).
@@ -32,5 +36,18 @@ std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r);
 // Chapter 10 of the report: a heading and one text line per note; nothing
 // when there are no notes.
 void WriteScopeNotes(const std::vector<TScopeNote>& notes, TReport& w);
+
+// Whether a note of one of these codes holds.
+bool HasScopeNote(const TScopeNotes& notes, std::initializer_list<std::string_view> codes);
+
+// Where a value past a limit is printed: a text line "Upozorenje: " + text
+// for each note of these codes; with direction >= 0 only the notes of that
+// wind direction and those of the whole building.
+void WriteScopeWarnings(const TScopeNotes& notes, std::initializer_list<std::string_view> codes, TReport& w,
+                        int direction = -1);
+
+// What chapter 9 appends to the first cell of an action's row that a note
+// concerns.
+inline constexpr std::string_view kOutOfScopeMark = " (izvan područja primjene - vidi pogl. 10)";
 
 }  // namespace kv

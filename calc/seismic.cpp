@@ -14,14 +14,23 @@ namespace kv {
 namespace {
 
 constexpr double kTD = 2.0;  // corner period TD of the type 1 spectrum [s], table 3.2
+constexpr double kAmplification = 2.5;    // spectral amplification of the design spectrum, (3.13) - (3.16)
+constexpr double kPeriodExponent = 0.75;  // T1 = Ct H^(3/4), (4.6)
+constexpr double kLambdaReduced = 0.85;   // correction factor lambda, 4.3.3.2.2(1)
 
-// Sd formula of each spectrum branch, as the report prints it.
-constexpr std::array<std::string_view, 4> kSpectrumFormula{
-    "Sd = ag {dot} S {dot} [2/3 + T1/TB {dot} (2,5/q - 2/3)]",
-    "Sd = ag {dot} S {dot} 2,5 / q",
-    "Sd = ag {dot} S {dot} 2,5/q {dot} TC/T1 {ge} {beta} {dot} ag",
-    "Sd = ag {dot} S {dot} 2,5/q {dot} TC {dot} TD/T1{2} {ge} {beta} {dot} ag",
-};
+// The Sd formula of the spectrum branch of T1, as the report prints it.
+void WriteSpectrumFormula(const TResults& r, TReport& w)
+{
+    const TNum eta = Num(1, kAmplification), sd = Num(4, r.Sd);
+    switch (SpectrumBranch(r.T1, r.TB, r.TC, r.TD)) {
+    case 1: w.AddFormula("Sd = ag {dot} S {dot} [2/3 + T1/TB {dot} (", eta, "/q - 2/3)] = ", sd, " g"); break;
+    case 2: w.AddFormula("Sd = ag {dot} S {dot} ", eta, " / q = ", sd, " g"); break;
+    case 3: w.AddFormula("Sd = ag {dot} S {dot} ", eta, "/q {dot} TC/T1 {ge} {beta} {dot} ag = ", sd, " g"); break;
+    default:
+        w.AddFormula("Sd = ag {dot} S {dot} ", eta, "/q {dot} TC {dot} TD/T1{2} {ge} {beta} {dot} ag = ", sd, " g");
+        break;
+    }
+}
 
 // Combination coefficient phi of the storeys, EN 1998-1 4.2.4 (table 4.2 of
 // the national annex): 1.0 for categories D and E, 0.8 for A - C. An index
@@ -62,10 +71,10 @@ double DesignSpectrum(double T, double ag, double S, double TB, double TC, doubl
 {
     const double lowerBound = kSpectrumBeta * ag;
     switch (SpectrumBranch(T, TB, TC, TD)) {
-    case 1: return ag * S * (2.0 / 3.0 + T / TB * (2.5 / q - 2.0 / 3.0));      // (3.13)
-    case 2: return ag * S * 2.5 / q;                                            // (3.14)
-    case 3: return std::max(ag * S * 2.5 / q * TC / T, lowerBound);             // (3.15)
-    default: return std::max(ag * S * 2.5 / q * TC * TD / (T * T), lowerBound); // (3.16)
+    case 1: return ag * S * (2.0 / 3.0 + T / TB * (kAmplification / q - 2.0 / 3.0));      // (3.13)
+    case 2: return ag * S * kAmplification / q;                                            // (3.14)
+    case 3: return std::max(ag * S * kAmplification / q * TC / T, lowerBound);             // (3.15)
+    default: return std::max(ag * S * kAmplification / q * TC * TD / (T * T), lowerBound); // (3.16)
     }
 }
 
@@ -84,11 +93,11 @@ void ComputeSeismic(const TInput& in, TResults& r)
     // Fundamental period T1 = Ct * H^(3/4) (4.6) and its spectrum ordinate.
     r.CtSeis = OptionRow(kStructureTypes, in.CtIdx).Ct;
     r.HT1 = r.he;
-    r.T1 = r.CtSeis * std::pow(r.HT1, 0.75);
+    r.T1 = r.CtSeis * std::pow(r.HT1, kPeriodExponent);
     r.Sd = DesignSpectrum(r.T1, r.ag, r.S, r.TB, r.TC, r.TD, in.qBeh);
 
     // Correction factor lambda (4.3.3.2.2(1)).
-    r.lambda = (r.T1 <= 2 * r.TC && in.nFloors > 2) ? 0.85 : 1.0;
+    r.lambda = (r.T1 <= 2 * r.TC && in.nFloors > 2) ? kLambdaReduced : 1.0;
 
     // Seismic masses at the storey levels: sum Gk,j + sum psiE,i * Qk,i with
     // psiE = phi * psi2 (4.2.4); snow has psi2 = 0 and is left out.
@@ -165,26 +174,29 @@ void ComputeSeismic(const TInput& in, TResults& r)
     RequireFiniteSeismic(r);
 }
 
-void WriteSeismic(const TInput& in, const TResults& r, TReport& w)
+void WriteSeismic(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     w.AddHeading1("7. Potresno djelovanje (AE), HRN EN 1998-1");
 
     w.AddHeading2("7.1 Proračunski spektar");
-    w.AddText("Razred važnosti: ", OptionText(TImportanceClass(in.ImpClass)), ". Razred tla ",
+    w.AddText("Razred važnosti: ", TTypedNumbers{OptionText(TImportanceClass(in.ImpClass))}, ". Razred tla ",
               OptionRow(kGroundTypes, in.SoilClass).Label, " (spektar tipa 1).");
     w.AddFormula("ag = {gamma}I {dot} agR = ", Num(2, r.gammaI), " {dot} ", Num(3, in.agR), " g = ", Num(3, r.ag),
                  " g");
     w.AddFormula("S = ", Num(2, r.S), ";  TB = ", Num(2, r.TB), " s;  TC = ", Num(2, r.TC), " s;  TD = ", Num(2, r.TD),
-                 " s;  q = ", Num(2, in.qBeh), ";  {beta} = 0,2");
+                 " s;  q = ", Num(2, in.qBeh), ";  {beta} = ", Num(1, kSpectrumBeta));
 
     w.AddHeading2("7.2 Osnovni period i ukupna potresna sila (metoda bočnih sila, 4.3.3.2)");
-    w.AddText("Konstrukcija: ", OptionText(TStructureType(in.CtIdx)), ".");
-    w.AddFormula("T1 = Ct {dot} H^(3/4) = ", Num(3, r.CtSeis), " {dot} ", Num(2, r.HT1), "^0,75 = ", Num(3, r.T1),
-                 " s");
-    w.AddFormula(kSpectrumFormula[SpectrumBranch(r.T1, r.TB, r.TC, r.TD) - 1], " = ", Num(4, r.Sd), " g");
-    w.AddFormula("{lambda} = ", Num(2, r.lambda), "   (0,85 ako T1 {le} 2TC i više od dvije etaže)");
+    w.AddText("Konstrukcija: ", TTypedNumbers{OptionText(TStructureType(in.CtIdx))}, ".");
+    w.AddFormula("T1 = Ct {dot} H^(3/4) = ", Num(3, r.CtSeis), " {dot} ", Num(2, r.HT1), "^", Num(2, kPeriodExponent),
+                 " = ", Num(3, r.T1), " s");
+    WriteScopeWarnings(notes, {"seismic-period", "seismic-height"}, w);
+    WriteSpectrumFormula(r, w);
+    w.AddFormula("{lambda} = ", Num(2, r.lambda), "   (", Num(2, kLambdaReduced),
+                 " ako T1 {le} 2TC i više od dvije etaže)");
     w.AddText("Masa za potresni proračun: {Sigma} Gk,j + {Sigma} {psi}E,i {dot} Qk,i,  {psi}E = {phi} {dot} "
-              "{psi}2  ({phi} = ", Num(1, r.phi), " katovi, 1,0 krov; snijeg {psi}2 = 0).");
+              "{psi}2  ({phi} = ", Num(1, r.phi), " katovi, ", Num(1, r.phiRoof), " krov; snijeg {psi}2 = ",
+              PsiNum(kPsiSnow.psi2), ").");
 
     w.AddTableRow("Razina;z [m];Wg [kN];{psi}E{dot}Q [kN];W [kN];Fi [kN];Vi [kN];Mi [kNm]");
     for (int j = r.nLevels - 1; j >= 0; --j) {

@@ -15,6 +15,8 @@ namespace kv {
 namespace {
 
 constexpr double kGammaSnow = 3.0;  // unit weight of snow for 6.3 and 6.4 [kN/m3]
+constexpr double kMu1Low = 0.8;     // mu1 up to 30 degrees, table 5.2
+constexpr double kMu1FromAngle = 30, kMu1ToAngle = 60;  // mu1 falls linearly between these [degrees]
 
 bool IsDuopitch(const TInput& in) { return RoofShape(in) == rtDuopitch; }
 
@@ -44,10 +46,10 @@ void ComputeSnow(const TInput& in, TResults& r)
     if (!(r.sk > 0)) r.sk = 0;
 
     // Shape coefficient, table 5.2.
-    if (alpha <= 30)
-        r.mu1 = 0.8;
-    else if (alpha < 60)
-        r.mu1 = 0.8 * (60 - alpha) / 30;
+    if (alpha <= kMu1FromAngle)
+        r.mu1 = kMu1Low;
+    else if (alpha < kMu1ToAngle)
+        r.mu1 = kMu1Low * (kMu1ToAngle - alpha) / (kMu1ToAngle - kMu1FromAngle);
     else
         r.mu1 = 0;
 
@@ -75,7 +77,7 @@ void ComputeSnow(const TInput& in, TResults& r)
                            "širina, razmak okvira) izvan su brojčanog opsega.");
 }
 
-void WriteSnow(const TInput& in, const TResults& r, TReport& w)
+void WriteSnow(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     const double alpha = EffectiveRoofAngle(in);
     const TNum Z = Num(0, in.ZoneZ);
@@ -83,31 +85,34 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
     const TNum s = Num(3, r.s);
 
     w.AddHeading1("4. Opterećenje snijegom (S), HRN EN 1991-1-3");
-    switch (in.SnowMode) {
-    case smMediterranean:
-        w.AddFormula("sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} ", Z, " - 0,209) {dot} [1 + (",
-                     A, "/452){2}] = ", Num(3, r.sk), " kN/m{2}");
-        break;
-    case smAlpine:
-        w.AddFormula("sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = ", Num(3, r.sk), " kN/m{2}  (Z = ", Z,
-                     ", A = ", A, " m)");
-        break;
-    case smCentralEast:
-        w.AddFormula("sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = ", Num(3, r.sk), " kN/m{2}  (Z = ", Z,
-                     ", A = ", A, " m)");
-        break;
-    default:
+    if (IsRegion(in.SnowMode)) {
+        // sk = (a Z + b) [1 + (A/A0)^2] with the region's coefficients.
+        const TSnowModeOption& region = kSnowModes[in.SnowMode];
+        const TNum a = Num(3, region.a), b = Num(3, std::fabs(region.b)), A0 = Num(0, region.A0);
+        const std::string_view sign = region.b < 0 ? " - " : " + ";
+        if (in.SnowMode == smMediterranean)
+            w.AddFormula("sk = (", a, " {dot} Z", sign, b, ") {dot} [1 + (A/", A0, "){2}] = (", a, " {dot} ", Z, sign,
+                         b, ") {dot} [1 + (", A, "/", A0, "){2}] = ", Num(3, r.sk), " kN/m{2}");
+        else
+            w.AddFormula("sk = (", a, " {dot} Z", sign, b, ") {dot} [1 + (A/", A0, "){2}] = ", Num(3, r.sk),
+                         " kN/m{2}  (Z = ", Z, ", A = ", A, " m)");
+    } else {
         w.AddFormula("sk = ", Num(3, r.sk), " kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = ", A,
                      " m n.m.)");
-        break;
     }
+    WriteScopeWarnings(notes, {"snow-altitude"}, w);
 
-    w.AddText("Koeficijent izloženosti: ", OptionText(TExposure(in.CeIdx)), "; toplinski koeficijent Ct = ",
+    w.AddText("Koeficijent izloženosti: ", TTypedNumbers{OptionText(TExposure(in.CeIdx))}, "; toplinski koeficijent Ct = ",
               Num(2, in.Ct), ".");
-    const std::string_view rule = alpha <= 30 ? "0{deg} {le} {alpha} {le} 30{deg}  {to}  {mu}1 = 0,8"
-                       : alpha < 60 ? "30{deg} < {alpha} < 60{deg}  {to}  {mu}1 = 0,8 {dot} (60 - {alpha}) / 30"
-                                    : "{alpha} {ge} 60{deg}  {to}  {mu}1 = 0";
-    w.AddFormula(rule, " = ", Num(3, r.mu1), "   (tablica 5.2)");
+    const TNum low = Num(1, kMu1Low), from = Num(0, kMu1FromAngle), to = Num(0, kMu1ToAngle);
+    const TNum mu1 = Num(3, r.mu1);
+    if (alpha <= kMu1FromAngle)
+        w.AddFormula("0{deg} {le} {alpha} {le} ", from, "{deg}  {to}  {mu}1 = ", low, " = ", mu1, "   (tablica 5.2)");
+    else if (alpha < kMu1ToAngle)
+        w.AddFormula(from, "{deg} < {alpha} < ", to, "{deg}  {to}  {mu}1 = ", low, " {dot} (", to, " - {alpha}) / ",
+                     Num(0, kMu1ToAngle - kMu1FromAngle), " = ", mu1, "   (tablica 5.2)");
+    else
+        w.AddFormula("{alpha} {ge} ", to, "{deg}  {to}  {mu}1 = 0 = ", mu1, "   (tablica 5.2)");
     w.AddFormula("s = {mu}1 {dot} Ce {dot} Ct {dot} sk = ", Num(3, r.mu1), " {dot} ", Num(2, r.Ce), " {dot} ",
                  Num(2, in.Ct), " {dot} ", Num(3, r.sk), " = ", s, " kN/m{2}");
 
@@ -126,10 +131,10 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
 
     if (in.SnowEdge && r.s > 0) {
         const TNum k = Num(3, r.kEdge);
-        w.AddText("Snijeg koji visi preko ruba krova (6.3), {gamma}s = 3,0 kN/m{3}:");
+        w.AddText("Snijeg koji visi preko ruba krova (6.3), {gamma}s = ", Num(1, kGammaSnow), " kN/m{3}:");
         w.AddFormula("d = s / {gamma}s = ", Num(3, r.s / kGammaSnow), " m;   k = 3/d {le} d {dot} {gamma}s  {to}  k = ",
                      k);
-        w.AddFormula("se = k {dot} s{2} / {gamma}s = ", k, " {dot} ", s, "{2} / 3 = ", Num(3, r.se), " kN/m");
+        w.AddFormula("se = k {dot} s{2} / {gamma}s = ", k, " {dot} ", s, "{2} / ", Num(0, kGammaSnow), " = ", Num(3, r.se), " kN/m");
     }
 
     if (in.SnowGuard && alpha > 0) {
@@ -141,7 +146,7 @@ void WriteSnow(const TInput& in, const TResults& r, TReport& w)
                      "{deg} = ", Num(3, r.Fs), " kN/m");
     }
 
-    w.AddText("Faktori kombinacije (A {le} 1000 m): {psi}0 = 0,5;  {psi}1 = 0,2;  {psi}2 = 0.");
+    WritePsiFactors("Faktori kombinacije (A {le} 1000 m): ", kPsiSnow, w);
     w.AddFigure("snow", "Slika 2. Raspodjela opterećenja snijegom na krovu");
 }
 

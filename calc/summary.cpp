@@ -24,7 +24,7 @@ TFoundationTotals FoundationTotals(const TInput& in, const TResults& r)
     if (in.BuildType != btHall)
         t.Qk = std::max(0, r.nLevels - 1) * (in.qkFloor + in.qPart) * r.A * r.alphaN;
     t.Sk = r.s * r.A;
-    t.NEd = 1.35 * t.Gk + 1.5 * t.Qk + 0.75 * t.Sk;  // snow accompanying: 1,5 * psi0 = 1,5 * 0,5
+    t.NEd = kGammaG * t.Gk + kGammaQ * t.Qk + kSnowAccompanying * t.Sk;  // snow accompanying
     return t;
 }
 
@@ -38,10 +38,10 @@ void ComputeCombinations(const TInput& in, TResults& r)
     const double windPressure = std::max(r.Frame[1].wRoof1 / e0, 0.0);
     const double windSuction = std::min(r.Frame[0].wRoof1 / e0, 0.0);
 
-    r.qRoofULS = 1.35 * r.gkRoofPlan + 1.5 * r.s + 0.9 * windPressure;  // snow leading, wind 1,5 * psi0 = 0,9
-    r.qRoofUplift = 1.0 * r.gkRoofPlan + 1.5 * windSuction;
+    r.qRoofULS = kGammaG * r.gkRoofPlan + kGammaQ * r.s + kWindAccompanying * windPressure;  // snow leading
+    r.qRoofUplift = kGammaGInf * r.gkRoofPlan + kGammaQ * windSuction;
     r.qRoofChar = r.gkRoofPlan + r.s;
-    r.qFloorULS = 1.35 * r.gk[1] + 1.5 * (in.qkFloor + in.qPart);
+    r.qFloorULS = kGammaG * r.gk[1] + kGammaQ * (in.qkFloor + in.qPart);
     r.qFloorChar = r.gk[1] + in.qkFloor + in.qPart;
 
     // Input of absurd magnitude overflows the sums: the run stops with a
@@ -57,7 +57,7 @@ void ComputeCombinations(const TInput& in, TResults& r)
                        "brojčanog opsega.");
 }
 
-void WriteSummary(const TInput& in, const TResults& r, TReport& w)
+void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     const bool hall = in.BuildType == btHall;
     const TWindDir& wind0 = r.Wind[0];  // theta = 0
@@ -66,6 +66,19 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
     const double weD =
         zoneD >= 0 && zoneD < static_cast<int>(wind0.WallZones.size()) ? wind0.WallZones[zoneD].we : 0.0;
     const double weH = wind0.RoofZones[2].weMin;
+    // The first cell of an action's row, marked when a scope note concerns it.
+    const std::string_view snowMark = HasScopeNote(notes, {"snow-altitude"}) ? kOutOfScopeMark : "";
+    const std::string_view windMark =
+        HasScopeNote(notes, {"wind-height", "wind-hd", "wind-cscd"}) ? kOutOfScopeMark : "";
+    const std::string_view seismicMark =
+        HasScopeNote(notes, {"seismic-period", "seismic-height"}) ? kOutOfScopeMark : "";
+    // The factors psi0 / psi1 / psi2 of an action's row.
+    auto psi = [](const TPsiFactors& p) {
+        std::string cell;
+        AppendPieces(cell, PsiNum(p.psi0), " / ", PsiNum(p.psi1), " / ", PsiNum(p.psi2));
+        return cell;
+    };
+    const std::string windPsi = psi(kPsiWind);
 
     w.AddHeading1("9. Pregled opterećenja i kombinacije, HRN EN 1990");
     w.AddTableRow("Djelovanje;Oznaka;Karakteristična vrijednost;Jedinica;{psi}0 / {psi}1 / {psi}2");
@@ -76,30 +89,40 @@ void WriteSummary(const TInput& in, const TResults& r, TReport& w)
         w.AddTableRow("Uporabno - katovi;Q;", Num(2, in.qkFloor + in.qPart), ";kN/m{2};", Num(1, r.psi0), " / ",
                       Num(1, r.psi1), " / ", Num(1, r.psi2));
     if (in.RoofCat == rcH)
-        w.AddTableRow("Uporabno - krov H;Q;", Num(2, in.qkRoof), ";kN/m{2};0 / 0 / 0");
-    w.AddTableRow("Snijeg na krovu;S;", Num(3, r.s), ";kN/m{2};0,5 / 0,2 / 0");
-    w.AddTableRow("Vjetar - vršni tlak;qp;", Num(3, r.qp), ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Vjetar - privjetreni zid D;we;", Num(3, weD), ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Vjetar - krov (odizanje);we;", Num(3, weH), ";kN/m{2};0,6 / 0,2 / 0");
-    w.AddTableRow("Temperatura;{Delta}TN;+", Num(1, r.dTNexp), " / ", Num(1, r.dTNcon), ";K;0,6 / 0,5 / 0");
-    w.AddTableRow("Potres - ukupna sila;Fb;", Num(2, r.Fb), ";kN;-");
-    if (in.HasBasement) w.AddTableRow("Tlak tla na podr. zid;Eh;", Num(2, r.EhG), ";kN/m;-");
+        w.AddTableRow("Uporabno - krov H;Q;", Num(2, in.qkRoof), ";kN/m{2};", psi(kPsiRoofH));
+    w.AddTableRow("Snijeg na krovu", snowMark, ";S;", Num(3, r.s), ";kN/m{2};", psi(kPsiSnow));
+    w.AddTableRow("Vjetar - vršni tlak", windMark, ";qp;", Num(3, r.qp), ";kN/m{2};", windPsi);
+    w.AddTableRow("Vjetar - privjetreni zid D", windMark, ";we;", Num(3, weD), ";kN/m{2};", windPsi);
+    // On a steep roof zone H takes pressure: the row is then no uplift.
+    w.AddTableRow(weH < 0 ? std::string_view("Vjetar - krov (odizanje)") : std::string_view("Vjetar - krov (zona H)"),
+                  windMark, ";we;", Num(3, weH), ";kN/m{2};", windPsi);
+    w.AddTableRow("Temperatura;{Delta}TN;+", Num(1, r.dTNexp), " / ", Num(1, r.dTNcon), ";K;", psi(kPsiThermal));
+    w.AddTableRow("Potres - ukupna sila", seismicMark, ";Fb;", Num(2, r.Fb), ";kN;-");
+    if (in.HasBasement) {
+        w.AddTableRow("Tlak tla na podr. zid;Eh;", Num(2, r.EhG), ";kN/m;-");
+        if (in.hw < r.Hb) w.AddTableRow("Hidrostatski tlak na podr. zid;Uw;", Num(2, r.Uw), ";kN/m;-");
+    }
     w.AddBlank();
 
-    w.AddText("Karakteristične kombinacije za dimenzioniranje (po m{2} tlocrta):");
-    w.AddFormula("Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = ", Num(3, r.qRoofULS),
-                 " kN/m{2}");
-    w.AddFormula("Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = ", Num(3, r.qRoofUplift), " kN/m{2}",
-                 std::string_view(r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
+    const TNum gG = Num(2, kGammaG), gQ = Num(2, kGammaQ);
+    w.AddText("Kombinacije za dimenzioniranje (po m{2} tlocrta):");
+    w.AddFormula("Krov, GSN (6.10), snijeg vodeći: ", gG, " G + ", gQ, " S + ", gQ, " {dot} ",
+                 Num(1, kPsiWind.psi0), " W+ = ", Num(3, r.qRoofULS), " kN/m{2}");
+    w.AddFormula("Krov, GSN, odizanje vjetrom: ", Num(2, kGammaGInf), " G + ", gQ, " W- = ", Num(3, r.qRoofUplift),
+                 " kN/m{2}", std::string_view(r.qRoofUplift < 0 ? " (krov se odiže - potrebno sidrenje!)" : ""));
     w.AddFormula("Krov, GSU karakteristična: G + S = ", Num(3, r.qRoofChar), " kN/m{2}");
     if (!hall) {
-        w.AddFormula("Međukatna konstrukcija, GSN: 1,35 G + 1,50 Q = ", Num(3, r.qFloorULS), " kN/m{2}");
+        w.AddFormula("Međukatna konstrukcija, GSN: ", gG, " G + ", gQ, " Q = ", Num(3, r.qFloorULS), " kN/m{2}");
         w.AddFormula("Međukatna konstrukcija, GSU: G + Q = ", Num(3, r.qFloorChar), " kN/m{2}");
     }
     const TFoundationTotals t = FoundationTotals(in, r);
     w.AddFormula("Ukupno vertikalno na temelje: Gk = ", Num(1, t.Gk), " kN;  Qk = ", Num(1, t.Qk), " kN;  Sk = ",
                  Num(1, t.Sk), " kN");
-    w.AddFormula("NEd (1,35 Gk + 1,50 Qk + 0,75 Sk) = ", Num(1, t.NEd), " kN");
+    w.AddFormula("NEd (", gG, " Gk + ", gQ, " Qk + ", Num(2, kSnowAccompanying), " Sk) = ", Num(1, t.NEd), " kN");
+}
+
+void WriteClosingNote(TReport& w)
+{
     w.AddText("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin potrebno je očitati s karata hrvatskih "
               "nacionalnih dodataka za lokaciju građevine. Rezultati su pomoć pri izradi projekta i potrebno ih je "
               "provjeriti.");

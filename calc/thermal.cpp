@@ -45,7 +45,6 @@ void ComputeThermal(const TInput& in, TResults& r)
 
 void WriteThermal(const TInput& in, const TResults& r, TReport& w)
 {
-
     w.AddHeading1("6. Temperaturna djelovanja (T), HRN EN 1991-1-5");
     w.AddText("Materijal: ", OptionText(TMaterial(in.Material)), ", {alpha}T = ", Num(1, r.alphaT * 1e6),
               "{dot}10^-6 1/K. Površina: ", OptionText(TSurfaceColour(in.Surface)), ".");
@@ -72,7 +71,7 @@ void WriteThermal(const TInput& in, const TResults& r, TReport& w)
     if ((in.Material == mtConcrete && in.L > 50) || (in.Material == mtSteel && in.L > 80))
         w.AddText("Preporuka: duljina građevine je velika - predvidjeti dilatacijske razdjelnice ili obuhvatiti "
                   "prisilne sile proračunom.");
-    w.AddText("Faktori kombinacije: {psi}0 = 0,6;  {psi}1 = 0,5;  {psi}2 = 0.");
+    WritePsiFactors("Faktori kombinacije: ", kPsiThermal, w);
 }
 
 }  // namespace kv

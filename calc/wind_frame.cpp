@@ -59,12 +59,14 @@ void ComputeWindForce(const TInput& in, const TResults& r, TWindDir& dir)
         dir.FwLevel[j] = perMetre * in.hs * (j == in.nFloors ? 0.5 : 1.0);
 }
 
-void WriteWindForce(const TResults& r, const TWindDir& dir, TReport& w)
+void WriteWindForce(const TResults& r, int i, const TScopeNotes& notes, TReport& w)
 {
+    const TWindDir& dir = r.Wind[i];
     const double dCpe = dir.WallZones[dir.nWall - 2].cpe - dir.WallZones[dir.nWall - 1].cpe;  // D - E
     w.AddFormula("Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} b {dot} he = ", Num(3, dir.rhoCorr),
                  " {dot} ", Num(2, dCpe), " {dot} ", Num(3, r.qp), " {dot} ", Num(2, dir.b), " {dot} ", Num(2, r.he),
                  " = ", Num(2, dir.Fw), " kN");
+    WriteScopeWarnings(notes, {"wind-height", "wind-hd", "wind-cscd", "wind-roof"}, w, i);
     w.AddFormula("Moment prevrtanja na razini temelja: Mw = Fw {dot} he / 2 = ", Num(2, dir.Mw), " kNm");
 }
 
@@ -103,7 +105,7 @@ void WriteWindFrame(const TInput& in, const TResults& r, TReport& w)
     for (const TFrameWind& f : r.Frame)
         w.AddTableRow(f.Caption, ";", Num(3, f.wD), ";", Num(3, f.wE), ";", Num(3, f.wRoof1), ";", Num(3, f.wRoof2));
     w.AddBlank();
-    w.AddText("Faktori kombinacije: {psi}0 = 0,6;  {psi}1 = 0,2;  {psi}2 = 0.");
+    WritePsiFactors("Faktori kombinacije: ", kPsiWind, w);
     w.AddFigure("windframe", "Slika 4. Opterećenje vjetrom na poprečni presjek (okvir)");
 }
 

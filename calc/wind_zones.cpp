@@ -239,7 +239,7 @@ void ComputeWindDirections(const TInput& in, TResults& r)
     }
 }
 
-void WriteWindDirections(const TInput& in, const TResults& r, TReport& w)
+void WriteWindDirections(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     for (int i = 0; i < r.nDir; ++i) {
         const TWindDir& dir = r.Wind[i];
@@ -266,7 +266,7 @@ void WriteWindDirections(const TInput& in, const TResults& r, TReport& w)
         }
         w.AddBlank();
 
-        WriteWindForce(r, dir, w);
+        WriteWindForce(r, i, notes, w);
     }
     w.AddFigure("windzones", "Slika 3. Zone tlaka vjetra na zidovima i krovu ({theta} = 0{deg})");
 }

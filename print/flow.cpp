@@ -14,14 +14,14 @@ struct TFontStyle {
     bool Italic;
 };
 
-// Liberation Sans for the text, Liberation Serif (Greek letters, ≤, ², ·)
-// for the formula lines; both come with fonts-liberation2.
+// Liberation Sans (fonts-liberation2) for the text and the formula lines
+// alike, so a formula reads as part of the page.
 constexpr std::array<TFontStyle, fFontCount> kFontStyles{{
     {"Liberation Sans", 10.5, false, false},  // fBody
     {"Liberation Sans", 10.5, true, false},   // fBold
     {"Liberation Sans", 14, true, false},     // fHeading1
     {"Liberation Sans", 12, true, false},     // fHeading2
-    {"Liberation Serif", 11, false, false},   // fFormula
+    {"Liberation Sans", 10.5, false, false},  // fFormula
     {"Liberation Sans", 9, false, false},     // fTable
     {"Liberation Sans", 9, true, false},      // fTableBold
     {"Liberation Sans", 9, false, true},      // fCaption
@@ -48,7 +48,34 @@ TFonts::TFonts(QPaintDevice& device)
         font.setItalic(style.Italic);
         font.setKerning(false);  // widths add up word by word, as the lines are broken
         Metrics.emplace_back(font, &device);
+        QFont& raised = Raised[static_cast<std::size_t>(i)];
+        raised = font;
+        raised.setPointSizeF(style.Points * kRaisedSize);
+        RaisedMetrics.emplace_back(raised, &device);
     }
+}
+
+QString Unmarked(QString text)
+{
+    text.remove(QChar(kRaise));
+    text.remove(QChar(kLower));
+    return text;
+}
+
+double TFonts::Width(TFontId id, const QString& text) const
+{
+    if (!text.contains(QChar(kRaise))) return Metrics[id].horizontalAdvance(text) / Scale;
+    double width = 0;
+    bool raised = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QChar(kRaise) && text[i] != QChar(kLower)) continue;
+        const QString part = text.mid(from, i - from);
+        width += (raised ? RaisedMetrics[id] : Metrics[id]).horizontalAdvance(part);
+        if (i < text.size()) raised = text[i] == QChar(kRaise);
+        from = i + 1;
+    }
+    return width / Scale;
 }
 
 double TFonts::WidestWord(TFontId id, const QString& text) const
@@ -113,8 +140,15 @@ std::vector<QString> TFonts::Wrap(TFontId id, const QString& text, double width)
 }
 
 std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vector<TItem>>& pages,
-                          std::size_t firstPage)
+                          std::size_t firstPage, TPlacement* placement)
 {
+    if (placement) {
+        placement->Pages.assign(units.size(), -1);
+        placement->Tops.assign(units.size(), 0);
+        placement->Scales.assign(units.size(), 1);
+        placement->Order.clear();
+    }
+    std::vector<bool> placed(units.size(), false);
     std::vector<int> headingPages;
     std::size_t page = firstPage;
     if (pages.size() <= page) pages.resize(page + 1);
@@ -127,8 +161,14 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         y = kBodyTop;
         top = true;
     };
-    auto place = [&](const TUnit& u) {
+    auto place = [&](const TUnit& u, std::size_t index) {
         if (!top) y += u.SpaceBefore;
+        if (index < units.size()) placed[index] = true;
+        if (placement && index < units.size()) {
+            placement->Pages[index] = static_cast<int>(page);
+            placement->Tops[index] = y;
+            placement->Order.push_back(index);
+        }
         for (TItem item : u.Items) {
             item.Box.translate(kMarginLeft, y);
             item.At += QPointF(kMarginLeft, y);
@@ -143,15 +183,72 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         }
     };
 
+    auto space = [&](const TUnit& u, std::size_t i) {
+        placed[i] = true;
+        if (top) return;
+        if (y + u.Height > kBodyBottom) {
+            newPage();
+            return;
+        }
+        if (placement) {
+            placement->Pages[i] = static_cast<int>(page);
+            placement->Tops[i] = y;
+            placement->Order.push_back(i);
+        }
+        y += u.Height;
+    };
+
     const double pageRoom = kBodyBottom - kBodyTop;
     for (std::size_t i = 0; i < units.size(); ++i) {
+        if (placed[i]) continue;
         const TUnit& u = units[i];
         if (u.Space) {
-            if (top) continue;
-            if (y + u.Height > kBodyBottom)
-                newPage();
-            else
-                y += u.Height;
+            space(u, i);
+            continue;
+        }
+        // A figure that does not fit the rest of the page shrinks when at
+        // least three quarters of its drawing fit; otherwise the text after
+        // it (never a heading, a table or another figure) fills the page
+        // and the figure heads the next one.
+        if (u.Shrinkable > 0 && !top && y + u.SpaceBefore + u.Height > kBodyBottom) {
+            const double room = kBodyBottom - y - u.SpaceBefore - (u.Height - u.Shrinkable);
+            if (room >= kLeastFigureScale * u.Shrinkable) {
+                const double scale = room / u.Shrinkable, lost = u.Shrinkable - room;
+                TUnit shrunk = u;
+                for (TItem& item : shrunk.Items) {
+                    if (item.Kind == TItem::Figure) {
+                        item.Box = QRectF(item.Box.x() + item.Box.width() * (1 - scale) / 2, item.Box.y(),
+                                          item.Box.width() * scale, item.Box.height() * scale);
+                    } else {
+                        item.Box.translate(0, -lost);
+                        item.At.ry() -= lost;
+                    }
+                }
+                shrunk.Height -= lost;
+                if (placement) placement->Scales[i] = scale;
+                place(shrunk, i);
+                continue;
+            }
+            for (std::size_t j = i + 1; j < units.size();) {
+                // A block's units move together, and only while they fit.
+                std::size_t end = j;
+                double height = 0;
+                bool movable = true;
+                while (end < units.size() && units[end].Block == units[j].Block && (end == j || units[j].Block >= 0)) {
+                    movable = movable && (units[end].Floatable || units[end].Space);
+                    height += units[end].Space ? units[end].Height : units[end].SpaceBefore + units[end].Height;
+                    ++end;
+                }
+                if (!movable || y + height > kBodyBottom) break;
+                for (; j < end; ++j) {
+                    if (units[j].Space)
+                        space(units[j], j);
+                    else
+                        place(units[j], j);
+                }
+            }
+            newPage();
+            place(u, i);
             continue;
         }
         // The unit with every unit it keeps with (empty lines between them
@@ -167,8 +264,8 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
         if (!top && y + need > kBodyBottom) newPage();
         // A table continued on a new page starts with its header row again.
         if (top && u.RepeatHeader >= 0 && static_cast<std::size_t>(u.RepeatHeader) < i)
-            place(units[static_cast<std::size_t>(u.RepeatHeader)]);
-        place(u);
+            place(units[static_cast<std::size_t>(u.RepeatHeader)], units.size());
+        place(u, i);
     }
     return headingPages;
 }
@@ -186,9 +283,22 @@ void PaintItems(QPainter& painter, const TFonts& fonts, const std::vector<TItem>
                 text = QString::number(headingPages[static_cast<std::size_t>(item.PageOf)] + 1);
             double x = item.At.x();
             if (item.RightAligned) x -= fonts.Width(item.Font, text);
-            painter.setFont(fonts.Font(item.Font));
             painter.setPen(item.Colour);
-            painter.drawText(QPointF(x * k, item.At.y() * k), text);
+            // Piece by piece, the exponents smaller and raised.
+            bool raised = false;
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && text[i] != QChar(kRaise) && text[i] != QChar(kLower)) continue;
+                const QString part = text.mid(from, i - from);
+                if (!part.isEmpty()) {
+                    painter.setFont(raised ? fonts.RaisedFont(item.Font) : fonts.Font(item.Font));
+                    const double y = item.At.y() - (raised ? fonts.Ascent(item.Font) * kRaisedShift : 0);
+                    painter.drawText(QPointF(x * k, y * k), part);
+                    x += fonts.Width(item.Font, raised ? QString(QChar(kRaise)) + part : part);
+                }
+                if (i < text.size()) raised = text[i] == QChar(kRaise);
+                from = i + 1;
+            }
             break;
         }
         case TItem::Fill: painter.fillRect(device(item.Box), item.Colour); break;

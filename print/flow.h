@@ -54,9 +54,12 @@ class TFonts {
 public:
     explicit TFonts(QPaintDevice& device);
     const QFont& Font(TFontId id) const { return Fonts[id]; }
+    const QFont& RaisedFont(TFontId id) const { return Raised[id]; }
     // Device pixels per point of the device.
     double PixelsPerPoint() const { return Scale; }
-    double Width(TFontId id, const QString& text) const { return Metrics[id].horizontalAdvance(text) / Scale; }
+    // The width of the text; the parts between kRaise and kLower are set as
+    // exponents, smaller and raised.
+    double Width(TFontId id, const QString& text) const;
     double Ascent(TFontId id) const { return Metrics[id].ascent() / Scale; }
     double LineHeight(TFontId id) const { return Metrics[id].lineSpacing() / Scale; }
     // The text broken into lines no wider than `width`: at blanks, and
@@ -69,9 +72,20 @@ public:
 
 private:
     double Scale = 1;
-    std::array<QFont, fFontCount> Fonts;
-    std::vector<QFontMetricsF> Metrics;
+    std::array<QFont, fFontCount> Fonts, Raised;
+    std::vector<QFontMetricsF> Metrics, RaisedMetrics;
 };
+
+// Marks around an exponent in a text of the layout (private-use characters
+// no report text holds); painting sets what is between them raised.
+inline constexpr char16_t kRaise = u'\uE000';
+inline constexpr char16_t kLower = u'\uE001';
+// The text without the exponent marks.
+QString Unmarked(QString text);
+// Exponents as a share of the font size and the raise of their baseline
+// as a share of the font's ascent.
+inline constexpr double kRaisedSize = 0.7;
+inline constexpr double kRaisedShift = 0.4;
 
 // One thing painted on a page.
 struct TItem {
@@ -99,12 +113,29 @@ struct TUnit {
     bool Space = false;        // an empty line: only space, dropped at the top of a page
     int RepeatHeader = -1;     // a table row: the index of its table's header unit, repeated on a new page
     int Heading = -1;          // a heading: its index in the contents
+    int Block = -1;            // the report block it sets (-1 none)
+    int Row = -1;              // a table row: its index in the block's rows
+    double Shrinkable = 0;     // a figure: the height of its drawing, which may shrink to kLeastFigureScale
+    bool Floatable = false;    // a line of text that may move ahead of a figure that does not fit
+};
+
+// The least a figure shrinks to fit the rest of a page.
+inline constexpr double kLeastFigureScale = 0.75;
+
+// Where each unit landed: its page (0-based) and its top in points; a
+// space dropped at the top of a page gets page -1.
+struct TPlacement {
+    std::vector<int> Pages;
+    std::vector<double> Tops;
+    std::vector<double> Scales;       // a figure: the scale it was set at
+    std::vector<std::size_t> Order;   // the units in the order they were placed
 };
 
 // The units poured onto pages from `firstPage` on, each page's items in
-// `pages`. Returns for every heading index the page (0-based) it landed on.
+// `pages`. Returns for every heading index the page (0-based) it landed on;
+// `placement`, when given, receives where every unit landed.
 std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vector<TItem>>& pages,
-                          std::size_t firstPage);
+                          std::size_t firstPage, TPlacement* placement = nullptr);
 
 // Paints one page's items; `headingPages` gives the numbers of contents
 // entries. `drawFigure` paints a drawing into a rectangle in device pixels.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QBuffer>
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +16,7 @@
 #include "draw/draw.h"
 #include "fileio/outputfile.h"
 #include "print/flow.h"
+#include "print/navigation.h"
 
 namespace kv {
 namespace {
@@ -34,7 +36,20 @@ constexpr double kLogoWidth = 330;
 constexpr double kFigureMinTextPoints = 6;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString Typeset(std::string_view text) { return Q(TypesetText(text)); }
+// The text as the layout sets it: exponents between the raise marks (their
+// blanks no-break, so a line never ends inside one), numbers bound to units.
+QString Typeset(std::string_view text)
+{
+    QString out;
+    for (const TTextPiece& piece : TypesetPieces(text)) {
+        if (!piece.Superscript) {
+            out += Q(piece.Text);
+            continue;
+        }
+        out += QChar(kRaise) + Q(piece.Text).replace(u' ', QChar(0xA0)) + QChar(kLower);
+    }
+    return out;
+}
 
 void Progress(const TPrintProgress& onProgress, const std::string& text)
 {
@@ -74,6 +89,7 @@ public:
     explicit TUnitWriter(const TFonts& fonts) : F(fonts) {}
 
     std::vector<TUnit> Units;
+    std::vector<double> LastWidths;  // the column widths of the last table
 
     // The text broken into lines of its own units; returns the first.
     std::size_t Lines(TFontId font, const QString& text, double indent, double spaceBefore, QColor colour = Qt::black,
@@ -91,16 +107,24 @@ public:
         return first;
     }
 
-    // A paragraph of text or a formula: never one line alone at the foot
-    // or the head of a page, and kept with what it introduces (": ").
+    // A paragraph of text or a formula: whole on one page up to
+    // kWholeLines lines, otherwise never one line alone at the foot or the
+    // head of a page; kept with what it introduces (": ").
     void Paragraph(TFontId font, const QString& text, double indent, double spaceBefore)
     {
+        constexpr std::size_t kWholeLines = 8;
         const std::size_t first = Lines(font, text, indent, spaceBefore);
-        if (Units.size() - first >= 2) {
+        const std::size_t n = Units.size() - first;
+        if (n >= 2 && n <= kWholeLines) {
+            for (std::size_t i = first; i + 1 < Units.size(); ++i) Units[i].KeepWithNext = true;
+        } else if (n >= 2) {
             Units[first].KeepWithNext = true;
             Units[Units.size() - 2].KeepWithNext = true;
         }
-        if (text.trimmed().endsWith(u':')) Units.back().KeepWithNext = true;
+        if (text.trimmed().endsWith(u':'))
+            Units.back().KeepWithNext = true;
+        else
+            for (std::size_t i = first; i < Units.size(); ++i) Units[i].Floatable = true;
     }
 
     void Space(double height)
@@ -154,6 +178,7 @@ public:
     void Table(const TTableText& t, double spaceBefore)
     {
         const std::vector<double> widths = ColumnWidths(t);
+        LastWidths = widths;
         const std::size_t header = Units.size();
         for (std::size_t r = 0; r < t.Rows.size(); ++r) {
             const TFontId font = t.Fonts[r];
@@ -193,6 +218,7 @@ public:
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 8;
         const double height = kTextWidth * kFigureHeight / kFigureWidth;
+        u.Shrinkable = height;
         TItem figure = BoxItem(TItem::Figure, QRectF(0, 0, kTextWidth, height), Qt::black);
         figure.Text = Q(name);
         u.Items.push_back(figure);
@@ -207,13 +233,16 @@ public:
         u.Height += 6;
     }
 
-    // Right-aligned lines kept on the page of the unit before them.
+    // Right-aligned lines kept on the page of the last lines before them:
+    // the closing note and the result lines above it.
     void Signature()
     {
-        for (auto it = Units.rbegin(); it != Units.rend(); ++it)
+        constexpr int kKeptUnits = 4;
+        int kept = 0;
+        for (auto it = Units.rbegin(); it != Units.rend() && kept < kKeptUnits; ++it)
             if (!it->Space) {
                 it->KeepWithNext = true;
-                break;
+                ++kept;
             }
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 28;
@@ -278,6 +307,7 @@ std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContent
         const double indent = e.Level == 1 ? 0 : 16;
         const std::vector<QString> lines = fonts.Wrap(font, e.Text, kTextWidth - indent - kNumberWidth - 8);
         TUnit& u = w.Units.emplace_back();
+        u.Block = static_cast<int>(i);
         u.SpaceBefore = e.Level == 1 ? 6 : 1.5;
         const double lineHeight = fonts.LineHeight(font);
         for (const QString& line : lines) {
@@ -303,10 +333,17 @@ std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContent
 }
 
 // The report blocks and the signature; `entries` receives the headings.
-std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std::vector<TContentsEntry>& entries)
+// `widths`, when given, receives each table block's column widths.
+std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std::vector<TContentsEntry>& entries,
+                             std::vector<std::vector<double>>* widths = nullptr)
 {
+
     TUnitWriter w(fonts);
-    for (const TReportBlock& b : ParseReport(lines)) {
+    const std::vector<TReportBlock> blocks = ParseReport(lines);
+    if (widths) widths->assign(blocks.size(), {});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const TReportBlock& b = blocks[i];
+        const std::size_t first = w.Units.size();
         switch (b.Kind) {
         case TBlockKind::Heading: {
             const int level = b.Level == 1 ? 1 : 2;
@@ -327,11 +364,26 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, std
                 table.Fonts.push_back(r == 0 || b.Rows[r].Total ? fTableBold : fTable);
             }
             w.Table(table, 6);
+            if (widths) (*widths)[i] = w.LastWidths;
             break;
         }
         }
+        for (std::size_t u = first; u < w.Units.size(); ++u) {
+            w.Units[u].Block = static_cast<int>(i);
+            if (b.Kind == TBlockKind::Table) w.Units[u].Row = static_cast<int>(u - first);
+        }
+        // The text that introduces a table stays with its first rows.
+        std::size_t next = i + 1;
+        while (next < blocks.size() && blocks[next].Kind == TBlockKind::Blank) ++next;
+        if (w.Units.size() > first && next < blocks.size() && blocks[next].Kind == TBlockKind::Table &&
+            (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)) {
+            w.Units.back().KeepWithNext = true;
+            for (std::size_t u = first; u < w.Units.size(); ++u) w.Units[u].Floatable = false;
+        }
     }
+    const std::size_t signature = w.Units.size();
     w.Signature();
+    for (std::size_t u = signature; u < w.Units.size(); ++u) w.Units[u].Block = static_cast<int>(blocks.size());
     return std::move(w.Units);
 }
 
@@ -349,10 +401,30 @@ void AddPageFrame(const TFonts& fonts, std::vector<TItem>& page, const QString& 
                             QPointF((kPageWidth - fonts.Width(fPageNumber, folio)) / 2, kPageHeight - kMarginBottom + 28)));
 }
 
-}  // namespace
+// The whole document laid out: every page's items and where the contents
+// entries, the headings and the body's units landed.
+struct TLaidOut {
+    std::vector<std::vector<TItem>> Pages;
+    std::vector<TContentsEntry> Entries;
+    std::vector<int> HeadingPages;
+    std::vector<TUnit> Contents, Body;
+    TPlacement ContentsPlaced, BodyPlaced;
+    std::vector<std::vector<double>> ColumnWidths;  // each table block's, in points
+};
 
-int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
-                const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress)
+TLaidOut LayOut(const TFonts& fonts, const TReportLines& lines, const TInput& input, const QImage& logo,
+                std::string_view programTitle)
+{
+    TLaidOut d;
+    Paginate(TitleUnits(fonts, input, logo, programTitle), d.Pages, 0);
+    d.Body = BodyUnits(fonts, lines, d.Entries, &d.ColumnWidths);
+    d.Contents = ContentsUnits(fonts, d.Entries);
+    Paginate(d.Contents, d.Pages, d.Pages.size(), &d.ContentsPlaced);
+    d.HeadingPages = Paginate(d.Body, d.Pages, d.Pages.size(), &d.BodyPlaced);
+    return d;
+}
+
+void SetPageLayout(QPagedPaintDevice& device)
 {
     // The margins are those of the page; the layout places everything
     // itself from the corner of the sheet.
@@ -360,27 +432,20 @@ int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInp
                            QPageLayout::Millimeter);
     pageLayout.setMode(QPageLayout::FullPageMode);
     if (!device.setPageLayout(pageLayout)) throw TKvError("Ispis nije moguć: uređaj ne prima stranicu A4.");
-    if (auto* pdf = dynamic_cast<QPdfWriter*>(&device)) {
-        pdf->setTitle(Q(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
-        pdf->setCreator(Q(programTitle));
-    }
+}
 
-    Progress(onProgress, "Raspored stranica...");
-    const TFonts fonts(device);
-    std::vector<std::vector<TItem>> pages;
-    Paginate(TitleUnits(fonts, input, logo, programTitle), pages, 0);
-    std::vector<TContentsEntry> entries;
-    const std::vector<TUnit> body = BodyUnits(fonts, lines, entries);
-    Paginate(ContentsUnits(fonts, entries), pages, pages.size());
-    const std::vector<int> headingPages = Paginate(body, pages, pages.size());
-
-    const int count = static_cast<int>(pages.size());
+// Paints the laid-out document page after page.
+int Paint(QPagedPaintDevice& device, const TFonts& fonts, TLaidOut& d, const TReportLines& lines, const TInput& input,
+          const TResults& results, const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress)
+{
+    (void)lines;
+    const int count = static_cast<int>(d.Pages.size());
     // A header too long for the line loses its middle.
     QString header = Q(ReportHeaderText(input.ProjectName, programTitle));
     if (fonts.Width(fHeader, header) > kTextWidth)
         header = QFontMetricsF(fonts.Font(fHeader), &device)
                      .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());
-    for (int i = 1; i < count; ++i) AddPageFrame(fonts, pages[static_cast<std::size_t>(i)], header, i + 1, count);
+    for (int i = 1; i < count; ++i) AddPageFrame(fonts, d.Pages[static_cast<std::size_t>(i)], header, i + 1, count);
 
     QPainter painter;
     if (!painter.begin(&device)) throw TKvError("Ispis nije moguć: uređaj se ne može otvoriti.");
@@ -394,10 +459,112 @@ int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInp
             throw TKvError("Ispis nije moguć: nova stranica nije dodana.");
         }
         Progress(onProgress, "Stranica " + std::to_string(i + 1) + " / " + std::to_string(count));
-        PaintItems(painter, fonts, pages[static_cast<std::size_t>(i)], logo, headingPages, drawFigure);
+        PaintItems(painter, fonts, d.Pages[static_cast<std::size_t>(i)], logo, d.HeadingPages, drawFigure);
     }
     if (!painter.end()) throw TKvError("Ispis nije moguć: dokument nije dovršen.");
     return count;
+}
+
+QString DocumentTitle(const TInput& input) { return Q(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"); }
+
+// The bookmarks and links of the laid-out document.
+TPdfNavigation Navigation(const TLaidOut& d)
+{
+    TPdfNavigation nav;
+    std::vector<int> markOf(d.Entries.size(), -1);
+    for (std::size_t u = 0; u < d.Body.size(); ++u) {
+        const int h = d.Body[u].Heading;
+        if (h < 0 || d.BodyPlaced.Pages[u] < 0) continue;
+        const TContentsEntry& e = d.Entries[static_cast<std::size_t>(h)];
+        markOf[static_cast<std::size_t>(h)] = static_cast<int>(nav.Outline.size());
+        nav.Outline.push_back({e.Level, Unmarked(e.Text).replace(QChar(0xA0), u' '), d.BodyPlaced.Pages[u],
+                               d.BodyPlaced.Tops[u]});
+    }
+    for (std::size_t u = 0; u < d.Contents.size(); ++u) {
+        const int entry = d.Contents[u].Block;
+        if (entry < 0 || d.ContentsPlaced.Pages[u] < 0 || markOf[static_cast<std::size_t>(entry)] < 0) continue;
+        const TPdfNavigation::TMark& m = nav.Outline[static_cast<std::size_t>(markOf[static_cast<std::size_t>(entry)])];
+        nav.Links.push_back({d.ContentsPlaced.Pages[u],
+                             QRectF(kMarginLeft, d.ContentsPlaced.Tops[u], kTextWidth, d.Contents[u].Height), m.Page,
+                             m.Top});
+    }
+    return nav;
+}
+
+}  // namespace
+
+int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
+                const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress)
+{
+    SetPageLayout(device);
+    if (auto* pdf = dynamic_cast<QPdfWriter*>(&device)) {
+        pdf->setTitle(DocumentTitle(input));
+        pdf->setCreator(Q(programTitle));
+    }
+    Progress(onProgress, "Raspored stranica...");
+    const TFonts fonts(device);
+    TLaidOut d = LayOut(fonts, lines, input, logo, programTitle);
+    return Paint(device, fonts, d, lines, input, results, logo, programTitle, onProgress);
+}
+
+TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const QImage& logo,
+                          std::string_view programTitle)
+{
+    // The fonts measured as on the PDF writer; nothing is painted.
+    QBuffer sink;
+    QPdfWriter writer(&sink);
+    SetPageLayout(writer);
+    const TFonts fonts(writer);
+    const TLaidOut d = LayOut(fonts, lines, input, logo, programTitle);
+
+    TReportPages pages;
+    pages.Count = static_cast<int>(d.Pages.size());
+    const std::size_t nBlocks = d.ColumnWidths.size();
+    pages.BlockPages.assign(nBlocks, -1);
+    pages.RowPages.assign(nBlocks, {});
+    pages.ColumnWidths = d.ColumnWidths;
+    for (std::size_t u = 0; u < d.Body.size(); ++u) {
+        const TUnit& unit = d.Body[u];
+        const int page = d.BodyPlaced.Pages[u];
+        if (unit.Block < 0 || page < 0) continue;
+        const std::size_t b = static_cast<std::size_t>(unit.Block);
+        if (b >= nBlocks) {
+            if (pages.SignaturePage < 0) pages.SignaturePage = page;
+            continue;
+        }
+        if (pages.BlockPages[b] < 0) pages.BlockPages[b] = page;
+        if (unit.Row >= 0) {
+            std::vector<int>& rows = pages.RowPages[b];
+            if (rows.size() <= static_cast<std::size_t>(unit.Row)) rows.resize(static_cast<std::size_t>(unit.Row) + 1, page);
+            rows[static_cast<std::size_t>(unit.Row)] = page;
+        }
+    }
+    for (std::size_t u = 0; u < d.Contents.size(); ++u)
+        if (d.Contents[u].Block >= 0) pages.EntryPages.push_back(d.ContentsPlaced.Pages[u]);
+    if (!d.Contents.empty()) pages.ContentsFirst = d.ContentsPlaced.Pages.front();
+    pages.BodyFirst = pages.ContentsFirst;
+    for (int p : d.BodyPlaced.Pages)
+        if (p >= 0) {
+            pages.BodyFirst = p;
+            break;
+        }
+    pages.HeadingPages = d.HeadingPages;
+    pages.FigureScales.assign(nBlocks, 1);
+    std::vector<bool> seen(nBlocks, false);
+    for (std::size_t u : d.BodyPlaced.Order) {
+        const int b = d.Body[u].Block;
+        if (b < 0 || static_cast<std::size_t>(b) >= nBlocks) continue;
+        if (d.Body[u].Shrinkable > 0) pages.FigureScales[static_cast<std::size_t>(b)] = d.BodyPlaced.Scales[u];
+        if (!seen[static_cast<std::size_t>(b)]) pages.Order.push_back(b);
+        seen[static_cast<std::size_t>(b)] = true;
+    }
+    // Blocks that set nothing (empty lines) in their place in the report.
+    for (std::size_t b = 0; b < nBlocks; ++b)
+        if (!seen[b]) {
+            const auto at = std::find_if(pages.Order.begin(), pages.Order.end(), [&](int o) { return o > static_cast<int>(b); });
+            pages.Order.insert(at, static_cast<int>(b));
+        }
+    return pages;
 }
 
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
@@ -405,13 +572,32 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
 {
     TOutputFile file(fileName);
     try {
-        QPdfWriter writer(&file.Device());
-        PaintReport(writer, lines, input, results, logo, programTitle, onProgress);
+        // Painted into memory; the bookmarks, the contents links and the
+        // document information are added to the finished PDF.
+        QByteArray painted;
+        TPdfNavigation nav;
+        {
+            QBuffer buffer(&painted);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            SetPageLayout(writer);
+            writer.setTitle(DocumentTitle(input));
+            writer.setCreator(Q(programTitle));
+            Progress(onProgress, "Raspored stranica...");
+            const TFonts fonts(writer);
+            TLaidOut d = LayOut(fonts, lines, input, logo, programTitle);
+            nav = Navigation(d);
+            Paint(writer, fonts, d, lines, input, results, logo, programTitle, onProgress);
+        }
+        TPdfInformation info;
+        info.Author = Q(input.Designer).trimmed();
+        info.Subject = QStringLiteral("Analiza opterećenja – ") + Q(OptionText(static_cast<TBuildingType>(input.BuildType)));
+        info.Language = QStringLiteral("hr");
+        const QByteArray pdf = AddNavigation(painted, nav, info);
+        file.Write(pdf);
     } catch (const TKvError& e) {
-        // A page the writer could not add is the file's fault when a write failed.
         throw file.Failed() ? file.Failure() : file.Failure(e.what());
     }
-    if (file.Failed()) throw file.Failure();
     Progress(onProgress, "Spremanje dokumenta...");
     file.Commit();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -30,8 +31,31 @@ using TPrintProgress = std::function<void(const std::string&)>;
 int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
                 const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress);
 
+// Where the layout puts the report's pieces (pages 0-based): the one
+// pagination the Word document follows too.
+struct TReportPages {
+    int Count = 0;                 // pages of the whole document, the title page included
+    int ContentsFirst = 1;         // the first page of the contents
+    int BodyFirst = 2;             // the page the report's first block starts
+    std::vector<int> EntryPages;   // each contents entry: the page it is listed on
+    std::vector<int> HeadingPages; // each contents entry: the page of its heading
+    std::vector<int> BlockPages;   // each block of ParseReport: the page it starts on, -1 none (an empty line)
+    std::vector<std::vector<int>> RowPages;         // each table block: the page of each row
+    std::vector<std::vector<double>> ColumnWidths;  // each table block: its column widths in points
+    int SignaturePage = -1;
+    std::vector<int> Order;            // the blocks in the order they are set (a figure may follow the text after it)
+    std::vector<double> FigureScales;  // each block: the scale of its figure (1 unless shrunk to fit a page)
+};
+
+// The report laid out as PaintReport lays it out on a PDF writer, without
+// painting. Needs a QGuiApplication (the fonts).
+TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const QImage& logo,
+                          std::string_view programTitle);
+
 // Writes the report as a PDF file `fileName` (UTF-8), whole or not at all,
-// through TOutputFile (fileio/outputfile.h), page by page as it is painted.
+// through TOutputFile (fileio/outputfile.h). The PDF has bookmarks for the
+// chapters and sections, the contents entries link to their pages, and the
+// author (the design firm), the subject and the language ("hr") are set.
 // Throws TKvError ("Datoteka \"...\" ne može se spremiti: ...") with the
 // cause when it cannot be written; the target is then as it was.
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,

@@ -94,6 +94,13 @@ class TAppTest : public QObject {
     std::unique_ptr<TMainForm> Form;
 
     QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
+    // Shows rows in a grid as a file or the defaults do: through the session.
+    void ShowRows(TLayerGrid* grid, const TGridRows& rows)
+    {
+        TPageValues pages = Form->PageValues();
+        pages.Grids[static_cast<std::size_t>(grid->Kind())] = rows;
+        Form->ShowPageValues(pages);
+    }
 
     // Opens the cell editor of grid k at (row, column) and returns it.
     QLineEdit* CellEditor(int k, int row, int column)
@@ -502,7 +509,11 @@ private slots:
         };
         change();
         QVERIFY(!Form->ResultsValid);
-        QCOMPARE(Form->StatusText(), kChanged);
+        // "- sloj" names the layer it removed instead (Ctrl+Z brings it back).
+        if (kind == 4)
+            QVERIFY(Form->StatusText().startsWith(QStringLiteral("Uklonjen sloj \"Unutarnja žbuka\"")));
+        else
+            QCOMPARE(Form->StatusText(), kChanged);
         QVERIFY(Form->StaleBand->isVisibleTo(Form->ResultsPage));
         // The report and the drawing stay; a further change leaves the status alone.
         QCOMPARE(Form->ReportView->toPlainText(), report);
@@ -684,8 +695,7 @@ private slots:
     void gridWeightAndTotalsLive()
     {
         TLayerGrid* grid = Form->LayerGrids[1];
-        grid->SetRows({});
-        Form->UpdateLayerTotals();
+        ShowRows(grid, {});
         QTest::keyClicks(CellEditor(1, 0, 1), QStringLiteral("0,2"));
         QCOMPARE(grid->Cell(0, 3), QString());
         QTest::keyClicks(CellEditor(1, 0, 2), QStringLiteral("25"));
@@ -705,8 +715,7 @@ private slots:
         QCOMPARE(grid->currentColumn(), 2);
 
         // A row with gamma alone counts for nothing.
-        grid->SetRows({{QString(), QString(), QStringLiteral("25"), QString()}});
-        Form->UpdateLayerTotals();
+        ShowRows(grid, {{QString(), QString(), QStringLiteral("25"), QString()}});
         QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 0,000 kN/m2"));
     }
 
@@ -730,7 +739,7 @@ private slots:
         QVERIFY(Form->ResultsValid);
 
         // "- sloj" on the only row empties it.
-        grid->SetRows(rows({"a"}));
+        ShowRows(grid, rows({"a"}));
         grid->setCurrentCell(0, 2);
         Form->RemoveLayerButtons[0]->click();
         QCOMPARE(grid->RowCount(), 1);
@@ -738,7 +747,7 @@ private slots:
         QCOMPARE(Form->LayerTotals[0]->text(), QStringLiteral("g = 0,000 kN/m2"));
 
         // ... and on the third of five removes that row.
-        grid->SetRows(rows({"a", "b", "c", "d", "e"}));
+        ShowRows(grid, rows({"a", "b", "c", "d", "e"}));
         grid->setCurrentCell(2, 0);
         Form->RemoveLayerButtons[0]->click();
         QCOMPARE(grid->RowCount(), 4);
@@ -752,8 +761,7 @@ private slots:
     {
         TGridRows rows;
         for (int i = 0; i < 31; ++i) rows.push_back({QStringLiteral("sloj %1").arg(i + 1), {}, {}, QStringLiteral("1")});
-        Form->LayerGrids[2]->SetRows(rows);
-        Form->UpdateLayerTotals();
+        ShowRows(Form->LayerGrids[2], rows);
         QCOMPARE(Form->LayerGrids[2]->RowCount(), 31);
         QCOMPARE(Form->LayerTotals[2]->text(), QStringLiteral("g = 30,000 kN/m2"));
         TInput in;

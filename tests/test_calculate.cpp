@@ -84,6 +84,51 @@ TEST_F(Calc, ValidationRulesInOrder)
     }
 }
 
+// Values that would give a meaningless result are refused, each naming its
+// field; a value the calculation does not use is not.
+TEST_F(Calc, MeaninglessValuesAreRefusedWithTheirField)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TInput&)> change;
+        const char* field;  // nullptr: accepted
+        const char* named = "";  // how the message names it
+    } cases[] = {
+        {"ground water above ground", [](TInput& in) { in.hw = -0.01; }, "hw", "podzemne vode hw"},
+        {"ground water at ground level", [](TInput& in) { in.hw = 0; }, nullptr},
+        {"ground water above ground, no basement", [](TInput& in) { in.HasBasement = false; in.hw = -3; }, nullptr},
+        {"negative surcharge", [](TInput& in) { in.qSurch = -1; }, "qSurch", "zid q "},
+        {"negative surcharge, no basement", [](TInput& in) { in.HasBasement = false; in.qSurch = -1; }, nullptr},
+        {"negative map snow", [](TInput& in) { in.SnowMode = smManual; in.skManual = -0.1; }, "skManual", "tlu sk "},
+        {"negative map snow, unknown mode reads as map", [](TInput& in) { in.SnowMode = 9; in.skManual = -1; },
+         "skManual", "tlu sk "},
+        {"negative map snow, region formula", [](TInput& in) { in.SnowMode = smAlpine; in.skManual = -1; }, nullptr},
+        {"hall of 8 storeys", [](TInput& in) { ApplyBuildingDefaults(in, btHall); in.nFloors = 8; }, "nFloors",
+         "etaža n "},
+        {"hall of one storey", [](TInput& in) { ApplyBuildingDefaults(in, btHall); in.nFloors = 1; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btFamilyHouse);
+        ASSERT_TRUE(in.HasBasement);
+        c.change(in);
+        TResults r;
+        TReportLines lines;
+        if (!c.field) {
+            EXPECT_NO_THROW(Calculate(in, r, &lines)) << c.what;
+            continue;
+        }
+        try {
+            Calculate(in, r, &lines);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TInputError& e) {
+            EXPECT_EQ(e.Field(), c.field) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_FALSE(r.Valid) << c.what;
+        EXPECT_TRUE(lines.empty()) << c.what;
+    }
+}
+
 TEST_F(Calc, FailureAfterSuccessLeavesAllZeroAndSuccessFillsAgain)
 {
     TInput good = Typical(btFamilyHouse);
@@ -149,7 +194,7 @@ std::vector<TInput> VariedBuildings()
                     TInput in = Typical(type);
                     in.RoofType = roof;
                     in.RoofAngle = angle;
-                    in.nFloors = floors;
+                    in.nFloors = type == btHall ? 1 : floors;  // a hall has one storey
                     in.B = 4 + angle;
                     in.L = 90 - floors;
                     in.SnowMode = floors % 4;

@@ -616,7 +616,9 @@ private slots:
         QCOMPARE(Dialogs->Errors.size(), 1);
         QCOMPARE(Dialogs->Errors[0], QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") +
                                          OpenerFailure(3) + QStringLiteral("\r\n") + beside);
-        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + beside);
+        // The status says it too, not only that the report was saved.
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + beside + QStringLiteral(" (nije otvoren: ") +
+                                         OpenerFailure(3) + QStringLiteral(")"));
         QVERIFY(kind.IsDocument(beside));
     }
 

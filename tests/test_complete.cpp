@@ -2,6 +2,7 @@
 // scope notes after them for a building outside a limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -72,7 +73,7 @@ void ExpectCompleteReport(const TInput& in, const std::string& what)
     std::vector<std::string> headings, figures;
     static const std::regex notANumber("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)", std::regex::icase);
     for (const std::string& line : lines) {
-        if (line.rfind("#1 ", 0) == 0) headings.push_back(line);
+        if (line.rfind("#1 ", 0) == 0 && !line.starts_with("#1 Prilog")) headings.push_back(line);
         if (line.rfind("@img:", 0) == 0) figures.push_back(line.substr(5, line.find('|') - 5));
         EXPECT_FALSE(std::regex_search(line, notANumber)) << what << ": " << line;
     }
@@ -83,10 +84,20 @@ void ExpectCompleteReport(const TInput& in, const std::string& what)
     std::vector<std::string> expectedFigures{"building", "snow", "windzones", "windframe", "spectrum", "seismic"};
     if (in.HasBasement) expectedFigures.push_back("earth");
     EXPECT_EQ(figures, expectedFigures) << what;
-    const std::size_t chapter10 = notes ? notes + 1 : 0;
-    ASSERT_GT(lines.size(), chapter10);
-    EXPECT_EQ(lines[lines.size() - 1 - chapter10].rfind("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin", 0), 0u)
-        << what;
+    // The closing note ends the chapters (chapter 10 included); only the
+    // appendices follow it.
+    const auto note = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("Napomena: vrijednosti sk, vb,0, agR, Tmax i Tmin");
+    });
+    ASSERT_NE(note, lines.end()) << what;
+    const auto last = std::find(lines.begin(), lines.end(), headings.back());
+    EXPECT_LT(last, note) << what;
+    EXPECT_EQ(static_cast<std::size_t>(note - last), notes ? notes + 1 : note - last) << what;
+    for (auto l = note + 1; l != lines.end(); ++l) {
+        if (l->starts_with("#1 ")) {
+            EXPECT_TRUE(l->starts_with("#1 Prilog")) << what << ": " << *l;
+        }
+    }
 
     const TFlat flat = Flatten(r);
     for (std::size_t i = 0; i < flat.Numbers.size(); ++i)
@@ -217,4 +228,36 @@ TEST_F(Complete, InputOfAbsurdMagnitudeStopsWithAMessage)
     in.agR = 1e6;
     in.gSoil = 1e100;
     ExpectCompleteReport(in, "large values");
+}
+
+// With "." as the separator no number of a report line keeps a comma: neither
+// the computed values nor the constants the formulas and option texts type.
+// (Only user text, here the layer names of chapter 2, is printed as entered.)
+TEST_F(Complete, EveryNumberFollowsTheDecimalSeparator)
+{
+    SetDecimalSeparator('.');
+    const std::regex decimalComma("[0-9],[0-9]");
+    std::vector<TInput> inputs;
+    for (int type : {btFamilyHouse, btMultiStorey, btHall}) inputs.push_back(Typical(type));
+    for (int mode : {smMediterranean, smAlpine, smCentralEast}) {
+        TInput in = Typical(btFamilyHouse);
+        in.SnowMode = mode;
+        in.ZoneZ = 2;
+        in.Altitude = 400;
+        in.SnowEdge = in.SnowGuard = true;
+        in.hw = 1;  // ground water behind the basement wall
+        in.ImpClass = icIII;
+        inputs.push_back(in);
+    }
+    for (const TInput& in : inputs) {
+        TResults r;
+        TReportLines lines;
+        Calculate(in, r, &lines);
+        bool layers = false;
+        for (const std::string& line : lines) {
+            if (line.starts_with("#1 ")) layers = line.starts_with("#1 2. ");
+            if (layers && line.starts_with("|")) continue;
+            EXPECT_FALSE(std::regex_search(line, decimalComma)) << line;
+        }
+    }
 }

@@ -48,6 +48,13 @@ class TGridTest : public QObject {
     std::unique_ptr<TMainForm> Form;
 
     TLayerGrid* Grid(int k) { return Form->LayerGrids[static_cast<std::size_t>(k)]; }
+    // Shows rows in a grid as a file or the defaults do: through the session.
+    void ShowRows(TLayerGrid* grid, const TGridRows& rows)
+    {
+        TPageValues pages = Form->PageValues();
+        pages.Grids[static_cast<std::size_t>(grid->Kind())] = rows;
+        Form->ShowPageValues(pages);
+    }
     QLineEdit* FocusedEditor(TLayerGrid* grid)
     {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -130,9 +137,8 @@ private slots:
     void invalidNumberIsShownNotSilent()
     {
         TLayerGrid* grid = Grid(1);
-        grid->SetRows({{QStringLiteral("Estrih"), {}, {}, QStringLiteral("1,5")},
+        ShowRows(grid, {{QStringLiteral("Estrih"), {}, {}, QStringLiteral("1,5")},
                        {QStringLiteral("Parket"), {}, {}, QStringLiteral("0,2")}});
-        Form->UpdateLayerTotals();
         const QColor normal = grid->item(1, 3)->foreground().color();
         QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 1,700 kN/m2"));
 
@@ -157,8 +163,7 @@ private slots:
 
         // Shown from a file or the defaults, a bad cell is marked the same way;
         // an empty number cell is not bad, nor is a name.
-        grid->SetRows({{QStringLiteral("x1"), QStringLiteral("0.2"), QStringLiteral("2 5"), QString()}});
-        Form->UpdateLayerTotals();
+        ShowRows(grid, {{QStringLiteral("x1"), QStringLiteral("0.2"), QStringLiteral("2 5"), QString()}});
         QVERIFY(grid->item(0, 2)->foreground().color() != normal);
         QCOMPARE(grid->item(0, 1)->foreground().color(), normal);
         QCOMPARE(grid->item(0, 0)->foreground().color(), normal);
@@ -166,13 +171,12 @@ private slots:
         QVERIFY(Form->LayerTotals[1]->text().endsWith(QStringLiteral(" (neispravan unos)")));
     }
 
-    // Escape gives the cell back the text it had before this edit, with the
-    // g computed from it and the total.
+    // Escape gives the row back the texts it had when it was entered, with
+    // the g computed from them and the total.
     void escapeRestoresTheCell()
     {
         TLayerGrid* grid = Grid(1);
-        grid->SetRows({{QStringLiteral("Estrih"), QStringLiteral("0,05"), QStringLiteral("22"), QStringLiteral("1,100")}});
-        Form->UpdateLayerTotals();
+        ShowRows(grid, {{QStringLiteral("Estrih"), QStringLiteral("0,05"), QStringLiteral("22"), QStringLiteral("1,100")}});
         const TGridRows before = grid->Rows();
         QLineEdit* editor = OpenEditor(grid, 0, 1);
         QVERIFY(editor);
@@ -189,16 +193,17 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("0,05"));
         QCOMPARE(grid->currentColumn(), 1);
 
-        // An edit finished by moving on is kept: Escape later reverts only
-        // the edit of the cell it is pressed in.
+        // Escape gives back the whole row as it was when the row was
+        // entered, the cells edited before this one included.
         QTest::keyClicks(editor, QStringLiteral("0,1"));
         QTest::keyClick(editor, Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+        QCOMPARE(grid->Cell(0, 3), QStringLiteral("3,000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(grid->Cell(0, 1), QStringLiteral("0,1"));
-        QCOMPARE(grid->Cell(0, 2), QStringLiteral("22"));
-        QCOMPARE(grid->Cell(0, 3), QStringLiteral("2,200"));
-        QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 2,200 kN/m2"));
+        QCOMPARE(grid->Rows(), before);
+        QCOMPARE(Form->PageValues().Grids[1], before);
+        QCOMPARE(Form->LayerTotals[1]->text(), QStringLiteral("g = 1,100 kN/m2"));
+
     }
 
     // Tab walks the cells and leaves after the last one for "+ sloj";

@@ -156,14 +156,25 @@ TEST_F(ScopeNotesTest, TypicalBuildingsHaveNone)
         EXPECT_TRUE(NotesOf(testkit::TypicalInput(type)).empty()) << type;
 }
 
-TEST_F(ScopeNotesTest, ReportEndsWithTheNotesInTableOrder)
+// 300 m of 40 storeys on a 10 x 12 m plan at 1600 m: every check but none
+// twice; its report and its notes.
+struct TTowerReport {
+    TInput In = WithAltitude(Block(10, 12, 40, 7.5), 1600);
+    TResults R;
+    TReportLines Lines;
+    std::vector<TScopeNote> Notes;
+    TTowerReport()
+    {
+        Calculate(In, R, &Lines);
+        Notes = ScopeNotes(In, R);
+    }
+};
+
+TEST_F(ScopeNotesTest, ChapterTenComesBeforeTheClosingNote)
 {
-    // 300 m of 40 storeys on a 10 x 12 m plan at 1600 m: every check but none twice.
-    TInput in = WithAltitude(Block(10, 12, 40, 7.5), 1600);
-    TResults r;
-    TReportLines lines;
-    Calculate(in, r, &lines);
-    const std::vector<TScopeNote> notes = ScopeNotes(in, r);
+    const TTowerReport tower;
+    const TReportLines& lines = tower.Lines;
+    const std::vector<TScopeNote>& notes = tower.Notes;
     std::vector<std::string> codes;
     for (const TScopeNote& note : notes) codes.push_back(note.Code);
     EXPECT_EQ(codes, (std::vector<std::string>{"wind-height", "wind-hd", "wind-hd", "wind-cscd", "wind-cscd",
@@ -171,9 +182,80 @@ TEST_F(ScopeNotesTest, ReportEndsWithTheNotesInTableOrder)
 
     const auto chapter = std::find(lines.begin(), lines.end(), "#1 10. Napomene o području primjene");
     ASSERT_NE(chapter, lines.end());
-    EXPECT_NE((chapter - 1)->find("potrebno ih je provjeriti."), std::string::npos) << "after chapter 9";
-    ASSERT_EQ(static_cast<std::size_t>(lines.end() - chapter), notes.size() + 1);
+    EXPECT_TRUE((chapter - 1)->starts_with("= NEd (")) << "after chapter 9";
+    ASSERT_GT(static_cast<std::size_t>(lines.end() - chapter), notes.size() + 1);
     for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(chapter[i + 1], notes[i].Text);
+    EXPECT_TRUE(chapter[notes.size() + 1].starts_with("Napomena: ")) << "the closing note follows";
+    EXPECT_TRUE(chapter[notes.size() + 1].ends_with("potrebno ih je provjeriti."));
+}
+
+// Each note stands again as "Upozorenje: " right after the line that prints
+// the value it concerns, and chapter 9 marks the rows of those actions.
+TEST_F(ScopeNotesTest, NotesAreMarkedWhereTheValuesArePrinted)
+{
+    TTowerReport tower;
+    TReportLines& lines = tower.Lines;
+    const std::vector<TScopeNote>& notes = tower.Notes;
+    auto warningsAfter = [&](auto line) {
+        std::vector<std::string> found;
+        for (++line; line != lines.end() && line->starts_with("Upozorenje: "); ++line) found.push_back(*line);
+        return found;
+    };
+    auto warning = [&](std::size_t i) { return "Upozorenje: " + notes[i].Text; };
+    auto find = [&](std::string_view prefix, std::size_t nth = 0) {
+        auto at = lines.begin();
+        for (std::size_t k = 0;; ++at) {
+            if (at == lines.end()) return at;
+            if (at->starts_with(prefix) && k++ == nth) return at;
+        }
+    };
+    // notes: 0 wind-height, 1-2 wind-hd (theta 0, 90), 3-4 wind-cscd, 5 snow, 6-7 seismic
+    EXPECT_EQ(warningsAfter(find("= sk = ")), std::vector<std::string>{warning(5)});
+    EXPECT_EQ(warningsAfter(find("= Ukupna sila: Fw", 0)), (std::vector<std::string>{warning(0), warning(1), warning(3)}));
+    EXPECT_EQ(warningsAfter(find("= Ukupna sila: Fw", 1)), (std::vector<std::string>{warning(0), warning(2), warning(4)}));
+    EXPECT_EQ(warningsAfter(find("= T1 = Ct")), (std::vector<std::string>{warning(6), warning(7)}));
+
+    const std::string mark(kOutOfScopeMark);
+    for (const char* row : {"|Snijeg na krovu", "|Vjetar - vršni tlak", "|Vjetar - privjetreni zid D",
+                            "|Vjetar - krov (odizanje)", "|Potres - ukupna sila"})
+        EXPECT_NE(find(std::string(row) + mark + ";"), lines.end()) << row;
+    for (const char* row : {"|Temperatura;", "|Stalno - krov (tlocrt);"}) EXPECT_NE(find(row), lines.end()) << row;
+
+    // Inside every limit: no warning and no mark anywhere.
+    TResults r;
+    Calculate(testkit::TypicalInput(btMultiStorey), r, &lines);
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("Upozorenje: ")) << line;
+        EXPECT_EQ(line.find(mark), std::string::npos) << line;
+    }
+}
+
+// The overall force leaves out the roof: a note once when the roof rises
+// higher above the eaves than the walls are tall.
+TEST_F(ScopeNotesTest, RoofAboveTheWallsIsNotedOnce)
+{
+    TInput in = testkit::TypicalInput(btHall);
+    in.RoofType = rtDuopitch;
+    in.RoofAngle = 60;
+    TResults r;
+    TReportLines lines;
+    Calculate(in, r, &lines);
+    const std::vector<TScopeNote> notes = ScopeNotes(in, r);
+    ASSERT_GT(r.h - r.he, r.he);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Code, "wind-roof");
+    EXPECT_EQ(notes[0].Text, "Ukupna sila vjetra Fw obuhvaća samo zidove do visine strehe he = " + FormatNum(2, r.he) +
+                                 " m; krov se diže do h = " + FormatNum(2, r.h) + " m i njegov doprinos nije uključen.");
+    // The steep roof takes pressure in zone H: its chapter 9 row is no uplift.
+    ASSERT_GE(r.Wind[0].RoofZones[2].weMin, 0);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "|Vjetar - krov (zona H);we;" + FormatNum(3, r.Wind[0].RoofZones[2].weMin) +
+                            ";kN/m{2};0,6 / 0,2 / 0"),
+              lines.end());
+
+    // A roof exactly as high above the eaves as the walls is no note.
+    in.RoofAngle = std::atan(2 * r.he / in.B) * 180 / 3.14159265358979323846 - 1e-9;
+    EXPECT_TRUE(NotesOf(in).empty());
 }
 
 TEST_F(ScopeNotesTest, NumbersFollowTheDecimalSeparator)

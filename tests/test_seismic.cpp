@@ -38,7 +38,7 @@ TReportLines ChapterOf(const TInput& in, const TResults& r)
 {
     TReportLines lines;
     TReport w(&lines);
-    WriteSeismic(in, r, w);
+    WriteSeismic(in, r, {}, w);
     return lines;
 }
 

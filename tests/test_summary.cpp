@@ -21,8 +21,10 @@ TReportLines ChapterNine(const TInput& in, TResults& r)
 {
     TReportLines lines;
     Calculate(in, r, &lines);
+    // From the heading to the closing note, the last line of the chapters.
     const auto at = std::find(lines.begin(), lines.end(), "#1 9. Pregled opterećenja i kombinacije, HRN EN 1990");
-    return {at, lines.end()};
+    const auto note = std::find_if(at, lines.end(), [](const std::string& l) { return l.starts_with("Napomena: "); });
+    return {at, note == lines.end() ? note : note + 1};
 }
 
 bool Has(const TReportLines& lines, const std::string& prefix)
@@ -83,7 +85,7 @@ TEST_F(Summary, TableAndCombinationsOfTheHouse)
         "|Potres - ukupna sila;Fb;" + FormatNum(2, r.Fb) + ";kN;-",
         "|Tlak tla na podr. zid;Eh;" + FormatNum(2, r.EhG) + ";kN/m;-",
         "",
-        "Karakteristične kombinacije za dimenzioniranje (po m{2} tlocrta):",
+        "Kombinacije za dimenzioniranje (po m{2} tlocrta):",
         "= Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = " + FormatNum(3, r.qRoofULS) +
             " kN/m{2}",
         "= Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = " + FormatNum(3, r.qRoofUplift) + " kN/m{2}",
@@ -156,7 +158,7 @@ TEST_F(Summary, WindPartsOfTheRoofCombinations)
         EXPECT_DOUBLE_EQ(r.qFloorChar, 8.5);
         TReportLines lines;
         TReport w(&lines);
-        WriteSummary(in, r, w);
+        WriteSummary(in, r, {}, w);
         const std::string uplift = "= Krov, GSN, odizanje vjetrom: 1,00 G + 1,50 W- = " + FormatNum(3, r.qRoofUplift) +
                                    " kN/m{2}";
         EXPECT_TRUE(Has(lines, uplift + (c.note ? " (krov se odiže - potrebno sidrenje!)" : "")));
@@ -176,6 +178,6 @@ TEST_F(Summary, TemperatureRowKeepsItsPlusSign)
     r.dTNcon = -30;
     TReportLines lines;
     TReport w(&lines);
-    WriteSummary(in, r, w);
+    WriteSummary(in, r, {}, w);
     EXPECT_TRUE(Has(lines, "|Temperatura;{Delta}TN;+-2,5 / -30,0;K;0,6 / 0,5 / 0"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "calc/basement.h"
@@ -229,4 +231,56 @@ TEST_F(Wall, AWallWithoutLoadHasNoSpanMoment)
     EXPECT_EQ(r.MBaseULS, 0.0);
     EXPECT_EQ(r.MSpanULS, 0.0);
     EXPECT_EQ(ChapterOf(in, r)[10], "|GSN: 1,35 (G + U) + 1,50 Q;0,00;0,00;0,00");
+}
+
+// The earth-pressure line gives its printed result from its printed numbers,
+// dry and with ground water anywhere from the surface to the foot; the
+// adopted values name gamma,sat only when water acts.
+TEST_F(Wall, EarthPressureLineAddsUpFromItsPrintedNumbers)
+{
+    const std::regex wet(R"(= eh,G\(Hb\) = K \{dot\} \(\{gamma\} \{dot\} hw \+ \(\{gamma\}sat - 10\) \{dot\} \(Hb - hw\)\))"
+                         R"( = ([0-9,]+) \{dot\} \(([0-9,]+) \{dot\} ([0-9,]+) \+ \(([0-9,]+) - 10\) \{dot\} ([0-9,]+)\))"
+                         R"( = ([0-9,]+) kPa;   Eh,G = ([0-9,]+) kN/m)");
+    const std::regex dry(R"(= eh,G\(Hb\) = K \{dot\} \{gamma\} \{dot\} Hb = ([0-9,]+) kPa;   Eh,G = ([0-9,]+) kN/m)");
+    const std::regex adopted(R"(Usvojeno: K = ([0-9,]+) \(.*\); \{gamma\} = ([0-9,]+) kN/m\{3\}; Hb = ([0-9,]+) m)"
+                             R"((; \{gamma\}sat = ([0-9,]+) kN/m\{3\})?\.)");
+    auto number = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        return std::stod(text);
+    };
+    struct Case {
+        double Hb, hw, phi;
+        bool water;
+    } cases[] = {
+        {3.0, 99, 30, false}, {3.0, 3.0, 30, false},  // below and at the foot: dry
+        {3.0, 0.0, 30, true},  {3.0, 1.5, 30, true},   {6.0, 2.0, 30, true},
+        {6.0, 2.0, 32, true},  // K = 0,470 is printed rounded
+    };
+    for (const Case& c : cases) {
+        TInput in = ThreeMetreWall();
+        in.Hb = c.Hb;
+        in.hw = c.hw;
+        in.phi = c.phi;
+        const TResults r = WallOf(in);
+        const TReportLines lines = ChapterOf(in, r);
+        std::smatch a, m;
+        ASSERT_TRUE(std::regex_match(lines[3], a, adopted)) << lines[3];
+        EXPECT_EQ(a[4].matched, c.water) << lines[3];
+        const double K = number(a[1]), gamma = number(a[2]), Hb = number(a[3]);
+        if (!c.water) {
+            ASSERT_TRUE(std::regex_match(lines[4], m, dry)) << lines[4];
+            EXPECT_NEAR(K * gamma * Hb, number(m[1]), 0.005 + 5e-4 * gamma * Hb) << lines[4];
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(lines[4], m, wet)) << lines[4];
+        const double k = number(m[1]), g = number(m[2]), hw = number(m[3]), gSat = number(m[4]), depth = number(m[5]);
+        EXPECT_EQ(k, K);
+        EXPECT_EQ(g, gamma);
+        EXPECT_EQ(gSat, number(a[5]));
+        EXPECT_DOUBLE_EQ(depth, Hb - hw);
+        const double stress = g * hw + (gSat - 10) * depth;
+        // Only K is printed rounded (to 0,0005): the result agrees within that and its own rounding.
+        EXPECT_NEAR(k * stress, number(m[6]), 0.005 + 5e-4 * stress) << lines[4];
+        EXPECT_NEAR(r.ehG[100], number(m[6]), 0.005) << lines[4];
+    }
 }

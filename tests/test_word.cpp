@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -24,6 +27,9 @@ using namespace kv;
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A report text as the document sets it, exponents on the line.
+QString Typeset(const std::string& text) { return QString::fromStdString(JoinPieces(TypesetPieces(text))); }
 
 // Every entry of a zip file by name.
 std::map<QString, QByteArray> Unzip(const QString& path)
@@ -259,7 +265,7 @@ TEST_F(Word, EveryLineKindReadsBack)
         return QDomElement();
     };
     find(Q("Tekst s <oznakama> & \"navodnicima\""));
-    const QDomElement formula = find(Q("q{k} = 1,5·2 kN/m²"));
+    const QDomElement formula = find(Q("q{k} = 1,5·2\u00A0kN/m²"));
     EXPECT_EQ(formula.firstChildElement(Q("w:pPr")).firstChildElement(Q("w:ind")).attribute(Q("w:left")), Q("480"));
     const QDomElement formulaRun = formula.firstChildElement(Q("w:r"));
     EXPECT_EQ(FontOf(formulaRun), Q("Cambria Math"));
@@ -373,7 +379,8 @@ TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
         entries.push_back(style + u' ' + TextOf(p));
         anchors.push_back(p.firstChildElement(Q("w:hyperlink")).attribute(Q("w:anchor")));
     }
-    EXPECT_EQ(entries, (std::vector<QString>{Q("TOC1 1. Prvo"), Q("TOC2 1.1 Drugo μ"), Q("TOC1 2. Treće")}));
+    // Each with its page number as saved (title page 1, contents 2).
+    EXPECT_EQ(entries, (std::vector<QString>{Q("TOC1 1. Prvo3"), Q("TOC2 1.1 Drugo μ3"), Q("TOC1 2. Treće3")}));
     std::vector<QString> bookmarks;
     for (const QDomElement& b : Elements(d.Body, Q("w:bookmarkStart"))) bookmarks.push_back(b.attribute(Q("w:name")));
     EXPECT_EQ(anchors, bookmarks);
@@ -483,7 +490,7 @@ TEST_F(Word, FullReportOfEachBuildingType)
             for (auto& row : table) {
                 row.resize(columns);
                 QStringList cells;
-                for (const std::string& c : row) cells << ToWordText(c);
+                for (const std::string& c : row) cells << Typeset(c);
                 rows << cells.join(u';');
             }
             expected.push_back(Q("T ") + rows.join(u'/'));
@@ -496,19 +503,19 @@ TEST_F(Word, FullReportOfEachBuildingType)
             }
             endTable();
             if (l.empty()) continue;
-            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + ToWordText(l.substr(3)));
-            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + ToWordText(l.substr(3)));
-            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + ToWordText(l.substr(2)));
+            if (l.rfind("#1 ", 0) == 0) expected.push_back(Q("H1 ") + Typeset(l.substr(3)));
+            else if (l.rfind("#2 ", 0) == 0) expected.push_back(Q("H2 ") + Typeset(l.substr(3)));
+            else if (l.rfind("= ", 0) == 0) expected.push_back(Q("M ") + Typeset(l.substr(2)));
             else if (l.rfind("@img:", 0) == 0)
-                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : ToWordText(l.substr(l.find('|') + 1))));
-            else expected.push_back(Q("P ") + ToWordText(l));
+                expected.push_back(Q("F ") + (l.find('|') == std::string::npos ? QString() : Typeset(l.substr(l.find('|') + 1))));
+            else expected.push_back(Q("P ") + Typeset(l));
         }
         endTable();
 
         // The same from the document, from the first heading on; empty
         // paragraphs and the signature block left out.
         std::vector<QString> actual;
-        bool inBody = false, afterPicture = false;
+        bool inBody = false, afterPicture = false, continued = false;
         for (const QDomElement& b : d.Blocks()) {
             const QString style = Val(b, "w:pPr/w:pStyle");
             if (style == u"Heading1") inBody = true;
@@ -516,9 +523,18 @@ TEST_F(Word, FullReportOfEachBuildingType)
             if (b.tagName() == u"w:tbl") {
                 QStringList rows;
                 for (const std::vector<QString>& row : TableCells(b)) rows << QStringList(row.begin(), row.end()).join(u';');
-                actual.push_back(Q("T ") + rows.join(u'/'));
+                // A table continued on a new page repeats its header row.
+                const QString head = Q("T ") + rows.front();
+                if (continued && actual.back().startsWith(head + u'/')) {
+                    rows.removeFirst();
+                    actual.back() += u'/' + rows.join(u'/');
+                } else {
+                    actual.push_back(Q("T ") + rows.join(u'/'));
+                }
+                continued = false;
                 continue;
             }
+            continued = Val(b, "w:pPr/w:pageBreakBefore") == u"(present)" && TextOf(b).isEmpty();
             if (!Elements(b, Q("w:drawing")).empty()) {
                 afterPicture = true;
                 continue;
@@ -582,7 +598,7 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         std::vector<QString> keptTexts, looseTexts;  // body paragraphs or table rows ("a;b")
     } cases[] = {
         {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
-        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("3;4"), Q("UKUPNO;7")}, {Q("h;h"), Q("1;2")}},
+        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("3;4"), Q("UKUPNO;7")}, {Q("1;2")}},
         {{}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -600,23 +616,24 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         for (const QString& text : c.keptTexts) EXPECT_TRUE(keep.at(text)) << text.toStdString();
         for (const QString& text : c.looseTexts) EXPECT_FALSE(keep.at(text)) << text.toStdString();
 
-        // The two empty paragraphs, "Izradio:" and the empty line are kept
-        // with the next; the signature line ends the chain.
+        // The two empty paragraphs (none when the block starts a page),
+        // "Izradio:" and the empty line are kept with the next; the
+        // signature line ends the chain.
         const std::vector<QDomElement> ps = d.Paragraphs();
         const std::size_t n = ps.size();
         ASSERT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
-        for (std::size_t i = n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
+        const bool ownPage = Val(ps[n - 4], "w:pPr/w:pageBreakBefore") == u"(present)";
+        for (std::size_t i = ownPage ? n - 4 : n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
         EXPECT_FALSE(kept(ps[n - 2]));
     }
 }
 
 // Each column of every table is at least as wide as its longest word set in
-// the wide fallback font a reader without Calibri uses, so that no word (a
-// run without blanks, "-0,30)" included) breaks; the table spans the text
-// width and its layout is fixed.
+// Calibri's metric twin, so that no word (a run without blanks, "-0,30)"
+// included) breaks; the table spans the text width and its layout is fixed.
 TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
 {
-    QFont font(Q("DejaVu Sans"));
+    QFont font(Q("Carlito"));
     font.setPixelSize(200);
     const QFontMetricsF regular(font);
     font.setBold(true);
@@ -655,9 +672,141 @@ TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
                 for (std::size_t c = 0; c < cells.size() && c < grid.size(); ++c) {
                     const QString text = TextOf(cells[c]);
                     const double word = wordTwips(RowBold(tr) ? bold : regular, text);
-                    EXPECT_GE(grid[c], word + 2 * 108) << text.toStdString();
+                    EXPECT_GE(grid[c], word + 2 * 60) << text.toStdString();
                 }
             }
+        }
+    }
+}
+
+// The page rules in the XML: no row splits across pages, the header row and
+// the text that introduces a table or a figure stay with what follows, a
+// figure with its caption; exponents are raised runs, no caret left; the
+// footer counts "N / M"; each figure has its SVG form beside the PNG.
+TEST_F(Word, PageRulesExponentsAndFooter)
+{
+    const TInput in = Typical(btFamilyHouse);
+    TResults results;
+    Calculate(in, results);
+    const TReportLines lines{"#1 1. A",           "Slojevi:",  "|Sloj;d [m]", "|Beton;0,20", "uvod",
+                             "",                  "|a;b",      "|1;2",        "= kr = 0,19 {dot} (z0 / 0,05)^0,07",
+                             "= T1 = H^(3/4)",   "10^-6 1/K", "Visina 6379,36 kN.", "@img:snow|Snijeg",
+                             "kraj"};
+    ExportToWord(lines, in, results, QImage(), PathUtf8("k.docx"), "K", {});
+    TDocx d(Path("k.docx"));
+
+    for (const QDomElement& tr : Elements(d.Body, Q("w:tr")))
+        EXPECT_FALSE(tr.firstChildElement(Q("w:trPr")).firstChildElement(Q("w:cantSplit")).isNull());
+    auto kept = [](const QDomElement& e) { return !e.firstChildElement(Q("w:pPr")).firstChildElement(Q("w:keepNext")).isNull(); };
+    const std::vector<QDomElement> blocks = d.Blocks();
+    int leadIns = 0, figures = 0;
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+        const QString text = TextOf(blocks[i]);
+        if (blocks[i + 1].tagName() == u"w:tbl" && (text == u"Slojevi:" || text == u"uvod")) {
+            EXPECT_TRUE(kept(blocks[i])) << text.toStdString();
+            ++leadIns;
+        }
+        if (!Elements(blocks[i], Q("w:drawing")).empty()) {
+            EXPECT_TRUE(kept(blocks[i]));
+            EXPECT_EQ(TextOf(blocks[i + 1]), Q("Snijeg"));
+            ++figures;
+        }
+    }
+    EXPECT_EQ(leadIns, 2);
+    EXPECT_EQ(figures, 1);
+    for (const QDomElement& t : d.Tables()) {
+        const std::vector<QDomElement> rows = Children(t, Q("w:tr"));
+        EXPECT_FALSE(Elements(rows.front(), Q("w:keepNext")).empty());
+    }
+
+    std::vector<QString> raised;
+    for (const QDomElement& r : Elements(d.Body, Q("w:r")))
+        if (Val(r, "w:rPr/w:vertAlign") == u"superscript") raised.push_back(TextOf(r));
+    EXPECT_EQ(raised, (std::vector<QString>{Q("0,07"), Q("3/4"), Q("-6")}));
+    QString all;
+    for (const QDomElement& t : Elements(d.Body, Q("w:t"))) all += t.text();
+    EXPECT_FALSE(all.contains(u'^'));
+    EXPECT_TRUE(all.contains(Q("6379,36\u00A0kN."))) << "number and unit bound";
+    EXPECT_TRUE(all.contains(Q("10-6\u00A01/K")));
+
+    const QDomDocument footer = ParseXml(d.Parts[Q("word/footer1.xml")], Q("footer"));
+    QString instructions;
+    for (const QDomElement& i : Elements(footer.documentElement(), Q("w:instrText"))) instructions += i.text();
+    EXPECT_EQ(instructions.simplified(), Q("PAGE NUMPAGES"));
+    EXPECT_TRUE(TextOf(footer.documentElement()).contains(Q(" / ")));
+
+    const std::vector<QDomElement> svg = Elements(d.Body, Q("asvg:svgBlip"));
+    ASSERT_EQ(svg.size(), 1u);
+    const QString target = d.Relations[svg[0].attribute(Q("r:embed"))];
+    EXPECT_TRUE(target.endsWith(Q(".svg")));
+    EXPECT_TRUE(d.Parts[Q("word/") + target].contains("<svg"));
+}
+
+// The Word file as a reader that does not update fields shows it: converted
+// with LibreOffice, the contents give the pages the headings are on, and
+// every page ends with "N / M". The three typical buildings and a tower of
+// 40 storeys, in one conversion.
+TEST_F(Word, ContentsPageNumbersAsAReaderShowsThem)
+{
+    const QString soffice = QStandardPaths::findExecutable(Q("soffice"));
+    if (soffice.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << "soffice (libreoffice-writer-nogui) is missing";
+        GTEST_SKIP() << "soffice not installed";
+    }
+    QStringList files;
+    std::vector<TReportLines> reports;
+    for (int type : {int(btFamilyHouse), int(btMultiStorey), int(btHall), -1}) {
+        TInput in = Typical(type < 0 ? btMultiStorey : type);
+        if (type < 0) in.nFloors = 40;
+        TResults results;
+        TReportLines lines;
+        Calculate(in, results, &lines);
+        const QString file = Dir.filePath(QStringLiteral("r%1.docx").arg(files.size()));
+        ExportToWord(lines, in, results, ReportLogo(), file.toStdString(), "Korvanta Analyzer", {});
+        files << file;
+        reports.push_back(lines);
+    }
+    QProcess convert;
+    convert.setWorkingDirectory(Dir.path());
+    // Its own profile, so that a running office or a locked profile does not interfere.
+    convert.start(soffice, QStringList{Q("-env:UserInstallation=file://") + Dir.path() + Q("/profile"), Q("--headless"),
+                                       Q("--convert-to"), Q("pdf"), Q("--outdir"), Dir.path()} + files);
+    ASSERT_TRUE(convert.waitForFinished(300000));
+    for (std::size_t f = 0; f < reports.size(); ++f) {
+        SCOPED_TRACE(f);
+        const QString pdf = QString(files[static_cast<qsizetype>(f)]).replace(Q(".docx"), Q(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf));
+        auto tool = [](const QString& program, const QStringList& args) {
+            QProcess p;
+            p.start(program, args);
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const int count = tool(Q("pdfinfo"), {pdf}).section(Q("Pages:"), 1).section(u'\n', 0, 0).trimmed().toInt();
+        ASSERT_GT(count, 5);
+        std::vector<QString> pages;
+        for (int p = 1; p <= count; ++p) {
+            const QString n = QString::number(p);
+            pages.push_back(tool(Q("pdftotext"), {Q("-layout"), Q("-f"), n, Q("-l"), n, pdf, Q("-")}));
+            EXPECT_TRUE(p == 1 || pages.back().trimmed().endsWith(QStringLiteral("%1 / %2").arg(p).arg(count))) << p;
+        }
+        // Each heading: its contents entry's number (after the dotted
+        // leader) is the page it is on, the first from the contents on.
+        std::size_t page = 2;
+        for (const TReportBlock& b : ParseReport(reports[f])) {
+            if (b.Kind != TBlockKind::Heading) continue;
+            const QString text = Typeset(b.Text).simplified();
+            const QRegularExpression entry(QRegularExpression::escape(text) + Q("[ .]*(\\d+)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+            int listed = 0;
+            for (int p = 1; p < 3 && !listed; ++p) {
+                const QRegularExpressionMatch m = entry.match(pages[static_cast<std::size_t>(p)].replace(QChar(0xA0), u' '));
+                if (m.hasMatch()) listed = m.captured(1).toInt();
+            }
+            ASSERT_GT(listed, 0) << "not in the contents: " << b.Text;
+            while (page < pages.size() && !pages[page].simplified().contains(text)) ++page;
+            ASSERT_LT(page, pages.size()) << "not in the body: " << b.Text;
+            EXPECT_EQ(listed, static_cast<int>(page) + 1) << b.Text;
         }
     }
 }

@@ -70,8 +70,11 @@ void TWordDocument::UpdateTablesOfContents()
             const QString text = p->PlainText().trimmed();
             if (text.isEmpty()) continue;
             if (p->Bookmark < 0) p->Bookmark = Data.NextBookmark++;
-            toc->Entries.push_back({level, text, p->Bookmark});
+            toc->Entries.push_back({level, text, p->Bookmark, p->Page, false});
         }
+        for (int entry : Data.ContentsBreaks)
+            if (entry > 0 && static_cast<std::size_t>(entry) < toc->Entries.size())
+                toc->Entries[static_cast<std::size_t>(entry)].PageBreakBefore = true;
     }
 }
 
@@ -79,6 +82,10 @@ void TWordParagraphFormat::SetAlignment(int alignment) { Doc.Current().Format.Al
 void TWordParagraphFormat::SetLeftIndent(double points) { Doc.Current().Format.LeftIndent = points; }
 void TWordParagraphFormat::SetSpaceAfter(double points) { Doc.Current().Format.SpaceAfter = points; }
 void TWordParagraphFormat::SetKeepWithNext(bool on) { Doc.Current().Format.KeepWithNext = on; }
+void TWordParagraphFormat::SetPageBreakBefore(bool on) { Doc.Current().Format.PageBreakBefore = on; }
+void TWordParagraphFormat::SetLineHeight(double points) { Doc.Current().Format.LineHeight = std::max(0.0, points); }
+
+void TWordDocument::SetLaidOutPage(int page) { Current().Page = page; }
 
 TWordRun& TWordInlineShape::Target() const
 {
@@ -105,8 +112,7 @@ void TWordSelection::TypeText(const QString& text)
     if (!p.Runs.empty() && p.Runs.back().Kind == TWordRun::rkText) {
         TWordRun& last = p.Runs.back();
         const TWordCharFormat& f = FontFormat.Format();
-        if (last.Format.Name == f.Name && last.Format.Size == f.Size && last.Format.Bold == f.Bold &&
-            last.Format.Italic == f.Italic && last.Format.Color == f.Color) {
+        if (last.Format == f) {
             last.Text += text;
             return;
         }
@@ -152,7 +158,7 @@ void TWordSelection::SetStyle(int style)
 
 TWordRange TWordSelection::Range() const { return {Doc.Data.Body.size() - 1}; }
 
-TWordInlineShape TWordSelection::AddPicture(const QByteArray& png, const QString& description)
+TWordInlineShape TWordSelection::AddPicture(const QByteArray& png, const QString& description, const QByteArray& svg)
 {
     // The size from the PNG header (IHDR), at 96 dots per inch.
     static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -166,6 +172,8 @@ TWordInlineShape TWordSelection::AddPicture(const QByteArray& png, const QString
     const quint32 width = be32(16), height = be32(20);
     if (width == 0 || height == 0) throw TKvError("Slika za dokument nije ispravna PNG slika.");
     Doc.Data.Images.push_back(png);
+    Doc.Data.Vectors.resize(Doc.Data.Images.size());
+    Doc.Data.Vectors.back() = svg;
     TWordRun run;
     run.Kind = TWordRun::rkPicture;
     run.Picture = static_cast<int>(Doc.Data.Images.size()) - 1;
@@ -197,6 +205,31 @@ void TWordTableRef::SetCellText(int row, int column, const QString& text)
     if (column < 1 || column > static_cast<int>(r.Cells.size())) throw std::out_of_range("table column");
     r.Cells[static_cast<std::size_t>(column - 1)].Text = text;
 }
+
+void TWordTableRef::SetCellPieces(int row, int column, const std::vector<std::pair<QString, bool>>& pieces)
+{
+    QString text;
+    for (const auto& piece : pieces) text += piece.first;
+    SetCellText(row, column, text);
+    Row(row).Cells[static_cast<std::size_t>(column - 1)].Pieces = pieces;
+}
+
+void TWordTableRef::SetCellAlignment(int row, int column, int alignment)
+{
+    TWordRow& r = Row(row);
+    if (column < 1 || column > static_cast<int>(r.Cells.size())) throw std::out_of_range("table column");
+    r.Cells[static_cast<std::size_t>(column - 1)].Alignment = alignment;
+}
+
+void TWordTableRef::SetRowCantSplit(int row, bool on) { Row(row).CantSplit = on; }
+
+void TWordTableRef::SetColumnWidths(const std::vector<double>& points)
+{
+    if (static_cast<int>(points.size()) != Target().Columns) throw std::invalid_argument("a width for every column");
+    Target().Widths = points;
+}
+
+void TWordTableRef::SetLineHeight(double points) { Target().LineHeight = points; }
 
 void TWordTableRef::SetRowBold(int row, bool bold) { Row(row).Bold = bold; }
 void TWordTableRef::SetRowShading(int row, int color) { Row(row).Shading = color; }

@@ -41,6 +41,7 @@ public:
     void SetBold(bool on) { Current.Bold = on; }
     void SetItalic(bool on) { Current.Italic = on; }
     void SetColor(int color) { Current.Color = color; }
+    void SetSuperscript(bool on) { Current.Superscript = on ? std::optional<bool>(true) : std::nullopt; }
     // Back to the font of the paragraph's style.
     void Reset() { Current = {}; }
     const TWordCharFormat& Format() const { return Current; }
@@ -58,6 +59,9 @@ public:
     void SetLeftIndent(double points);
     void SetSpaceAfter(double points);
     void SetKeepWithNext(bool on);
+    void SetPageBreakBefore(bool on);
+    // Exactly this many points a line; 0 single spacing.
+    void SetLineHeight(double points);
 
 private:
     TWordDocument& Doc;
@@ -97,8 +101,10 @@ public:
     TWordParagraphFormat& ParagraphFormat() { return Paragraph; }
     TWordRange Range() const;
     // Inserts a PNG picture from memory at its natural size (96 dots per
-    // inch); `description` becomes its alternative text.
-    TWordInlineShape AddPicture(const QByteArray& png, const QString& description = {});
+    // inch); `description` becomes its alternative text. With `svg`, the
+    // picture is that vector drawing where the reader shows SVG, the PNG
+    // where it does not.
+    TWordInlineShape AddPicture(const QByteArray& png, const QString& description = {}, const QByteArray& svg = {});
 
 private:
     TWordDocument& Doc;
@@ -115,6 +121,14 @@ public:
     void SetSpaceAfter(double points);
     void SetSpaceBefore(double points);
     void SetCellText(int row, int column, const QString& text);
+    // The cell's text in pieces, those marked true set as exponents.
+    void SetCellPieces(int row, int column, const std::vector<std::pair<QString, bool>>& pieces);
+    void SetCellAlignment(int row, int column, int alignment);
+    void SetRowCantSplit(int row, bool on);
+    // Widths laid out already, in points, one a column: fitting keeps them.
+    void SetColumnWidths(const std::vector<double>& points);
+    // Exactly this many points a line in every cell.
+    void SetLineHeight(double points);
     void SetRowBold(int row, bool bold);
     void SetRowShading(int row, int color);
     void SetRowHeadingFormat(int row, bool on);
@@ -153,7 +167,18 @@ public:
     void SetHeaderText(const QString& text) { Data.HeaderText = text; }
     void SetHeaderFontSize(double points) { Data.HeaderFontSize = points; }
     // Page numbers in the primary footer, on every page, the first included.
-    void AddPageNumbers(int alignment) { Data.PageNumberAlignment = alignment; }
+    // With `withCount`, as "N / M" (of all pages).
+    void AddPageNumbers(int alignment, bool withCount = false)
+    {
+        Data.PageNumberAlignment = alignment;
+        Data.PageCount = withCount;
+    }
+    // The page the current paragraph (a heading) lands on in the document's
+    // own layout: the table of contents shows it until the word processor
+    // updates the fields.
+    void SetLaidOutPage(int page);
+    // Contents entries (0-based) that start a new page of the contents.
+    void SetContentsBreaks(std::vector<int> entries) { Data.ContentsBreaks = std::move(entries); }
 
     // A table of nRows x nColumns empty cells at the range.
     TWordTableRef AddTable(const TWordRange& at, int nRows, int nColumns);

@@ -7,6 +7,8 @@
 #include "calc/calculate.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
+#include "draw/svg.h"
+#include "print/layout.h"
 
 // The built-in images of this library (word.qrc); a static library has to
 // register them itself.
@@ -22,6 +24,14 @@ constexpr int kHeaderShading = WordColor(221, 235, 247);
 
 constexpr double kLogoWidthPt = 330;    // points
 constexpr double kFigureWidthPt = 470;  // points
+
+// The body's lines, exactly, in points: no taller than the page layout's,
+// so that the pages the document breaks where that layout does are never
+// overfull in a reader.
+constexpr double kBodyLine = 11.5;
+constexpr double kBodySpaceAfter = 2;
+constexpr double kTableLine = 10;
+constexpr double kAfterTable = 6;
 
 // The signature block stays on the page of the report's last lines: of its
 // last blocks, or of the last rows when one of them is a table.
@@ -85,6 +95,10 @@ void TWordReportWriter::ResetParagraph(int style)
     Sel.Font().Reset();
     Sel.ParagraphFormat().SetLeftIndent(0);
     Sel.ParagraphFormat().SetAlignment(waLeft);
+    if (Body && style == wsNormal) {
+        Sel.ParagraphFormat().SetSpaceAfter(kBodySpaceAfter);
+        Sel.ParagraphFormat().SetLineHeight(kBodyLine);
+    }
     if (KeepWithNext) Sel.ParagraphFormat().SetKeepWithNext(true);
 }
 
@@ -94,40 +108,107 @@ void TWordReportWriter::SetKeepWithNext(bool on)
     Sel.ParagraphFormat().SetKeepWithNext(on);
 }
 
+void TWordReportWriter::StartParagraph()
+{
+    if (!PendingBreak) return;
+    Sel.ParagraphFormat().SetPageBreakBefore(true);
+    PendingBreak = false;
+}
+
+bool TWordReportWriter::StartsPage(int page)
+{
+    if (page <= Page) return false;
+    Page = page;
+    return true;
+}
+
 void TWordReportWriter::TypeLine(std::string_view text)
 {
-    Sel.TypeText(ToWordText(text));
+    StartParagraph();
+    for (const TTextPiece& piece : TypesetPieces(text)) {
+        Sel.Font().SetSuperscript(piece.Superscript);
+        Sel.TypeText(FromUtf8(piece.Text));
+    }
+    Sel.Font().SetSuperscript(false);
     Sel.TypeParagraph();
 }
 
-void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size_t columns)
+void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size_t columns,
+                                   const std::vector<int>& rowPages, const std::vector<double>& widths)
 {
     if (rows.empty()) return;
-    const int nRows = static_cast<int>(rows.size());
-    ResetParagraph(wsNormal);
-    TWordTableRef table = Doc.AddTable(Sel.Range(), nRows, static_cast<int>(std::max<std::size_t>(columns, 1)));
-    table.SetBorders(true);
-    table.SetFontSize(9);
-    table.SetSpaceAfter(0);
-    table.SetSpaceBefore(0);
-    for (int r = 1; r <= nRows; ++r) {
-        const TTableRow& row = rows[static_cast<std::size_t>(r - 1)];
-        for (std::size_t c = 0; c < row.Cells.size() && c < columns; ++c)
-            table.SetCellText(r, static_cast<int>(c) + 1, ToWordText(row.Cells[c]));
-        if (row.Total) table.SetRowBold(r, true);
+    const int nColumns = static_cast<int>(std::max<std::size_t>(columns, 1));
+    const std::vector<bool> numeric = NumericColumns(rows, columns);
+    // The rows in pieces, one a page: each piece after the first starts a
+    // new page with the header row again.
+    std::vector<std::size_t> starts{0};
+    for (std::size_t r = 2; r < rows.size() && r < rowPages.size(); ++r)
+        if (rowPages[r] > rowPages[r - 1]) starts.push_back(r);
+    if (!rowPages.empty() && StartsPage(rowPages.front())) PendingBreak = true;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t from = starts[s];
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] : rows.size();
+        if (s > 0) {
+            StartsPage(rowPages[from]);
+            PendingBreak = true;
+        }
+        ResetParagraph(wsNormal);
+        if (PendingBreak) {
+            // A paragraph of a point that only starts the page: a table
+            // cannot start one itself.
+            StartParagraph();
+            Sel.ParagraphFormat().SetKeepWithNext(false);
+            Sel.ParagraphFormat().SetSpaceAfter(0);
+            Sel.ParagraphFormat().SetLineHeight(1);
+            Sel.TypeParagraph();
+            ResetParagraph(wsNormal);
+        }
+        std::vector<const TTableRow*> piece;
+        if (from > 0) piece.push_back(&rows.front());
+        for (std::size_t r = from; r < to; ++r) piece.push_back(&rows[r]);
+        const int nRows = static_cast<int>(piece.size());
+        TWordTableRef table = Doc.AddTable(Sel.Range(), nRows, nColumns);
+        table.SetBorders(true);
+        table.SetFontSize(9);
+        table.SetSpaceAfter(0);
+        table.SetSpaceBefore(0);
+        if (Body) table.SetLineHeight(kTableLine);
+        for (int r = 1; r <= nRows; ++r) {
+            const TTableRow& row = *piece[static_cast<std::size_t>(r - 1)];
+            for (std::size_t c = 0; c < row.Cells.size() && c < columns; ++c) {
+                std::vector<std::pair<QString, bool>> pieces;
+                for (const TTextPiece& p : TypesetPieces(row.Cells[c])) pieces.emplace_back(FromUtf8(p.Text), p.Superscript);
+                table.SetCellPieces(r, static_cast<int>(c) + 1, pieces);
+                if (numeric[c]) table.SetCellAlignment(r, static_cast<int>(c) + 1, waRight);
+            }
+            if (row.Total) table.SetRowBold(r, true);
+            table.SetRowCantSplit(r, true);
+        }
+        table.SetRowBold(1, true);
+        table.SetRowShading(1, kHeaderShading);
+        table.SetRowHeadingFormat(1, true);
+        // The header row stays with the first row under it.
+        if (nRows > 1) table.SetRowKeepWithNext(1, true);
+        if (KeepWithNext && s + 1 == starts.size())
+            for (int r = std::max(1, nRows - kKeptRows + 1); r <= nRows; ++r) table.SetRowKeepWithNext(r, true);
+        if (widths.size() == static_cast<std::size_t>(nColumns)) {
+            table.SetColumnWidths(widths);
+        } else {
+            table.AutoFitBehavior(afContent);
+            table.AutoFitBehavior(afWindow);
+        }
+        Sel.EndKey(kWordStory);
+        // The paragraph after the table: a small gap in the body.
+        if (Body) {
+            Sel.ParagraphFormat().SetLineHeight(kAfterTable);
+            Sel.ParagraphFormat().SetSpaceAfter(0);
+        }
+        Sel.TypeParagraph();
     }
-    table.SetRowBold(1, true);
-    table.SetRowShading(1, kHeaderShading);
-    table.SetRowHeadingFormat(1, true);
-    if (KeepWithNext)
-        for (int r = std::max(1, nRows - kKeptRows + 1); r <= nRows; ++r) table.SetRowKeepWithNext(r, true);
-    table.AutoFitBehavior(afContent);
-    table.AutoFitBehavior(afWindow);
-    Sel.EndKey(kWordStory);
-    Sel.TypeParagraph();
+    ResetParagraph(wsNormal);
 }
 
-void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption)
+void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption, double scale)
 {
     ReportProgress("Crtež: " + std::string(name));
     QImage bitmap;
@@ -136,23 +217,41 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     bitmap = QImage();
 
     ResetParagraph(wsNormal);
+    StartParagraph();
     Sel.ParagraphFormat().SetAlignment(waCenter);
-    TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption));
+    // The picture's line as tall as the picture, and kept with its caption.
+    Sel.ParagraphFormat().SetLineHeight(0);
+    Sel.ParagraphFormat().SetKeepWithNext(true);
+    TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption), FigureSvg(name, Input, Results));
     shape.SetLockAspectRatio(true);
-    shape.SetWidth(kFigureWidthPt);
+    shape.SetWidth(kFigureWidthPt * scale);
     Sel.TypeParagraph();
+    ResetParagraph(wsNormal);
+    Sel.ParagraphFormat().SetAlignment(waCenter);
     Sel.Font().SetItalic(true);
     Sel.Font().SetSize(9);
     TypeLine(caption);
     ResetParagraph(wsNormal);
 }
 
-void TWordReportWriter::RenderBlock(const TReportBlock& block)
+void TWordReportWriter::RenderBlock(const TReportBlock& block, int index)
 {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (Pages && index >= 0 && at < Pages->BlockPages.size() && block.Kind != TBlockKind::Table &&
+        StartsPage(Pages->BlockPages[at]))
+        PendingBreak = true;
+    const bool leadIn = LeadIn;
+    LeadIn = false;
+    auto keepIfLeadIn = [&](std::string_view text) {
+        if (leadIn || text.ends_with(':')) Sel.ParagraphFormat().SetKeepWithNext(true);
+    };
     switch (block.Kind) {
     case TBlockKind::Heading:
         if (block.Level == 1) ReportProgress(PlainText(block.Text));
         ResetParagraph(block.Level == 1 ? wsHeading1 : wsHeading2);
+        if (Pages && static_cast<std::size_t>(HeadingCount) < Pages->HeadingPages.size())
+            Doc.SetLaidOutPage(Pages->HeadingPages[static_cast<std::size_t>(HeadingCount)] + 1);
+        ++HeadingCount;
         TypeLine(block.Text);
         ResetParagraph(wsNormal);
         break;
@@ -162,12 +261,27 @@ void TWordReportWriter::RenderBlock(const TReportBlock& block)
         Sel.ParagraphFormat().SetSpaceAfter(2);
         Sel.Font().SetName(QStringLiteral("Cambria Math"));
         Sel.Font().SetSize(10);
+        keepIfLeadIn(block.Text);
         TypeLine(block.Text);
         ResetParagraph(wsNormal);
         break;
-    case TBlockKind::Table: WriteTable(block.Rows, block.Columns); break;
-    case TBlockKind::Figure: InsertFigure(block.Name, block.Caption); break;
-    case TBlockKind::Paragraph: TypeLine(block.Text); break;
+    case TBlockKind::Table: {
+        static const std::vector<int> kNoPages;
+        static const std::vector<double> kNoWidths;
+        const bool planned = Pages && index >= 0 && at < Pages->RowPages.size();
+        WriteTable(block.Rows, block.Columns, planned ? Pages->RowPages[at] : kNoPages,
+                   planned && at < Pages->ColumnWidths.size() ? Pages->ColumnWidths[at] : kNoWidths);
+        break;
+    }
+    case TBlockKind::Figure:
+        InsertFigure(block.Name, block.Caption,
+                     Pages && index >= 0 && at < Pages->FigureScales.size() ? Pages->FigureScales[at] : 1);
+        break;
+    case TBlockKind::Paragraph:
+        ResetParagraph(wsNormal);
+        keepIfLeadIn(block.Text);
+        TypeLine(block.Text);
+        break;
     case TBlockKind::Blank: break;
     }
 }
@@ -198,7 +312,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
 
     doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle)));
     doc.SetHeaderFontSize(8);
-    doc.AddPageNumbers(waCenter);
+    doc.AddPageNumbers(waCenter, true);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
 
     // Title page.
@@ -236,30 +350,62 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     for (auto& [label, value] : ReportTitleRows(input, today, programTitle))
         titleRows.push_back({{std::move(label), std::move(value)}});
     w.WriteTable(titleRows, 2);
-    sel.InsertBreak(kWordPageBreak);
+
+    // The pages as the report's page layout sets them: the document starts
+    // its pages where the layout does, so that the contents can show the
+    // page numbers as saved.
+    const TReportPages pages = LayOutReport(lines, input, logo, programTitle);
+    w.SetPagePlan(&pages);
+    std::vector<int> contentsBreaks;
+    for (std::size_t i = 1; i < pages.EntryPages.size(); ++i)
+        if (pages.EntryPages[i] > pages.EntryPages[i - 1]) contentsBreaks.push_back(static_cast<int>(i));
+    doc.SetContentsBreaks(std::move(contentsBreaks));
 
     // Table of contents.
     w.ResetParagraph(wsNormal);
+    sel.ParagraphFormat().SetPageBreakBefore(true);
+    sel.ParagraphFormat().SetLineHeight(16);
+    sel.ParagraphFormat().SetSpaceAfter(8);
     sel.Font().SetSize(14);
     sel.Font().SetBold(true);
     w.TypeLine(kContentsTitle);
     w.ResetParagraph(wsNormal);
     doc.AddTableOfContents(sel.Range(), 1, 2);
     sel.EndKey(kWordStory);
-    sel.InsertBreak(kWordPageBreak);
 
     // Body.
+    w.StartBody();
     const std::vector<TReportBlock> blocks = ParseReport(lines);
     const std::size_t keptFrom = KeptFrom(blocks);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i == keptFrom) w.SetKeepWithNext(true);
-        w.RenderBlock(blocks[i]);
+    // The blocks in the layout's order: a figure that headed the next page
+    // comes after the text that filled the page before it.
+    std::vector<int> order = pages.Order;
+    if (order.size() != blocks.size()) {
+        order.resize(blocks.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) order[i] = static_cast<int>(i);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(order[k]);
+        if (k == keptFrom) w.SetKeepWithNext(true);
+        // A text that introduces a table or a figure stays with it.
+        std::size_t next = k + 1;
+        while (next < order.size() && blocks[static_cast<std::size_t>(order[next])].Kind == TBlockKind::Blank) ++next;
+        if (next < order.size()) {
+            const TBlockKind kind = blocks[static_cast<std::size_t>(order[next])].Kind;
+            if (kind == TBlockKind::Table || kind == TBlockKind::Figure) w.LeadInNext();
+        }
+        w.RenderBlock(blocks[i], static_cast<int>(i));
     }
 
     // Signature block, kept together and with the lines before it.
+    w.ResetParagraph(wsNormal);
     w.SetKeepWithNext(true);
-    sel.TypeParagraph();
-    sel.TypeParagraph();
+    if (pages.SignaturePage >= 0 && w.StartsPageAt(pages.SignaturePage)) {
+        w.BreakBeforeNext();
+    } else {
+        w.TypeLine("");
+        w.TypeLine("");
+    }
     sel.ParagraphFormat().SetAlignment(waRight);
     for (std::string_view line : kSignatureLines) {
         if (line == kSignatureLines.back()) w.SetKeepWithNext(false);

@@ -17,6 +17,10 @@
 #include "word/document.h"
 
 namespace kv {
+struct TReportPages;
+}
+
+namespace kv {
 
 // Receives progress and warning texts (UTF-8) while the export runs.
 using TWordProgress = std::function<void(const std::string&)>;
@@ -47,18 +51,35 @@ public:
     }
 
     // Renders one block of the report by its kind (a blank block writes
-    // nothing).
-    void RenderBlock(const TReportBlock& block);
+    // nothing). With a page plan, `index` is the block's index in it.
+    void RenderBlock(const TReportBlock& block, int index = -1);
+    // The pages of the report's own layout: the document starts a page
+    // where it does, and the contents show its page numbers.
+    void SetPagePlan(const TReportPages* pages) { Pages = pages; }
+    // Body paragraphs from here on: exact lines and the body's spacing.
+    void StartBody() { Body = true; }
+    // Whether the plan's page is later than the one being written (and
+    // moves on to it).
+    bool StartsPageAt(int page) { return StartsPage(page); }
+    // The next paragraph typed starts a new page.
+    void BreakBeforeNext() { PendingBreak = true; }
+    // The next block's last paragraph stays on the page of what follows it
+    // (it introduces a table or a figure).
+    void LeadInNext() { LeadIn = true; }
     // Makes the paragraph at the insertion point a clean paragraph of the
     // built-in style.
     void ResetParagraph(int style);
-    // Types the text (converted) and ends the paragraph.
+    // Types the text (converted, exponents raised) and ends the paragraph.
     void TypeLine(std::string_view text);
-    // Writes the rows as one table of `columns` columns: the first row bold,
-    // shaded and repeated on every page, a total row bold.
-    void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns);
-    // Draws the figure, inserts it as a centred picture and types its caption.
-    void InsertFigure(std::string_view name, std::string_view caption);
+    // Writes the rows as a table of `columns` columns: the first row bold,
+    // shaded and repeated on every page, a total row bold, no row split
+    // across pages. `rowPages` (may be empty) gives each row's page: the
+    // table continues on a new page, its header row first, where they change.
+    void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns, const std::vector<int>& rowPages = {},
+                    const std::vector<double>& widths = {});
+    // Draws the figure, inserts it as a centred picture (at `scale` of its
+    // full width) and types its caption.
+    void InsertFigure(std::string_view name, std::string_view caption, double scale = 1);
     void ReportProgress(const std::string& text) const;
     // While on, every paragraph written stays on the page of the one after
     // it, and so do the last rows of a table.
@@ -71,6 +92,17 @@ private:
     const TResults& Results;
     const TWordProgress& OnProgress;
     bool KeepWithNext = false;
+    const TReportPages* Pages = nullptr;
+    int Page = 0;           // the page being written, as the plan counts them
+    int HeadingCount = 0;   // headings written so far
+    bool Body = false;
+    bool PendingBreak = false;
+    bool LeadIn = false;
+    // Applies a pending page break to the paragraph at the insertion point.
+    void StartParagraph();
+    // Whether the block at the index starts a later page than the one being
+    // written (and moves on to it).
+    bool StartsPage(int page);
 };
 
 }  // namespace kv

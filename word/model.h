@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TWordCharFormat {
     std::optional<double> Size;  // points
     std::optional<bool> Bold, Italic;
     std::optional<int> Color;    // colour number
+    std::optional<bool> Superscript;  // raised and smaller, as an exponent
+
+    bool operator==(const TWordCharFormat&) const = default;
 };
 
 // Direct paragraph formatting; an unset value comes from the style.
@@ -38,6 +42,8 @@ struct TWordParaFormat {
     std::optional<double> LeftIndent;  // points
     std::optional<double> SpaceBefore, SpaceAfter;  // points
     std::optional<bool> KeepWithNext;  // on the same page as the next paragraph
+    std::optional<bool> PageBreakBefore;  // starts a page
+    std::optional<double> LineHeight;  // points, exactly; 0 single spacing
 };
 
 struct TWordRun {
@@ -55,11 +61,14 @@ struct TWordParagraph {
     TWordCharFormat MarkFormat;  // formatting of the paragraph mark
     std::vector<TWordRun> Runs;
     int Bookmark = -1;           // heading bookmark for the table of contents
+    int Page = 0;                // a heading: the page the document's own layout sets it on (0 unknown)
     QString PlainText() const;
 };
 
 struct TWordCell {
     QString Text;
+    std::vector<std::pair<QString, bool>> Pieces;  // Text in pieces, true raised as an exponent (empty: none)
+    int Alignment = 0;        // TWordAlignment
 };
 
 struct TWordRow {
@@ -68,6 +77,7 @@ struct TWordRow {
     std::optional<int> Shading;  // background colour number
     bool HeadingFormat = false;  // repeats at the top of every page
     bool KeepWithNext = false;   // on the same page as what follows it
+    bool CantSplit = false;      // never split across pages
 };
 
 struct TWordTable {
@@ -76,12 +86,16 @@ struct TWordTable {
     bool Borders = false;
     std::optional<double> FontSize, SpaceBefore, SpaceAfter;
     int AutoFit = 0;             // last AutoFitBehavior, 0 none
+    std::vector<double> Widths;  // the column widths in points when laid out already (overrides fitting)
+    std::optional<double> LineHeight;  // points, exactly, in every cell
 };
 
 struct TWordTocEntry {
     int Level = 1;
     QString Text;
     int Bookmark = -1;
+    int Page = 0;                 // cached page number (0: left to the word processor)
+    bool PageBreakBefore = false;
 };
 
 struct TWordToc {
@@ -104,6 +118,7 @@ inline constexpr int kPageHeightTwips = 16838;
 struct TWordModel {
     std::vector<TWordBlock> Body;  // always ends with the current paragraph
     std::vector<QByteArray> Images;  // PNG, referred to by TWordRun::Picture
+    std::vector<QByteArray> Vectors; // each picture's SVG form, empty when it has none
     double TopMargin = 72, BottomMargin = 72, LeftMargin = 72, RightMargin = 72;
     TWordStyleFont Normal{QStringLiteral("Calibri"), 11, {}};
     TWordStyleFont Heading1{QStringLiteral("Calibri Light"), 16, WordColor(47, 84, 150)};
@@ -111,6 +126,8 @@ struct TWordModel {
     QString HeaderText;
     double HeaderFontSize = 11;
     std::optional<int> PageNumberAlignment;  // no page numbers when unset
+    bool PageCount = false;                  // the page numbers as "N / M"
+    std::vector<int> ContentsBreaks;         // contents entries that start a page
     QString Title;
     int NextBookmark = 0;
 };

@@ -10,6 +10,14 @@
 namespace kv::docx {
 namespace {
 
+// The line spacing attributes of a w:spacing: exactly the points, or single.
+void WriteLineHeight(TXml& x, std::optional<double> points)
+{
+    if (!points) return;
+    x.Attr("w:line", *points > 0 ? Twips(*points) : 240);
+    x.Attr("w:lineRule", *points > 0 ? "exact" : "auto");
+}
+
 void WriteSection(TXml& x, const TWordModel& doc)
 {
     x.Start("w:sectPr");
@@ -32,10 +40,12 @@ void WriteSection(TXml& x, const TWordModel& doc)
     x.Attr("w:gutter", 0);
     x.Empty("w:cols");
     x.Attr("w:space", 708);
+    // The title page has its own (empty) header and footer.
+    x.Empty("w:titlePg");
     x.End();
 }
 
-void WritePicture(TXml& x, const TWordRun& r, int id)
+void WritePicture(TXml& x, const TWordRun& r, int id, bool hasVector)
 {
     const long long cx = Emu(r.Width), cy = Emu(r.Height);
     const QString name = QStringLiteral("Slika %1").arg(id);
@@ -70,8 +80,24 @@ void WritePicture(TXml& x, const TWordRun& r, int id)
     x.End();
     x.End();
     x.Start("pic:blipFill");
-    x.Empty("a:blip");
-    x.Attr("r:embed", ImageRel(r.Picture));
+    if (hasVector) {
+        // The SVG form as the blip's extension (Office 2016 and later,
+        // LibreOffice); older readers show the PNG.
+        x.Start("a:blip");
+        x.Attr("r:embed", ImageRel(r.Picture));
+        x.Start("a:extLst");
+        x.Start("a:ext");
+        x.Attr("uri", "{96DAC541-7B7A-43D3-8B79-37D633B846F1}");
+        x.Empty("asvg:svgBlip");
+        x.Ns("asvg", "http://schemas.microsoft.com/office/drawing/2016/SVG/main");
+        x.Attr("r:embed", VectorRel(r.Picture));
+        x.End();
+        x.End();
+        x.End();
+    } else {
+        x.Empty("a:blip");
+        x.Attr("r:embed", ImageRel(r.Picture));
+    }
     x.Start("a:stretch");
     x.Empty("a:fillRect");
     x.End();
@@ -98,17 +124,19 @@ void WritePicture(TXml& x, const TWordRun& r, int id)
     x.End();  // w:r
 }
 
-void WriteParagraph(TXml& x, const TWordParagraph& p, int& pictureId)
+void WriteParagraph(TXml& x, const TWordModel& doc, const TWordParagraph& p, int& pictureId)
 {
     x.Start("w:p");
     x.Start("w:pPr");
     if (p.Style != wsNormal) x.Val("w:pStyle", StyleId(p.Style));
     const TWordParaFormat& f = p.Format;
     if (f.KeepWithNext.value_or(false)) x.Empty("w:keepNext");
-    if (f.SpaceBefore || f.SpaceAfter) {
+    if (f.PageBreakBefore.value_or(false)) x.Empty("w:pageBreakBefore");
+    if (f.SpaceBefore || f.SpaceAfter || f.LineHeight) {
         x.Empty("w:spacing");
         if (f.SpaceBefore) x.Attr("w:before", Twips(*f.SpaceBefore));
         if (f.SpaceAfter) x.Attr("w:after", Twips(*f.SpaceAfter));
+        WriteLineHeight(x, f.LineHeight);
     }
     if (f.LeftIndent) {
         x.Empty("w:ind");
@@ -131,7 +159,11 @@ void WriteParagraph(TXml& x, const TWordParagraph& p, int& pictureId)
             x.Attr("w:type", "page");
             x.End();
             break;
-        case TWordRun::rkPicture: WritePicture(x, r, pictureId++); break;
+        case TWordRun::rkPicture: {
+            const std::size_t i = static_cast<std::size_t>(r.Picture);
+            WritePicture(x, r, pictureId++, i < doc.Vectors.size() && !doc.Vectors[i].isEmpty());
+            break;
+        }
         }
     }
     if (p.Bookmark >= 0) {
@@ -149,8 +181,16 @@ void WriteParagraph(TXml& x, const TWordParagraph& p, int& pictureId)
 // break. Fitting to the window spreads the table over the text width.
 std::vector<int> ColumnWidths(const TWordModel& doc, const TWordTable& t)
 {
+    if (!t.Widths.empty()) {
+        // As laid out, the last column taking up the rounding.
+        std::vector<int> out;
+        int used = 0;
+        for (double w : t.Widths) used += out.emplace_back(Twips(w));
+        out.back() += TextWidth(doc) - used;
+        return out;
+    }
     constexpr double kNarrowest = 600;              // twips
-    constexpr double kCellMargins = 2 * 108 + 40;   // twips: left and right margin, a little air
+    constexpr double kCellMargins = 2 * 60 + 40;    // twips: left and right margin, a little air
     constexpr double kFontRoom = 1.05;              // for another reader's kerning and rounding
     const double total = TextWidth(doc);
     const std::size_t n = static_cast<std::size_t>(t.Columns);
@@ -231,9 +271,10 @@ void WriteTable(TXml& x, const TWordModel& doc, const TWordTable& t)
     x.End();
     for (const TWordRow& row : t.Rows) {
         x.Start("w:tr");
-        if (row.HeadingFormat) {
+        if (row.HeadingFormat || row.CantSplit) {
             x.Start("w:trPr");
-            x.Empty("w:tblHeader");
+            if (row.CantSplit) x.Empty("w:cantSplit");
+            if (row.HeadingFormat) x.Empty("w:tblHeader");
             x.End();
         }
         for (std::size_t c = 0; c < row.Cells.size(); ++c) {
@@ -255,14 +296,25 @@ void WriteTable(TXml& x, const TWordModel& doc, const TWordTable& t)
             x.Start("w:p");
             x.Start("w:pPr");
             if (row.KeepWithNext) x.Empty("w:keepNext");
-            if (t.SpaceBefore || t.SpaceAfter) {
+            if (t.SpaceBefore || t.SpaceAfter || t.LineHeight) {
                 x.Empty("w:spacing");
                 if (t.SpaceBefore) x.Attr("w:before", Twips(*t.SpaceBefore));
                 if (t.SpaceAfter) x.Attr("w:after", Twips(*t.SpaceAfter));
+                WriteLineHeight(x, t.LineHeight);
             }
+            const TWordCell& cell = row.Cells[c];
+            if (cell.Alignment != waLeft) x.Val("w:jc", Alignment(cell.Alignment));
             WriteRunFormat(x, f);
             x.End();
-            if (!row.Cells[c].Text.isEmpty()) WriteTextRun(x, row.Cells[c].Text, f);
+            if (!cell.Pieces.empty()) {
+                for (const auto& [text, raised] : cell.Pieces) {
+                    TWordCharFormat pf = f;
+                    if (raised) pf.Superscript = true;
+                    if (!text.isEmpty()) WriteTextRun(x, text, pf);
+                }
+            } else if (!cell.Text.isEmpty()) {
+                WriteTextRun(x, cell.Text, f);
+            }
             x.End();
             x.End();
         }
@@ -286,11 +338,14 @@ void WriteToc(TXml& x, const TWordToc& toc)
         x.End();
         return;
     }
+    // The field ends in the last entry's paragraph: no empty line after the
+    // entries that could start a page of its own.
     for (std::size_t i = 0; i < toc.Entries.size(); ++i) {
         const TWordTocEntry& e = toc.Entries[i];
         x.Start("w:p");
         x.Start("w:pPr");
         x.Val("w:pStyle", e.Level == 1 ? QStringLiteral("TOC1") : QStringLiteral("TOC2"));
+        if (e.PageBreakBefore) x.Empty("w:pageBreakBefore");
         x.End();
         if (i == 0) fieldStart();
         x.Start("w:hyperlink");
@@ -300,18 +355,18 @@ void WriteToc(TXml& x, const TWordToc& toc)
         x.Start("w:r");
         x.Empty("w:tab");
         x.End();
-        // The page number is left to the word processor, which knows the
-        // layout: it fills it in when it updates the fields on opening.
+        // The page number as the document's own layout gives it, shown by a
+        // reader that does not update fields; a word processor updating
+        // them on opening puts in its own.
         WriteFieldChar(x, "begin");
         WriteInstruction(x, QStringLiteral(" PAGEREF %1 \\h ").arg(BookmarkName(e.Bookmark)));
         WriteFieldChar(x, "separate");
+        if (e.Page > 0) WriteTextRun(x, QString::number(e.Page), {});
         WriteFieldChar(x, "end");
         x.End();
+        if (i + 1 == toc.Entries.size()) WriteFieldChar(x, "end");
         x.End();
     }
-    x.Start("w:p");
-    WriteFieldChar(x, "end");
-    x.End();
 }
 
 }  // namespace
@@ -325,7 +380,7 @@ QByteArray DocumentXml(const TWordModel& doc)
     int pictureId = 1;
     for (const TWordBlock& block : doc.Body) {
         if (const auto* p = std::get_if<TWordParagraph>(&block))
-            WriteParagraph(x, *p, pictureId);
+            WriteParagraph(x, doc, *p, pictureId);
         else if (const auto* t = std::get_if<TWordTable>(&block))
             WriteTable(x, doc, *t);
         else

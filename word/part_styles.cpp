@@ -70,9 +70,13 @@ QByteArray StylesXml(const TWordModel& doc)
         x.Start("w:pPr");
         x.Empty("w:keepNext");
         x.Empty("w:keepLines");
+        // Exact lines and spacing no larger than the page layout's, so
+        // that a page it fills is never overfull here.
         x.Empty("w:spacing");
-        x.Attr("w:before", level == 1 ? 360 : 200);
-        x.Attr("w:after", level == 1 ? 120 : 80);
+        x.Attr("w:before", level == 1 ? 240 : 160);
+        x.Attr("w:after", level == 1 ? 80 : 60);
+        x.Attr("w:line", level == 1 ? 320 : 280);
+        x.Attr("w:lineRule", "exact");
         x.Val("w:outlineLvl", level - 1);
         x.End();
         styleFont(f, true);
@@ -91,7 +95,10 @@ QByteArray StylesXml(const TWordModel& doc)
         x.Attr("w:pos", TextWidth(doc) - 10);
         x.End();
         x.Empty("w:spacing");
-        x.Attr("w:after", 60);
+        x.Attr("w:before", level == 1 ? 100 : 20);
+        x.Attr("w:after", 0);
+        x.Attr("w:line", 240);
+        x.Attr("w:lineRule", "exact");
         if (level == 2) {
             x.Empty("w:ind");
             x.Attr("w:left", 220);
@@ -120,7 +127,8 @@ QByteArray StylesXml(const TWordModel& doc)
     x.Start("w:tblCellMar");
     for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"}) {
         x.Empty(side);
-        x.Attr("w:w", side[2] == 'l' || side[2] == 'r' ? 108 : 0);
+        // 3 pt at the sides, as the page layout pads its cells.
+        x.Attr("w:w", side[2] == 'l' || side[2] == 'r' ? 60 : 0);
         x.Attr("w:type", "dxa");
     }
     x.End();

@@ -7,6 +7,8 @@ namespace kv::docx {
 int TextWidth(const TWordModel& doc) { return kPageWidthTwips - Twips(doc.LeftMargin) - Twips(doc.RightMargin); }
 QString ImageName(std::size_t i) { return QStringLiteral("word/media/image%1.png").arg(i + 1); }
 QString ImageRel(int i) { return QStringLiteral("rIdImg%1").arg(i + 1); }
+QString VectorName(std::size_t i) { return QStringLiteral("word/media/image%1.svg").arg(i + 1); }
+QString VectorRel(int i) { return QStringLiteral("rIdSvg%1").arg(i + 1); }
 QString BookmarkName(int id) { return QStringLiteral("_Toc%1").arg(100000000 + id); }
 
 std::vector<TPart> Parts(const TWordModel& doc)
@@ -22,6 +24,8 @@ std::vector<TPart> Parts(const TWordModel& doc)
     parts.push_back({QStringLiteral("word/footer1.xml"), FooterXml(doc)});
     parts.push_back({QStringLiteral("word/_rels/document.xml.rels"), DocumentRelsXml(doc)});
     for (std::size_t i = 0; i < doc.Images.size(); ++i) parts.push_back({ImageName(i), doc.Images[i], false});
+    for (std::size_t i = 0; i < doc.Vectors.size(); ++i)
+        if (!doc.Vectors[i].isEmpty()) parts.push_back({VectorName(i), doc.Vectors[i], true});
     return parts;
 }
 
@@ -55,6 +59,7 @@ QByteArray ContentTypesXml()
     def("rels", "application/vnd.openxmlformats-package.relationships+xml");
     def("xml", "application/xml");
     def("png", "image/png");
+    def("svg", "image/svg+xml");
     over("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
     over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
@@ -92,6 +97,10 @@ QByteArray DocumentRelsXml(const TWordModel& doc)
     for (std::size_t i = 0; i < doc.Images.size(); ++i)
         Relationship(x, ImageRel(static_cast<int>(i)), base + QStringLiteral("image"),
                      QStringLiteral("media/image%1.png").arg(i + 1));
+    for (std::size_t i = 0; i < doc.Vectors.size(); ++i)
+        if (!doc.Vectors[i].isEmpty())
+            Relationship(x, VectorRel(static_cast<int>(i)), base + QStringLiteral("image"),
+                         QStringLiteral("media/image%1.svg").arg(i + 1));
     x.End();
     return x.Finish();
 }
@@ -178,12 +187,19 @@ QByteArray FooterXml(const TWordModel& doc)
     StartPageMarginPart(x, "w:ftr", QStringLiteral("Footer"));
     if (doc.PageNumberAlignment) x.Val("w:jc", Alignment(*doc.PageNumberAlignment));
     x.End();
-    if (doc.PageNumberAlignment) {
+    auto field = [&](const QString& instruction, const QString& shown) {
         WriteFieldChar(x, "begin");
-        WriteInstruction(x, QStringLiteral(" PAGE "));
+        WriteInstruction(x, instruction);
         WriteFieldChar(x, "separate");
-        WriteTextRun(x, QStringLiteral("1"), {});
+        WriteTextRun(x, shown, {});
         WriteFieldChar(x, "end");
+    };
+    if (doc.PageNumberAlignment) {
+        field(QStringLiteral(" PAGE "), QStringLiteral("1"));
+        if (doc.PageCount) {
+            WriteTextRun(x, QStringLiteral(" / "), {});
+            field(QStringLiteral(" NUMPAGES "), QStringLiteral("1"));
+        }
     }
     x.End();
     x.End();

@@ -23,7 +23,7 @@ QByteArray DocumentXml(const TWordModel& doc);        // word/document.xml
 QByteArray StylesXml(const TWordModel& doc);          // word/styles.xml
 QByteArray SettingsXml();                             // word/settings.xml
 QByteArray HeaderXml(const TWordModel& doc);          // word/header1.xml
-QByteArray FooterXml(const TWordModel& doc);          // word/footer1.xml: the page number
+QByteArray FooterXml(const TWordModel& doc);          // word/footer1.xml: the page number ("N / M")
 QByteArray DocumentRelsXml(const TWordModel& doc);    // word/_rels/document.xml.rels
 
 // The width between the page margins, in twips.
@@ -31,6 +31,9 @@ int TextWidth(const TWordModel& doc);
 // The package name and the relationship id of picture i.
 QString ImageName(std::size_t i);
 QString ImageRel(int i);
+// The package name and the relationship id of picture i's SVG form.
+QString VectorName(std::size_t i);
+QString VectorRel(int i);
 // The bookmark of a heading that the table of contents links to.
 QString BookmarkName(int id);
 

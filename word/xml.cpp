@@ -81,7 +81,7 @@ void WordNamespaces(TXml& x)
 void WriteRunFormat(TXml& x, const TWordCharFormat& f, std::optional<double> defaultSize)
 {
     const std::optional<double> size = f.Size ? f.Size : defaultSize;
-    if (!f.Name && !size && !f.Bold && !f.Italic && !f.Color) return;
+    if (!f.Name && !size && !f.Bold && !f.Italic && !f.Color && !f.Superscript) return;
     x.Start("w:rPr");
     if (f.Name) {
         WriteFonts(x, *f.Name);
@@ -99,6 +99,7 @@ void WriteRunFormat(TXml& x, const TWordCharFormat& f, std::optional<double> def
         x.Val("w:sz", HalfPoints(*size));
         x.Val("w:szCs", HalfPoints(*size));
     }
+    if (f.Superscript.value_or(false)) x.Val("w:vertAlign", "superscript");
     x.End();
 }
 

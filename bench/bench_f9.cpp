@@ -3,7 +3,7 @@
 // Prints the median and the spread of 101 runs (after 5 warm-up runs), in
 // wall-clock time and in CPU time of the process (the second is not inflated
 // when other programs share the processor).
-//   QT_QPA_PLATFORM=offscreen build/app/bench_f9
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_f9
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,0 +1,443 @@
+#include "app/inputpages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QUndoStack>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/style.h"
+#include "app/widgets.h"
+#include "project/binding.h"
+#include "project/fields.h"
+#include "project/text.h"
+
+namespace kv {
+namespace {
+
+// A pick-only list that the mouse wheel changes only while it has the focus:
+// a wheel turned over it while the page scrolls goes on to the page.
+class TChoiceList : public QComboBox {
+public:
+    TChoiceList() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+// The edit of a field. Whenever it gets the focus by other means than a
+// click (a page turned by key, start-up, back from a message box, a field
+// shown after an error) its whole text is selected, as Tab does: what is
+// typed next replaces the value instead of being appended to it.
+class TFieldEdit : public QLineEdit {
+public:
+    explicit TFieldEdit(const TInputPages& pages) : Pages(pages) {}
+
+protected:
+    // The edit's own undo steps would bypass the project's history: the menu
+    // offers the project's instead.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions)
+            if (action->text().contains(QLatin1String("Undo")) || action->text().contains(QLatin1String("Redo")) ||
+                action->shortcut() == QKeySequence::Undo || action->shortcut() == QKeySequence::Redo)
+                menu->removeAction(action);
+        Pages.AddHistoryEntries(menu.get());
+        menu->exec(event->globalPos());
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
+    }
+
+private:
+    const TInputPages& Pages;
+};
+
+// Grids of no rows show one empty row.
+TGridRows Shown(const TGridRows& rows) { return rows.empty() ? TGridRows(1) : rows; }
+
+}  // namespace
+
+TInputPages::TInputPages(TProjectSession& session, QWidget* parent) : QTabWidget(parent), Session(session)
+{
+    setFont(WindowFont());
+    for (const TPageDef& page : kv::Pages()) {
+        NewPage(FromUtf8(page.Caption));
+        for (const TPageRow& row : page.Rows) {
+            switch (row.Kind) {
+            case rkHeading: AddHeading(FromUtf8(row.Text)); break;
+            case rkHint: AddHint(FromUtf8(row.Text)); break;
+            case rkNextColumn: NextColumn(); break;
+            case rkLayerGrids: AddLayerGrids(); break;
+            case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
+            }
+        }
+    }
+    AlignPages();
+    UndoAction = Session.History()->createUndoAction(this, QStringLiteral("Poništi"));
+    RedoAction = Session.History()->createRedoAction(this, QStringLiteral("Ponovi"));
+    UndoAction->setShortcut(QKeySequence::Undo);  // shown in menus; the window handles the key
+    RedoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    UndoAction->setShortcutContext(Qt::WidgetShortcut);
+    RedoAction->setShortcutContext(Qt::WidgetShortcut);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu;
+        AddHistoryEntries(&menu);
+        menu.exec(mapToGlobal(at));
+    });
+    connect(&Session, &TProjectSession::PagesShown, this, [this](bool refill) { ShowValues(refill); });
+    connect(&Session, &TProjectSession::LayerTotalsChanged, this, [this] { UpdateLayerTotals(); });
+    connect(&Session, &TProjectSession::GridCellShown, this, [this](int k, int row, int column, const QString& text) {
+        LayerGrids[static_cast<std::size_t>(k)]->SetCell(row, column, text);
+    });
+}
+
+// --- Construction ------------------------------------------------------------------
+
+void TInputPages::NewPage(const QString& caption)
+{
+    CurrentArea = new QScrollArea;
+    CurrentArea->setFrameShape(QFrame::NoFrame);
+    CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
+    CurrentArea->setWidgetResizable(true);
+    CurrentContent = new QWidget;
+    CurrentContent->setBackgroundRole(QPalette::Base);
+    CurrentContent->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(CurrentContent);
+    columns->setContentsMargins(Px(16), Px(14), Px(16), Px(14));
+    columns->setSpacing(Px(48));
+    columns->addStretch(1);
+    CurrentArea->setWidget(CurrentContent);
+    addTab(CurrentArea, caption);
+    CurrentColumn = nullptr;
+    NextColumn();
+}
+
+void TInputPages::NextColumn()
+{
+    auto* columns = static_cast<QHBoxLayout*>(CurrentContent->layout());
+    auto* holder = new QWidget;
+    CurrentColumn = new QGridLayout(holder);
+    CurrentColumn->setContentsMargins(0, 0, 0, 0);
+    CurrentColumn->setHorizontalSpacing(Px(8));
+    CurrentColumn->setVerticalSpacing(Px(5));
+    CurrentColumn->setColumnStretch(3, 1);
+    FieldColumns.push_back(CurrentColumn);
+    CurrentRow = 0;
+    // Columns stand side by side, top-aligned, before the closing stretch.
+    columns->insertWidget(columns->count() - 1, holder, 0, Qt::AlignTop);
+}
+
+void TInputPages::AddHeading(const QString& text)
+{
+    QLabel* label = HeadingLabel(text, 9);
+    label->setContentsMargins(0, CurrentRow == 0 ? 0 : Px(6), 0, Px(2));
+    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
+}
+
+void TInputPages::AddHint(const QString& text)
+{
+    QLabel* label = GreyLabel(text);
+    label->setWordWrap(true);
+    label->setMinimumWidth(Px(420));
+    label->setMaximumWidth(Px(520));
+    label->setContentsMargins(0, Px(4), 0, 0);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CurrentColumn->addWidget(label, CurrentRow++, 0, 1, 4);
+}
+
+void TInputPages::AddField(const TFieldDef& field)
+{
+    const QString label = FromUtf8(field.Label);
+    const int index = field.Index;
+    QWidget* control = nullptr;
+    switch (field.Kind) {
+    case fkText: {
+        auto* edit = new TFieldEdit(*this);
+        edit->setMinimumWidth(Px(300));
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(edit, CurrentRow, 1, 1, 3);
+        connect(edit, &QLineEdit::textChanged, this, [this, index] { ControlEdited(index); });
+        control = edit;
+        break;
+    }
+    case fkNumber:
+    case fkInteger: {
+        auto* edit = new TFieldEdit(*this);
+        edit->setFixedWidth(Px(100));
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(edit, CurrentRow, 1);
+        CurrentColumn->addWidget(new QLabel(FromUtf8(field.Unit)), CurrentRow, 2);
+        // A text that is no number shows red at once, not only at F9.
+        connect(edit, &QLineEdit::textChanged, this, [this, index, edit](const QString& text) {
+            MarkInvalid(edit, !TrimBlanks(text).isEmpty() && !ParseNumber(text));
+            ControlEdited(index);
+        });
+        control = edit;
+        break;
+    }
+    case fkChoice: {
+        auto* list = new TChoiceList;
+        for (std::string_view option : field.Options) list->addItem(QString::fromStdString(PlainText(option)));
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setCurrentIndex(0);
+        CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
+        CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
+        const bool buildingType = field.Key == "BuildType";
+        connect(list, &QComboBox::currentIndexChanged, this, [this, index, buildingType](int choice) {
+            const bool byUser = !Session.Loading;
+            ControlEdited(index);
+            if (buildingType && byUser) emit BuildingTypePicked(choice);
+        });
+        control = list;
+        break;
+    }
+    case fkSwitch: {
+        auto* box = new QCheckBox(label);
+        CurrentColumn->addWidget(box, CurrentRow, 0, 1, 4);
+        connect(box, &QCheckBox::toggled, this, [this, index] { ControlEdited(index); });
+        control = box;
+        break;
+    }
+    }
+    ++CurrentRow;
+    control->setObjectName(FromUtf8(field.Key));
+    control->setToolTip(FromUtf8(FieldToolTip(field)));
+    FieldKeys.emplace_back(FromUtf8(field.Key), control);
+    FieldLabels.append(label);
+}
+
+QLabel* TInputPages::FieldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    LabelColumn.push_back(label);
+    return label;
+}
+
+void TInputPages::AlignPages()
+{
+    // One label column for every page, as wide as the widest label, so that
+    // the edits and lists of all pages start at the same x; one width for
+    // all lists, that of the widest.
+    int labels = 0, lists = 0;
+    for (QLabel* label : LabelColumn) labels = std::max(labels, label->sizeHint().width());
+    for (QGridLayout* column : FieldColumns) column->setColumnMinimumWidth(0, labels);
+    for (const auto& [key, control] : FieldKeys)
+        if (auto* list = qobject_cast<QComboBox*>(control)) lists = std::max(lists, list->sizeHint().width());
+    for (const auto& [key, control] : FieldKeys)
+        if (auto* list = qobject_cast<QComboBox*>(control)) list->setFixedWidth(lists);
+}
+
+void TInputPages::AddPageMnemonics(const QString& taken)
+{
+    QStringList captions;
+    for (int i = 0; i < count(); ++i) captions << tabText(i);
+    const std::vector<qsizetype> letters = PageMnemonics(taken, captions);
+    for (int i = 0; i < count(); ++i) {
+        const qsizetype at = letters[static_cast<std::size_t>(i)];
+        if (at >= 0) setTabText(i, captions[i].left(at) + QLatin1Char('&') + captions[i].mid(at));
+    }
+}
+
+void TInputPages::AddLayerGrids()
+{
+    auto* block = new QWidget;
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(Px(4));
+    for (int k = 0; k < 3; ++k) AddLayerGrid(k, rows);
+    QLabel* hint = GreyLabel(FromUtf8(kLayerGridHint));
+    hint->setContentsMargins(0, Px(10), 0, 0);
+    rows->addWidget(hint);
+    CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
+}
+
+void TInputPages::AddLayerGrid(int k, QVBoxLayout* rows)
+{
+    QLabel* caption = HeadingLabel(QString::fromStdString(LayerGridCaption(k)), 8);
+    if (k > 0) caption->setContentsMargins(0, Px(12), 0, 0);
+    rows->addWidget(caption);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(Px(14));
+    auto* grid = new TLayerGrid(k);
+    QStringList headers;
+    for (const TLayerGridColumn& column : kLayerGridColumns) headers << FromUtf8(column.Header);
+    grid->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setFixedWidth(Px(760));
+    grid->SetRowHeight(std::max(Px(19), QFontMetrics(WindowFont()).height() + 6));  // the height follows the rows
+    line->addWidget(grid, 0, Qt::AlignTop);
+
+    auto* side = new QVBoxLayout;
+    side->setSpacing(Px(6));
+    auto* add = new QPushButton(QStringLiteral("+ sloj"));
+    auto* remove = new QPushButton(QStringLiteral("- sloj"));
+    for (QPushButton* b : {add, remove}) b->setFixedSize(Px(90), Px(28));
+    add->setToolTip(QStringLiteral("Novi sloj na kraju (Ctrl+Insert: iznad tekućeg reda)"));
+    remove->setToolTip(QStringLiteral("Uklanja tekući sloj (Ctrl+Z ga vraća)"));
+    auto* total = new QLabel;
+    QFont bold = total->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    total->setFont(bold);
+    total->setMinimumWidth(Px(150));
+    side->addWidget(add);
+    side->addWidget(remove);
+    side->addSpacing(Px(8));
+    side->addWidget(total);
+    side->addStretch(1);
+    line->addLayout(side);
+    line->addStretch(1);
+    rows->addLayout(line);
+
+    const auto i = static_cast<std::size_t>(k);
+    LayerGrids[i] = grid;
+    LayerTotals[i] = total;
+    AddLayerButtons[i] = add;
+    RemoveLayerButtons[i] = remove;
+    connect(grid, &TLayerGrid::CellEdited, this,
+            [this, k, grid](int r, int c) { Session.EditGridCell(k, r, c, grid->Cell(r, c)); });
+    connect(grid, &TLayerGrid::RowRestored, this,
+            [this, k, grid] { Session.SetGridRows(k, grid->Rows(), QStringLiteral("Esc u sloju")); });
+    connect(grid, &TLayerGrid::RowInserted, this,
+            [this, k, grid] { Session.SetGridRows(k, grid->Rows(), QStringLiteral("umetanje sloja")); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) { ShowGridMenu(k, at); });
+    connect(add, &QPushButton::clicked, this, [this, k, grid] {
+        grid->AppendRow();
+        Session.SetGridRows(k, grid->Rows(), QStringLiteral("+ sloj"));
+    });
+    connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
+}
+
+void TInputPages::AddHistoryEntries(QMenu* menu) const
+{
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    menu->insertAction(first, UndoAction);
+    menu->insertAction(first, RedoAction);
+    if (first) menu->insertSeparator(first);
+}
+
+void TInputPages::ShowGridMenu(int k, const QPoint& at)
+{
+    TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(k)];
+    QMenu menu;
+    AddHistoryEntries(&menu);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Umetni sloj iznad"), QKeySequence(Qt::CTRL | Qt::Key_Insert), grid, &TLayerGrid::InsertRowAbove);
+    menu.addAction(QStringLiteral("Dodaj sloj na kraj"), AddLayerButtons[static_cast<std::size_t>(k)], &QPushButton::click);
+    menu.addAction(QStringLiteral("Ukloni sloj"), RemoveLayerButtons[static_cast<std::size_t>(k)], &QPushButton::click);
+    menu.exec(grid->viewport()->mapToGlobal(at));
+}
+
+void TInputPages::RemoveLayerRow(int k)
+{
+    TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(k)];
+    const int row = grid->currentRow();
+    const QString name = row >= 0 ? TrimBlanks(grid->Cell(row, 0)) : QString();
+    if (!grid->RemoveCurrentRow()) return;
+    Session.SetGridRows(k, grid->Rows(), QStringLiteral("- sloj"));
+    const QString set = FromUtf8(OptionText(static_cast<TLayerSetKind>(k)));
+    Session.SetStatusText(QStringLiteral("Uklonjen sloj %1 (%2, red %3) - Ctrl+Z ga vraća.")
+                              .arg(name.isEmpty() ? QStringLiteral("bez naziva") : QStringLiteral("\"") + name + QStringLiteral("\""),
+                                   set)
+                              .arg(row + 1));
+}
+
+// --- Values -----------------------------------------------------------------------
+
+void TInputPages::ControlEdited(int field)
+{
+    if (Session.Loading) return;
+    QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
+    TFieldValue value;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        value.Text = edit->text();
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        if (list->currentIndex() >= 0) value.Choice = list->currentIndex();
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        value.Switch = box->isChecked();
+    }
+    Session.EditField(field, value);
+}
+
+void TInputPages::ShowValues(bool refill)
+{
+    const TPageValues& values = Session.PageValues();
+    for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
+        QWidget* control = FieldKeys[i].second;
+        const TFieldValue& value = values.Fields[i];
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            if (edit->text() != value.Text) edit->setText(value.Text);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            const int index = value.Choice.value_or(-1);
+            list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            box->setChecked(value.Switch);
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        if (refill || LayerGrids[k]->Rows() != Shown(values.Grids[k])) LayerGrids[k]->SetRows(values.Grids[k]);
+    UpdateLayerTotals();
+}
+
+void TInputPages::UpdateLayerTotals()
+{
+    for (int k = 0; k < 3; ++k) LayerTotals[static_cast<std::size_t>(k)]->setText(Session.LayerTotal(k));
+}
+
+QWidget* TInputPages::FieldControl(std::string_view key) const
+{
+    const QString wanted = FromUtf8(key);
+    for (const auto& [k, control] : FieldKeys)
+        if (k.compare(wanted, Qt::CaseInsensitive) == 0) return control;
+    throw TKvError("Interna greška: nepoznato polje " + std::string(key));
+}
+
+void TInputPages::FocusField(int field)
+{
+    if (field < 0 || field >= static_cast<int>(FieldKeys.size())) return;
+    setCurrentIndex(Fields()[static_cast<std::size_t>(field)].Page);
+    QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* area = qobject_cast<QScrollArea*>(currentWidget())) area->ensureWidgetVisible(control);
+}
+
+void TInputPages::FocusCell(const TGridCell& cell)
+{
+    TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(cell.Kind)];
+    for (int i = 0; i < count(); ++i)
+        if (widget(i)->isAncestorOf(grid)) setCurrentIndex(i);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentCell(cell.Row, cell.Column);
+    if (auto* area = qobject_cast<QScrollArea*>(currentWidget())) area->ensureWidgetVisible(grid);
+}
+
+}  // namespace kv

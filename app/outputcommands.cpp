@@ -1,0 +1,175 @@
+// The output commands of the main window: the export helper that every
+// document export goes through (Word, PDF), printing with its preview, and
+// About.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <QScopedValueRollback>
+
+#include <exception>
+
+#include "app/dialogs.h"
+#include "app/mainform.h"
+#include "app/style.h"
+#include "calc/version.h"
+#include "print/layout.h"
+#include "project/text.h"
+#include "word/export.h"
+
+namespace kv {
+namespace {
+
+const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
+const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
+
+}  // namespace
+
+QString AboutText()
+{
+    return QStringList{FromUtf8(kProgramTitle),
+                       QString(),
+                       QStringLiteral("Globalna analiza opterećenja građevina:"),
+                       QStringLiteral("obiteljske kuće, višekatne zgrade i hale."),
+                       QString(),
+                       QStringLiteral("Stalno, uporabno, snijeg, vjetar, temperatura, potres,"),
+                       QStringLiteral("tlak tla i uporabno opterećenje na podrumski zid."),
+                       QString(),
+                       QStringLiteral("HRN EN 1990, HRN EN 1991-1-1/-3/-4/-5, HRN EN 1997-1, HRN EN 1998-1/-5"),
+                       QString(),
+                       QStringLiteral("Rezultati su pomoć pri izradi projekta i potrebno ih je provjeriti.")}
+        .join(QStringLiteral("\r\n"));
+}
+
+QImage LoadLogo(const QString& resource, const QString& fallbackFile)
+{
+    QImage image;
+    if (image.load(resource)) return image.convertToFormat(QImage::Format_RGB888);
+    if (!fallbackFile.isEmpty() && QFileInfo::exists(fallbackFile) && image.load(fallbackFile))
+        return image.convertToFormat(QImage::Format_RGB888);
+    return QImage();
+}
+
+// --- Exports, printing and About ----------------------------------------------
+
+void TMainForm::ShowProgress(const std::string& text)
+{
+    SetStatusText(QString::fromStdString(text));
+    QCoreApplication::processEvents();
+}
+
+bool TMainForm::MakeResultsCurrent()
+{
+    if (!ResultsValid) CalculateCommand();
+    return ResultsValid;
+}
+
+std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
+{
+    // The report is read from ReportLines, Input and Results until work
+    // returns, while the window repaints: nothing may change them meanwhile.
+    QScopedValueRollback running(ExportRunning, true);
+    TFocusReturn focus(this);
+    Toolbar->setEnabled(false);
+    Pages->setEnabled(false);
+    std::optional<QString> failure;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    Toolbar->setEnabled(true);
+    Pages->setEnabled(true);
+    return failure;
+}
+
+void TMainForm::RunExport(const TExportKind& kind)
+{
+    if (ExportRunning || Calculating) return;
+    TFocusReturn focus(this);
+    if (!MakeResultsCurrent()) return;
+
+    QString proposed = Session->ProposedExportName(QLatin1Char('.') + kind.Extension);
+    if (ProjectPath.isEmpty() && !LastFolder.isEmpty()) proposed = QDir(LastFolder).filePath(proposed);
+    const QString path = Dialogs.AskSaveFileName(this, {kind.Title, kind.Filter, kind.Extension, proposed});
+    if (path.isEmpty()) return;
+    RememberFolder(path);
+
+    const std::optional<QString> failure = RunLocked([&] {
+        TBusyCursor busy;
+        kind.Write(path.toStdString(), [this](const std::string& text) { ShowProgress(text); });
+        SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
+    });
+    if (failure) {
+        Dialogs.ShowError(this, kind.Failure + QStringLiteral("\r\n") + *failure);
+        return;
+    }
+    QString reason;
+    if (!Dialogs.OpenDocument(path, reason)) {
+        const QString why = reason.isEmpty() ? kind.NoViewer : reason;
+        SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path + QStringLiteral(" (nije otvoren: ") + why + QLatin1Char(')'));
+        Dialogs.ShowError(this, QStringLiteral("Izvještaj je spremljen, ali ga sustav ne može otvoriti: ") + why +
+                                    QStringLiteral("\r\n") + path);
+    }
+}
+
+void TMainForm::ExportCommand()
+{
+    RunExport({QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"),
+               QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
+               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
+                   ExportToWord(ReportLines, Input, Results, ReportLogo, path, std::string(kProgramTitle), progress);
+               }});
+}
+
+void TMainForm::PdfCommand()
+{
+    RunExport({QStringLiteral("Izvoz u PDF"), kPdfFilter, QStringLiteral("pdf"),
+               QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
+               [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
+                   ExportToPdf(ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress);
+               }});
+}
+
+void TMainForm::PrintCommand()
+{
+    if (ExportRunning || Calculating) return;
+    TFocusReturn focus(this);
+    if (!MakeResultsCurrent()) return;
+    const QString status = StatusText();
+    std::optional<QString> failure;
+    bool printed = false;
+    const std::optional<QString> previewFailure = RunLocked([&] {
+        printed = Dialogs.PrintPreview(this, [&](QPrinter& printer) {
+            // Called from the preview's own event handling: no error may
+            // leave it, and no events are processed while the pages are
+            // painted (the preview would show pages being replaced).
+            try {
+                TBusyCursor busy;
+                printer.setDocName(Session->PrintJobName());
+                printer.setCreator(FromUtf8(kProgramTitle));
+                PaintReport(printer, ReportLines, Input, Results, ReportLogo, kProgramTitle,
+                            [this](const std::string& text) {
+                                SetStatusText(QString::fromStdString(text));
+                                StatusBar->repaint();
+                            });
+            } catch (const std::exception& error) {
+                if (!failure) failure = QString::fromUtf8(error.what());
+            }
+        });
+    });
+    if (!failure) failure = previewFailure;
+    SetStatusText(printed && !failure ? QStringLiteral("Izvještaj je poslan na ispis.") : status);
+    if (failure) Dialogs.ShowError(this, QStringLiteral("Greška pri ispisu:\r\n") + *failure);
+}
+
+void TMainForm::AboutCommand()
+{
+    TFocusReturn focus(this);
+    Dialogs.ShowInfo(this, AboutText());
+}
+
+}  // namespace kv

@@ -1,0 +1,232 @@
+#include "app/resultspage.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/dialogs.h"
+#include "app/style.h"
+#include "draw/draw.h"
+#include "project/text.h"
+
+namespace kv {
+
+TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs(dialogs)
+{
+    setFont(WindowFont());
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ResultsSplitter = new QSplitter(Qt::Horizontal);
+    ResultsSplitter->setChildrenCollapsible(false);
+    layout->addWidget(ResultsSplitter);
+
+    ReportView = new QPlainTextEdit;
+    ReportView->setReadOnly(true);
+    ReportView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ReportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReportView->setFont(ReportFont());
+    ReportView->setMinimumWidth(Px(200));
+    auto* reportPane = new QWidget;
+    auto* reportStack = new QVBoxLayout(reportPane);
+    reportStack->setContentsMargins(0, 0, 0, 0);
+    reportStack->setSpacing(0);
+    reportStack->addWidget(BuildStaleBand());
+    reportStack->addWidget(BuildScopeBand());
+    reportStack->addWidget(ReportView, 1);
+    ResultsSplitter->addWidget(reportPane);
+    connect(ReportView, &QPlainTextEdit::textChanged, this, [this] {
+        if (ReportView->document()->isEmpty()) ScopeBand->hide();
+    });
+    ResultsSplitter->addWidget(BuildDrawingPanel());
+    ResultsSplitter->setStretchFactor(1, 1);
+}
+
+QWidget* TResultsPage::BuildDrawingPanel()
+{
+    auto* panel = new QWidget;
+    auto* stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, Px(2), 0, 0);
+    stack->setSpacing(Px(2));
+    // The panel and its caption follow the palette (a dark one included).
+    stack->addWidget(BoldLabel(QStringLiteral(" Crteži:")));
+
+    DrawingList = new QListWidget;
+    DrawingList->setFlow(QListView::LeftToRight);
+    DrawingList->setWrapping(true);
+    DrawingList->setResizeMode(QListView::Adjust);
+    DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawingList->setFixedHeight(Px(54));
+    for (std::string_view caption : FigureCaptions) DrawingList->addItem(FromUtf8(caption));
+    DrawingList->setCurrentRow(0);
+    DrawingList->viewport()->installEventFilter(this);
+    ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
+    ZoomButton->setToolTip(QStringLiteral("Odabrani crtež u vlastitom prozoru, u punoj veličini"));
+    connect(ZoomButton, &QPushButton::clicked, this, &TResultsPage::ViewerRequested);
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, Px(2), 0);
+    listRow->addWidget(DrawingList, 1);
+    listRow->addWidget(ZoomButton, 0, Qt::AlignTop);
+    stack->addLayout(listRow);
+    connect(DrawingList, &QListWidget::currentRowChanged, this, [this] {
+        DrawingView->SetFigure(DrawingList->currentRow());
+        emit DrawingPicked();
+    });
+
+    DrawingView = new TFigureView;
+    connect(DrawingView, &TFigureView::OpenRequested, this, &TResultsPage::ViewerRequested);
+    stack->addWidget(DrawingView, 1);
+    return panel;
+}
+
+QWidget* TResultsPage::BuildStaleBand()
+{
+    StaleBand = new QFrame;
+    StaleBand->setObjectName(QStringLiteral("StaleBand"));
+    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: #fbd5d0; border: 1px solid #c0392b; }"
+                                            "QLabel { color: #5c1208; }"));
+    auto* row = new QVBoxLayout(StaleBand);
+    row->setContentsMargins(Px(8), Px(4), Px(6), Px(4));
+    QLabel* text = BoldLabel(QStringLiteral("Rezultati ne odgovaraju unesenim podacima - pritisnite Proračunaj (F9)."));
+    text->setWordWrap(true);
+    row->addWidget(text);
+    StaleBand->hide();
+    return StaleBand;
+}
+
+QWidget* TResultsPage::BuildScopeBand()
+{
+    ScopeBand = new QFrame;
+    ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
+    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
+                                            "border-left: %1px solid #e69500; }"
+                                            "QLabel, QToolButton { color: #3d2a00; }")
+                                 .arg(Px(6)));
+    auto* stack = new QVBoxLayout(ScopeBand);
+    stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
+    stack->setSpacing(Px(2));
+    auto* title = new QHBoxLayout;
+    title->addWidget(BoldLabel(QStringLiteral("Napomene o području primjene")), 1);
+    ScopeToggle = new QToolButton;
+    ScopeToggle->setAutoRaise(true);
+    ScopeToggle->setCheckable(true);
+    ScopeToggle->setText(QStringLiteral("Sažmi"));
+    ScopeToggle->setToolTip(QStringLiteral("Napomene u jednom retku, ili cijele"));
+    title->addWidget(ScopeToggle, 0, Qt::AlignRight);
+    stack->addLayout(title);
+    ScopeText = new QLabel;
+    ScopeText->setTextFormat(Qt::PlainText);
+    ScopeText->setWordWrap(true);
+    ScopeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(ScopeText);
+    connect(ScopeToggle, &QToolButton::toggled, this, [this](bool collapsed) {
+        ScopeText->setVisible(!collapsed);
+        ScopeToggle->setText(collapsed ? QStringLiteral("Prikaži") : QStringLiteral("Sažmi"));
+    });
+    ScopeBand->hide();
+    return ScopeBand;
+}
+
+void TResultsPage::ShowReport(const TReportLines& lines, const std::string& projectName)
+{
+    const std::vector<std::string> rendered = kv::RenderReport(lines, projectName);
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : rendered) size += line.size() + 1;
+    text.reserve(size);
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        if (i) text += '\n';
+        text += rendered[i];
+    }
+    ReportView->setUpdatesEnabled(false);
+    ReportView->setPlainText(QString::fromStdString(text));
+    ReportView->moveCursor(QTextCursor::Start);
+    ReportView->setUpdatesEnabled(true);
+    // The width the longest line takes: the report pane asks for it first.
+    std::size_t longest = 0;
+    for (const std::string& line : rendered) longest = std::max<std::size_t>(longest, QString::fromStdString(line).size());
+    ReportWidth = QFontMetrics(ReportView->font()).horizontalAdvance(QLatin1Char('0')) * static_cast<int>(longest) +
+                  ReportView->verticalScrollBar()->sizeHint().width() + 2 * ReportView->frameWidth() + Px(12);
+    FitSplitter(width());
+}
+
+void TResultsPage::ShowNotes(const QStringList& notes)
+{
+    QStringList items;
+    for (const QString& note : notes) items << QStringLiteral("\u2022 ") + note;
+    ScopeText->setText(items.join(u'\n'));
+    ScopeBand->setVisible(!notes.isEmpty());
+}
+
+void TResultsPage::UpdateStaleBand(bool resultsValid)
+{
+    StaleBand->setVisible(!resultsValid && !ReportView->document()->isEmpty());
+}
+
+void TResultsPage::Clear()
+{
+    ReportView->clear();
+    DrawingView->Clear();
+}
+
+void TResultsPage::ShowDrawing(const TInput* input, const TResults* results)
+{
+    FollowDrawing(input, results);
+    if (!input || !results) return;
+    const int i = DrawingList->currentRow();
+    if (i < 0 || i >= static_cast<int>(FigureNames.size())) return;
+    QImage bitmap;
+    DrawFigure(FigureNames[static_cast<std::size_t>(i)], bitmap, *input, *results);
+    DrawingView->SetImage(bitmap);
+}
+
+void TResultsPage::FollowDrawing(const TInput* input, const TResults* results)
+{
+    if (!Viewer || !Viewer->isVisible()) return;
+    Viewer->ShowFigure(DrawingList->currentRow(), input, results);
+}
+
+void TResultsPage::OpenViewer(const TInput* input, const TResults* results)
+{
+    if (!Viewer) Viewer = new TFigureViewer(Dialogs, window());
+    const bool opening = !Viewer->isVisible();
+    Viewer->show();
+    if (opening) Viewer->ShowActualSize();
+    FollowDrawing(input, results);
+    Viewer->raise();
+    Viewer->activateWindow();
+}
+
+void TResultsPage::FitSplitter(int total)
+{
+    // The report keeps about half the width, never less than 380, and more
+    // when its longest line needs it, leaving the drawings at least 300.
+    int report = std::max(Px(380), total / 2 - Px(40));
+    if (ReportWidth > report) report = std::min(ReportWidth, total - Px(300));
+    total = std::max(ResultsSplitter->width(), total);
+    ResultsSplitter->setSizes({report, std::max(1, total - report)});
+}
+
+bool TResultsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == DrawingList->viewport()) {
+        // Four columns of captions.
+        const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
+        DrawingList->setGridSize(QSize(width, (DrawingList->viewport()->height() - 2) / 2));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kv

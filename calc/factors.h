@@ -1,0 +1,36 @@
+// The partial and combination factors the combinations use, each typed once
+// here; the computation and the report's text both take them from here, so
+// that a change of one changes the numbers and the printed formulas together.
+// The imposed floor loads carry their psi values in the category table
+// (input.h, table A1.1).
+#pragma once
+
+namespace kv {
+
+// Partial factors for actions, HRN EN 1990 table A1.2(B) (STR/GEO, set B).
+inline constexpr double kGammaG = 1.35;     // permanent, unfavourable
+inline constexpr double kGammaGInf = 1.00;  // permanent, favourable
+inline constexpr double kGammaQ = 1.50;     // variable
+
+// Combination factors psi0 / psi1 / psi2, HRN EN 1990 table A1.1.
+struct TPsiFactors {
+    double psi0, psi1, psi2;
+};
+inline constexpr TPsiFactors kPsiSnow{0.5, 0.2, 0.0};     // snow, sites up to 1000 m a.s.l.
+inline constexpr TPsiFactors kPsiWind{0.6, 0.2, 0.0};     // wind
+inline constexpr TPsiFactors kPsiThermal{0.6, 0.5, 0.0};  // temperature (non-fire)
+inline constexpr TPsiFactors kPsiRoofH{0.0, 0.0, 0.0};    // roofs, category H
+
+// An accompanying action of the fundamental combination (6.10) enters with
+// gammaQ psi0, a factor of two decimals (1,5 * 0,6 is 0,9 exactly, not the
+// double just below it).
+constexpr double FactorProduct(double a, double b) { return static_cast<long long>(a * b * 100 + 0.5) / 100.0; }
+inline constexpr double kSnowAccompanying = FactorProduct(kGammaQ, kPsiSnow.psi0);  // 0,75
+inline constexpr double kWindAccompanying = FactorProduct(kGammaQ, kPsiWind.psi0);  // 0,9
+static_assert(kWindAccompanying == 0.9 && kSnowAccompanying == 0.75);
+
+// The surcharge beside a basement wall (traffic areas, category F) in the
+// seismic combination G + U + psi2 Q + AE, table A1.1.
+inline constexpr double kPsi2Surcharge = 0.6;
+
+}  // namespace kv

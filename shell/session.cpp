@@ -1,0 +1,388 @@
+#include "shell/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <exception>
+
+#include "calc/blocks.h"
+#include "calc/calculate.h"
+#include "calc/scope.h"
+#include "calc/version.h"
+#include "project/binding.h"
+#include "project/fields.h"
+#include "project/projectfile.h"
+#include "project/text.h"
+
+namespace kv {
+namespace {
+
+const QString kStartStatus = QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9).");
+const QString kChangedStatus = QStringLiteral("Podaci su promijenjeni - ponovite proračun (F9).");
+
+QString NewCaption() { return FromUtf8(kProgramTitle) + QStringLiteral(" - analiza opterećenja građevina"); }
+
+// Keys of the steps that merge keystrokes: a field, or a grid cell.
+int FieldStepKey(int field) { return 1 + field; }
+int CellStepKey(int kind, int row, int column) { return 1000 + (row * 3 + kind) * 4 + column; }
+
+QString FieldLabel(int field) { return FromUtf8(Fields()[static_cast<std::size_t>(field)].Label); }
+
+// The rows that hold something.
+TGridRows Filled(const TGridRows& rows)
+{
+    TGridRows filled;
+    for (const TGridRow& row : rows)
+        if (std::any_of(row.begin(), row.end(), [](const QString& cell) { return !TrimBlanks(cell).isEmpty(); }))
+            filled.push_back(row);
+    return filled;
+}
+
+QString GridName(int kind) { return FromUtf8(OptionText(static_cast<TLayerSetKind>(kind))); }
+
+}  // namespace
+
+// One step of the history: the pages before and after it. The change is
+// already on the pages when the step is pushed, so its first redo does
+// nothing; keystrokes into one field (or one cell) merge into one step until
+// the session seals it.
+class TPagesStep : public QUndoCommand {
+public:
+    TPagesStep(TProjectSession& session, TPageValues before, TPageValues after, const QString& name, int mergeKey)
+        : QUndoCommand(name), Session(session), Before(std::move(before)), After(std::move(after)), Key(mergeKey),
+          Generation(session.Generation)
+    {
+    }
+    int id() const override { return Key < 0 ? -1 : 1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const TPagesStep*>(other);
+        if (next->Key != Key || next->Generation != Generation) return false;
+        After = next->After;
+        return true;
+    }
+    void undo() override { Session.RestorePages(Before); }
+    void redo() override
+    {
+        if (First) {
+            First = false;
+            return;
+        }
+        Session.RestorePages(After);
+    }
+
+private:
+    TProjectSession& Session;
+    TPageValues Before, After;
+    int Key;
+    int Generation;
+    bool First = true;
+};
+
+bool IsInvalidLayerCell(int column, const QString& text)
+{
+    return column >= 1 && column <= 3 && !text.trimmed().isEmpty() && !ParseNumber(text);
+}
+
+std::optional<TGridCell> FirstInvalidLayerCell(const TPageValues& pages)
+{
+    for (int k = 0; k < 3; ++k) {
+        const TGridRows& rows = pages.Grids[static_cast<std::size_t>(k)];
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 1; c < 4; ++c)
+                if (IsInvalidLayerCell(c, rows[r][static_cast<std::size_t>(c)])) return TGridCell{k, static_cast<int>(r), c};
+    }
+    return std::nullopt;
+}
+
+std::vector<qsizetype> PageMnemonics(const QString& taken, const QStringList& captions)
+{
+    QString used = taken.toUpper();
+    std::vector<qsizetype> chosen;
+    for (const QString& caption : captions) {
+        qsizetype at = -1;
+        for (const bool initialsOnly : {true, false})
+            for (qsizetype j = 0; j < caption.size() && at < 0; ++j) {
+                const QChar c = caption[j];
+                const bool initial = j == 0 || !caption[j - 1].isLetter();
+                if (c.isLetter() && c.unicode() < 128 && (initial || !initialsOnly) && !used.contains(c.toUpper()))
+                    at = j;
+            }
+        if (at >= 0) used += caption[at].toUpper();
+        chosen.push_back(at);
+    }
+    return chosen;
+}
+
+TProjectSession::TProjectSession(QObject* parent) : QObject(parent), Steps(new QUndoStack(this))
+{
+    Status = kStartStatus;
+    Pages = NewProjectPages(0);
+    MarkSaved();
+}
+
+TProjectSession::~TProjectSession() = default;
+
+// --- Texts ----------------------------------------------------------------------
+
+QString TProjectSession::Caption() const
+{
+    const QString mark = HasUnsavedChanges() ? QStringLiteral("*") : QString();
+    if (ProjectPath.isEmpty()) return mark + NewCaption();
+    return QStringLiteral("Korvanta Analyzer - ") + mark + QFileInfo(ProjectPath).fileName();
+}
+
+void TProjectSession::UpdateCaption()
+{
+    const QString caption = Caption();
+    if (caption == ShownCaption) return;
+    ShownCaption = caption;
+    emit CaptionChanged(caption);
+}
+
+void TProjectSession::SetStatusText(const QString& text)
+{
+    Status = text;
+    emit StatusTextChanged(text);
+}
+
+QString TProjectSession::LayerTotal(int kind) const
+{
+    const TGridRows& rows = Pages.Grids[static_cast<std::size_t>(kind)];
+    bool invalid = false;
+    for (const TGridRow& row : rows)
+        for (int c = 1; c < 4; ++c) invalid = invalid || IsInvalidLayerCell(c, row[static_cast<std::size_t>(c)]);
+    return LayerTotalText(rows) + (invalid ? QStringLiteral(" (neispravan unos)") : QString());
+}
+
+// --- Edits ------------------------------------------------------------------------
+
+void TProjectSession::MarkChanged()
+{
+    if (Loading) return;
+    UpdateCaption();
+    if (!ResultsValid) return;
+    SetStatusText(kChangedStatus);
+    InvalidateResults();
+}
+
+void TProjectSession::PushStep(const TPageValues& before, const QString& name, int mergeKey)
+{
+    Steps->push(new TPagesStep(*this, before, Pages, name, mergeKey));
+}
+
+void TProjectSession::EditField(int field, const TFieldValue& value)
+{
+    if (Loading || field < 0 || field >= kFieldCount) return;
+    TFieldValue& current = Pages.Fields[static_cast<std::size_t>(field)];
+    if (current == value) return;
+    const TPageValues before = Pages;
+    current = value;
+    // A floor category brings its imposed load (one step with the choice).
+    if (Fields()[static_cast<std::size_t>(field)].Key == "FloorCat") {
+        ApplyFloorCategoryLoad(Pages);
+        if (Pages["qkFloor"] != before["qkFloor"]) {
+            QScopedValueRollback loading(Loading, true);
+            emit PagesShown(false);
+        }
+    }
+    PushStep(before, QStringLiteral("unos: ") + FieldLabel(field), FieldStepKey(field));
+    MarkChanged();
+}
+
+void TProjectSession::EditGridCell(int kind, int row, int column, const QString& text)
+{
+    if (Loading || kind < 0 || kind > 2 || column < 0 || column > 3 || row < 0) return;
+    TGridRows& rows = Pages.Grids[static_cast<std::size_t>(kind)];
+    if (static_cast<std::size_t>(row) >= rows.size()) rows.resize(static_cast<std::size_t>(row) + 1);
+    TGridRow& cells = rows[static_cast<std::size_t>(row)];
+    if (cells[static_cast<std::size_t>(column)] == text) return;
+    TPageValues before = Pages;
+    cells[static_cast<std::size_t>(column)] = text;
+    if (column == 1 || column == 2) {
+        if (const auto g = ComputedWeightCell(cells[1], cells[2]); g && *g != cells[3]) {
+            cells[3] = *g;
+            QScopedValueRollback loading(Loading, true);
+            emit GridCellShown(kind, row, 3, *g);
+        }
+    }
+    emit LayerTotalsChanged();
+    PushStep(before, QStringLiteral("unos u sloj: ") + GridName(kind), CellStepKey(kind, row, column));
+    MarkChanged();
+}
+
+void TProjectSession::SetGridRows(int kind, const TGridRows& rows, const QString& step)
+{
+    if (Loading || kind < 0 || kind > 2) return;
+    TGridRows& current = Pages.Grids[static_cast<std::size_t>(kind)];
+    if (current == rows) return;
+    const TPageValues before = Pages;
+    const bool sameLayers = Filled(current) == Filled(rows);
+    current = rows;
+    emit LayerTotalsChanged();
+    // An empty row added or taken away changes no layer: no step, and the
+    // results stay valid.
+    if (sameLayers) return;
+    PushStep(before, step, -1);
+    MarkChanged();
+}
+
+void TProjectSession::SealEdit() { ++Generation; }
+
+void TProjectSession::ApplyBuildingType(int type)
+{
+    const TPageValues before = Pages;
+    ApplyBuildingTypeDefaults(Pages, type);
+    ShowPageValues(Pages);
+    if (Pages == before) return;
+    PushStep(before, QStringLiteral("tipične vrijednosti"), -1);
+    MarkChanged();
+}
+
+void TProjectSession::ShowPageValues(const TPageValues& values, bool refill)
+{
+    {
+        QScopedValueRollback loading(Loading, true);
+        Pages = values;
+        emit PagesShown(refill);
+        emit LayerTotalsChanged();
+    }
+    UpdateCaption();
+}
+
+void TProjectSession::RestorePages(const TPageValues& values)
+{
+    ShowPageValues(values, false);
+    MarkChanged();
+}
+
+void TProjectSession::FreshHistory()
+{
+    Steps->clear();
+    ++Generation;
+}
+
+// --- Project commands ----------------------------------------------------------------
+
+bool TProjectSession::HasUnsavedChanges() const { return ProjectFileText(Pages) != SavedText; }
+
+void TProjectSession::MarkSaved()
+{
+    SavedText = ProjectFileText(Pages);
+    Steps->setClean();
+    UpdateCaption();
+}
+
+void TProjectSession::NewProject(int type)
+{
+    ShowPageValues(NewProjectPages(type));
+    ProjectPath.clear();
+    ClearResults();
+    FreshHistory();
+    MarkSaved();
+}
+
+void TProjectSession::LoadProjectFile(const QString& path)
+{
+    TPageValues pages = Pages;
+    kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
+    ShowPageValues(pages);
+    ProjectPath = path;
+    // The report and drawing of the project left behind go with it.
+    ClearResults();
+    SetStatusText(QStringLiteral("Učitan projekt ") + path);
+    FreshHistory();
+    MarkSaved();
+}
+
+void TProjectSession::SaveProjectFile(const QString& path)
+{
+    kv::SaveProjectFile(path, Pages);
+    ProjectPath = path;
+    MarkSaved();
+}
+
+QString TProjectSession::CommandLineProject(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) return {};
+    const QFileInfo file(arguments.first());
+    if (!file.exists() || file.isDir()) return {};
+    return file.absoluteFilePath();
+}
+
+// --- Calculation and outputs ----------------------------------------------------------
+
+TCalculation TProjectSession::Calculate()
+{
+    TCalculation outcome;
+    try {
+        if (const auto cell = FirstInvalidLayerCell(Pages)) {
+            const TGridRow& row = Pages.Grids[static_cast<std::size_t>(cell->Kind)][static_cast<std::size_t>(cell->Row)];
+            outcome.Cell = cell;
+            throw TKvError(QStringLiteral("Neispravan broj u slojevima \"%1\", red %2 (%3): %4")
+                               .arg(GridName(cell->Kind))
+                               .arg(cell->Row + 1)
+                               .arg(row[0].trimmed().isEmpty() ? QStringLiteral("bez naziva") : row[0].trimmed(),
+                                    FromUtf8(kLayerGridColumns[static_cast<std::size_t>(cell->Column)].Header))
+                               .toStdString());
+        }
+        Input = TInput{};
+        kv::ReadInput(Pages, Input);
+        kv::Calculate(Input, Results, &ReportLines);
+    } catch (const TFieldError& error) {
+        outcome.Field = error.Field;
+        outcome.Message = QString::fromUtf8(error.what());
+    } catch (const TInputError& error) {
+        // A failed input check names the first field it concerns.
+        outcome.Field = FindField(error.Field());
+        outcome.Message = QString::fromUtf8(error.what());
+    } catch (const std::exception& error) {
+        outcome.Message = QString::fromUtf8(error.what());
+    }
+    if (!outcome.Message.isEmpty()) {
+        InvalidateResults();
+        return outcome;
+    }
+    ResultsValid = true;
+    Notes.clear();
+    for (const TScopeNote& note : kv::ScopeNotes(Input, Results)) Notes << FromUtf8(TypesetText(note.Text));
+    SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
+                      .arg(QString::fromStdString(FormatNum(3, Results.qp)), QString::fromStdString(FormatNum(3, Results.s)),
+                           QString::fromStdString(FormatNum(1, Results.Fb)), QString::fromStdString(FormatNum(3, Results.T1))) +
+                  (Notes.isEmpty() ? QString() : QStringLiteral(" Napomene: %1.").arg(Notes.size())));
+    outcome.Done = true;
+    emit ResultsChanged(false);
+    return outcome;
+}
+
+QString TProjectSession::ProposedExportName(const QString& extension) const
+{
+    if (ProjectPath.isEmpty()) return QStringLiteral("Analiza_opterecenja") + extension;
+    const QFileInfo project(ProjectPath);
+    return project.dir().filePath(project.completeBaseName() + extension);
+}
+
+QString TProjectSession::PrintJobName() const
+{
+    const QString project = QString::fromStdString(Input.ProjectName).trimmed();
+    return project.isEmpty() ? QStringLiteral("Analiza opterećenja") : QStringLiteral("Analiza opterećenja - ") + project;
+}
+
+void TProjectSession::InvalidateResults()
+{
+    ResultsValid = false;
+    emit ResultsChanged(false);
+}
+
+void TProjectSession::ClearResults()
+{
+    ResultsValid = false;
+    Notes.clear();
+    emit ResultsChanged(true);
+}
+
+}  // namespace kv
