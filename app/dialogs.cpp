@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
+#include <QToolBar>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -55,12 +57,13 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     box.exec();
 }
 
-// "Da" and "Ne"; Enter answers the default, Escape and closing answer No.
+// "Da" and "Ne"; Enter answers the default, Escape and closing answer No; the
+// letters D and N (with or without Alt) answer as their buttons.
 bool AskDaNe(QWidget* parent, const QString& text, bool yesByDefault)
 {
     QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yesByDefault ? yes : no);
     box.setEscapeButton(no);
     box.exec();
@@ -148,9 +151,9 @@ bool TQtDialogs::AskYesNoDefaultNo(QWidget* parent, const QString& text)
 TAnswer TQtDialogs::AskYesNoCancel(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, Caption(), Shown(text), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Odustani"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(QStringLiteral("&Da"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Odustani"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -244,10 +247,15 @@ bool TQtDialogs::PrintPreview(QWidget* parent, const std::function<void(QPrinter
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Pregled ispisa"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) { paint(*target); });
-    // Tall enough for a whole A4 page to be read on the screen.
+    // Tall enough for a whole A4 page to be read on the screen, and wide
+    // enough for its whole toolbar: the print button must not hide behind
+    // the toolbar's extension arrow.
     if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
         const QRect space = screen->availableGeometry();
-        dialog.resize(std::min(space.width(), space.height() * 3 / 4), space.height() * 9 / 10);
+        int width = space.height() * 3 / 4;
+        if (const auto* toolbar = dialog.findChild<QToolBar*>())
+            width = std::max(width, toolbar->sizeHint().width() + 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+        dialog.resize(std::min(space.width(), width), space.height() * 9 / 10);
     }
     return dialog.exec() == QDialog::Accepted;
 }

@@ -36,6 +36,29 @@ std::string_view NameOf(int index)
                                                                        : std::string_view{};
 }
 
+// The file name proposed for a figure: its Croatian caption in plain letters
+// ("Shema građevine" -> "Shema_gradjevine"), the way such names are typed.
+QString FileNameOf(int index)
+{
+    if (index < 0 || index >= static_cast<int>(FigureCaptions.size())) return QStringLiteral("Crtez");
+    QString name;
+    for (const QChar c : FromUtf8(FigureCaptions[static_cast<std::size_t>(index)])) {
+        switch (c.unicode()) {
+        case u'đ': name += QStringLiteral("dj"); break;
+        case u'Đ': name += QStringLiteral("Dj"); break;
+        case u'č': case u'ć': name += QLatin1Char('c'); break;
+        case u'Č': case u'Ć': name += QLatin1Char('C'); break;
+        case u'š': name += QLatin1Char('s'); break;
+        case u'Š': name += QLatin1Char('S'); break;
+        case u'ž': name += QLatin1Char('z'); break;
+        case u'Ž': name += QLatin1Char('Z'); break;
+        case u' ': name += QLatin1Char('_'); break;
+        default: name += c;
+        }
+    }
+    return name;
+}
+
 // The largest rectangle of the figure's proportions centred in `area`.
 QRectF FittedFigure(const QSizeF& area)
 {
@@ -292,7 +315,7 @@ bool TFigureViewer::SaveCommand()
         Dialogs.ShowError(this, FromUtf8(kNoResultsMessage));
         return false;
     }
-    const QString name = FromUtf8(NameOf(Shown.Index).empty() ? std::string_view("crtez") : NameOf(Shown.Index));
+    const QString name = FileNameOf(Shown.Index);
     const QString path = Dialogs.AskSaveFileName(
         this, {QStringLiteral("Spremi crtež"),
                QStringLiteral("PNG slika (*.png)|*.png|SVG crtež (*.svg)|*.svg"), QStringLiteral("png"),

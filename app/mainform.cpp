@@ -438,6 +438,10 @@ void TMainForm::CalculateCommand()
             ResultsPage->UpdateStaleBand(true);
             ResultsPage->ShowNotes(Session->ScopeNotes());
             Pages->setCurrentWidget(ResultsPage);
+            // The control that had the focus is on a page no longer shown:
+            // the report takes it, so that no key goes to the toolbar.
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || !focus->isVisible() || !isAncestorOf(focus)) ReportView->setFocus(Qt::OtherFocusReason);
             ShowDrawing();
         } catch (const std::exception& error) {
             Session->InvalidateResults();
@@ -449,6 +453,14 @@ void TMainForm::CalculateCommand()
         Pages->FocusField(outcome.Field);
     }
     if (!failure.isEmpty()) Dialogs.ShowError(this, failure);
+}
+
+QWidget* TMainForm::FocusOnPage() const
+{
+    if (Pages->currentWidget() == ResultsPage) return ReportView;
+    for (const TFieldDef& field : Fields())
+        if (field.Page == Pages->currentIndex()) return FieldKeys[static_cast<std::size_t>(field.Index)].second;
+    return Pages->currentWidget();
 }
 
 void TMainForm::RenderReport() { ResultsPage->ShowReport(ReportLines, Input.ProjectName); }
@@ -523,7 +535,7 @@ void TMainForm::NewCommand()
 void TMainForm::OpenCommand()
 {
     if (ExportRunning) return;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!ConfirmLeaveProject()) return;
     const QString path = Dialogs.AskOpenFileName(
         this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"), ProjectPath.isEmpty() ? LastFolder : ProjectPath});
@@ -539,7 +551,7 @@ void TMainForm::OpenCommand()
 bool TMainForm::SaveCommand()
 {
     if (ExportRunning) return false;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     const QString proposed = ProjectPath.isEmpty() ? QDir(LastFolder).filePath(QStringLiteral("Projekt.kvr")) : ProjectPath;
     const QString path = Dialogs.AskSaveFileName(
         this, {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"),

@@ -185,6 +185,9 @@ private:
     // Runs work with the window locked; afterwards the focus returns to
     // where it was. The message of an exception from work, if any.
     std::optional<QString> RunLocked(const std::function<void()>& work);
+    // The control that takes the focus on the page shown: the report on the
+    // results page, else the page's first field.
+    QWidget* FocusOnPage() const;
     // The folder a file dialog opens in: the project's, else the last used.
     QString DialogFolder() const;
     void RememberFolder(const QString& path);

@@ -72,7 +72,7 @@ std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
     // The report is read from ReportLines, Input and Results until work
     // returns, while the window repaints: nothing may change them meanwhile.
     QScopedValueRollback running(ExportRunning, true);
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     Toolbar->setEnabled(false);
     Pages->setEnabled(false);
     std::optional<QString> failure;
@@ -89,7 +89,7 @@ std::optional<QString> TMainForm::RunLocked(const std::function<void()>& work)
 void TMainForm::RunExport(const TExportKind& kind)
 {
     if (ExportRunning || Calculating) return;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!MakeResultsCurrent()) return;
 
     QString proposed = Session->ProposedExportName(QLatin1Char('.') + kind.Extension);
@@ -137,7 +137,7 @@ void TMainForm::PdfCommand()
 void TMainForm::PrintCommand()
 {
     if (ExportRunning || Calculating) return;
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!MakeResultsCurrent()) return;
     const QString status = StatusText();
     std::optional<QString> failure;
@@ -168,7 +168,7 @@ void TMainForm::PrintCommand()
 
 void TMainForm::AboutCommand()
 {
-    TFocusReturn focus(this);
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
     Dialogs.ShowInfo(this, AboutText());
 }
 

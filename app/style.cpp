@@ -82,14 +82,18 @@ void MarkInvalid(QWidget* edit, bool invalid)
 TBusyCursor::TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 TBusyCursor::~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 
-TFocusReturn::TFocusReturn(QWidget* window) : Focus(QApplication::focusWidget())
+TFocusReturn::TFocusReturn(QWidget* window, std::function<QWidget*()> fallback)
+    : Focus(QApplication::focusWidget()), Fallback(std::move(fallback))
 {
     if (Focus && !window->isAncestorOf(Focus)) Focus = nullptr;
 }
 
 TFocusReturn::~TFocusReturn()
 {
-    if (Focus && Focus->isEnabled() && Focus->isVisible()) Focus->setFocus(Qt::OtherFocusReason);
+    if (Focus && Focus->isEnabled() && Focus->isVisible())
+        Focus->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* other = Fallback ? Fallback() : nullptr)
+        other->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kv

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace kv {
@@ -45,17 +47,20 @@ public:
 };
 
 // Gives the focus back, when a command ends, to the control of `window` that
-// had it when the command started: no control is left without it, so that a
-// key typed next (Space, Enter) does not run a toolbar command unasked.
+// had it when the command started, or, when that one is hidden now (the
+// command turned the page), to the control `fallback` names: no control is
+// left without it, so that a key typed next (Tab and Space, Enter) does not
+// run a toolbar command unasked.
 class TFocusReturn {
 public:
-    explicit TFocusReturn(QWidget* window);
+    TFocusReturn(QWidget* window, std::function<QWidget*()> fallback);
     ~TFocusReturn();
     TFocusReturn(const TFocusReturn&) = delete;
     TFocusReturn& operator=(const TFocusReturn&) = delete;
 
 private:
     QPointer<QWidget> Focus;
+    std::function<QWidget*()> Fallback;
 };
 
 }  // namespace kv

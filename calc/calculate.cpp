@@ -32,6 +32,9 @@ void Validate(const TInput& in)
             {{"nFloors", in.BuildType != btHall || in.nFloors == 1}});
     Require("Nagib krova mora biti između 0° i 75°.",
             {{"RoofAngle", in.RoofType == rtFlat || (in.RoofAngle >= 0 && in.RoofAngle < 75)}});
+    // A negative overhang would describe a roof that does not cover the
+    // walls (and, past half the width, none at all).
+    Require("Prepust krova ne smije biti negativan.", {{"Overhang", in.Overhang >= 0}});
     Require("Faktor ponašanja q mora biti >= 1,0.", {{"qBeh", in.qBeh >= 1.0}});
     Require("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).",
             {{"Hb", !in.HasBasement || in.Hb > 0.5}, {"phi", !in.HasBasement || (in.phi >= 10 && in.phi <= 50)}});

@@ -7,6 +7,8 @@
 
 #include "draw/draw.h"
 
+#include "calc/report.h"
+
 namespace kv {
 namespace {
 
@@ -68,6 +70,14 @@ int RoundEven(double x)
     return static_cast<int>(std::nearbyint(x));
 }
 
+std::string FormatNonZero(int decimals, double x)
+{
+    std::string text = FormatNum(decimals, x);
+    auto readsZero = [](const std::string& t) { return t.find_first_of("123456789") == std::string::npos; };
+    while (x != 0 && std::isfinite(x) && readsZero(text) && decimals < 6) text = FormatNum(++decimals, x);
+    return text;
+}
+
 bool IsLabelledLevel(int level, int n, double pitch, int needed)
 {
     if (level < 1 || level > n) return false;
@@ -99,6 +109,7 @@ void TCanvas::BeginFigure(QImage& bitmap)
     bitmap.setDotsPerMeterY(3780);
     bitmap.fill(Qt::white);
     FigScale = FigOriginX = FigBaseY = 0;
+    Record = {};
     Own.emplace(&bitmap);
     Paint = &*Own;
     Paint->setRenderHint(QPainter::TextAntialiasing, true);
@@ -108,6 +119,7 @@ void TCanvas::BeginFigure(QPainter& painter, const QRectF& target, double minTex
 {
     EndFigure();
     FigScale = FigOriginX = FigBaseY = 0;
+    Record = {};
     Paint = &painter;
     Vector = true;
     painter.save();
@@ -128,11 +140,15 @@ void TCanvas::BeginFigure(QPainter& painter, const QRectF& target, double minTex
 void TCanvas::EndFigure()
 {
     if (Layout) {
+        *Layout = std::move(Record);
         Layout->FigScale = FigScale;
         Layout->FigOriginX = FigOriginX;
         Layout->FigBaseY = FigBaseY;
         Layout = nullptr;
     }
+    Record = {};
+    Region = {};
+    Seq = 0;
     if (Own) {
         Own->end();
         Own.reset();
@@ -142,6 +158,27 @@ void TCanvas::EndFigure()
     Paint = nullptr;
     Vector = false;
     MinPixels = 0;
+}
+
+void TCanvas::Stroke(QPolygonF points, int width, TStrokeKind kind)
+{
+    Record.Strokes.push_back({std::move(points), std::max(1, width), kind, Region, ++Seq});
+}
+
+void TCanvas::AddText(const QRect& cell, std::string_view text)
+{
+    Record.Texts.push_back({cell, std::string(text), {}, Region, ++Seq});
+}
+
+void TCanvas::AnchorLast(const QRect& element)
+{
+    if (!Record.Texts.empty()) Record.Texts.back().Anchor = element;
+}
+
+void TCanvas::Erase(const QRect& box)
+{
+    Paint->fillRect(box, Qt::white);
+    Record.Grounds.push_back({box, ++Seq});
 }
 
 int TCanvas::MapX(double x) const { return RoundEven(x * FigScale + FigOriginX); }
@@ -186,8 +223,7 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
     const QFontMetrics metrics(font, Paint->device());
     const QString s = ToQString(text);
     Paint->drawText(QPoint(x, y + metrics.ascent()), s);
-    if (Layout)
-        Layout->Texts.push_back({QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), std::string(text)});
+    AddText(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), text);
 }
 
 void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
@@ -203,12 +239,13 @@ void TCanvas::DrawTitle(std::string_view text)
     DrawLabelCentered(kFigureWidth / 2, 22, text, 14, true, kTitleBlue);
 }
 
-void TCanvas::DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width)
+void TCanvas::DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width, TStrokeKind kind)
 {
     if (x1 == x2 && y1 == y2) return;  // a line of no length leaves no mark
     SetPen(colour, width);
     TSmooth smooth(*Paint, x1 != x2 && y1 != y2);
     Paint->drawLine(x1, y1, x2, y2);
+    Stroke(QPolygonF({QPointF(x1, y1), QPointF(x2, y2)}), width, kind);
 }
 
 void TCanvas::DrawDashed(int x1, int y1, int x2, int y2, TRgb colour)
@@ -220,11 +257,12 @@ void TCanvas::DrawDashed(int x1, int y1, int x2, int y2, TRgb colour)
     TSmooth smooth(*Paint, x1 != x2 && y1 != y2);
     Paint->drawLine(x1, y1, x2, y2);
     SetPen(colour, 1);
+    Stroke(QPolygonF({QPointF(x1, y1), QPointF(x2, y2)}), 1, skDashed);
 }
 
 void TCanvas::DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width)
 {
-    DrawLine(x1, y1, x2, y2, colour, width);
+    DrawLine(x1, y1, x2, y2, colour, width, skArrow);
     if (x1 == x2 && y1 == y2) return;
     const double a = std::atan2(double(y2 - y1), double(x2 - x1));
     const double L = 2.0 * width + 9;
@@ -234,8 +272,14 @@ void TCanvas::DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width)
     head << QPoint(x2, y2)
          << QPoint(RoundEven(x2 - L * c + W * s), RoundEven(y2 - L * s - W * c))
          << QPoint(RoundEven(x2 - L * c - W * s), RoundEven(y2 - L * s + W * c));
-    DrawPolygon(head, colour, colour, 1);
-    if (Layout) Layout->ArrowHeads.push_back(head.boundingRect());
+    SetPen(colour, 1);
+    Paint->setBrush(ToColor(colour));
+    {
+        TSmooth smooth(*Paint, true);
+        Paint->drawPolygon(head);
+    }
+    Paint->setBrush(Qt::NoBrush);
+    Record.ArrowHeads.push_back(head.boundingRect());
 }
 
 void TCanvas::DimensionH(int x1, int x2, int y, std::string_view text)
@@ -243,33 +287,40 @@ void TCanvas::DimensionH(int x1, int x2, int y, std::string_view text)
     DrawLine(x1, y, x2, y, kDimensionGrey, 1);
     DrawLine(x1, y - 6, x1, y + 6, kDimensionGrey, 1);
     DrawLine(x2, y - 6, x2, y + 6, kDimensionGrey, 1);
-    DrawLabelCentered((x1 + x2) / 2, y + 12, text, 9, false, kLabelNavy);
+    // Centred 12 pixels below the line, its letters clear of the ticks.
+    const int h = TextHeight(text, 9, false);
+    DrawLabel((x1 + x2) / 2 - TextWidth(text, 9, false) / 2, std::max(y + 12 - h / 2, y + 5), text, 9, false,
+              kLabelNavy);
 }
 
-void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text)
+void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit, bool below)
 {
     DrawLine(x, y1, x, y2, kDimensionGrey, 1);
     DrawLine(x - 6, y1, x + 6, y1, kDimensionGrey, 1);
     DrawLine(x - 6, y2, x + 6, y2, kDimensionGrey, 1);
-    const int w = TextWidth(text, 9, false);
-    if (x + 6 + w <= kFigureWidth - 2) {
-        DrawLabel(x + 6, (y1 + y2) / 2 - 7, text, 9, false, kLabelNavy);
+    const int w = TextWidth(text, 9, false), h = TextHeight(text, 9, false);
+    if (x + 6 + w <= rightLimit) {
+        // Beside the middle of the line, or above its upper end where the
+        // line is shorter than the text is high.
+        const int end = below ? std::max(y1, y2) + 3 : std::min(y1, y2) - 3 - h;
+        DrawLabel(x + 6, std::abs(y2 - y1) >= h + 6 ? (y1 + y2) / 2 - 7 : end, text, 9, false, kLabelNavy);
         return;
     }
     // No room to the right within the picture: the label turns to read
-    // upward along the line instead of being cut off.
+    // upward along the line instead of being cut off, beyond the ticks
+    // where there is room for that.
     const QFont font = Font(9, false);
     const QFontMetrics metrics(font, Paint->device());
+    const int left = x + 7 + metrics.height() <= kFigureWidth ? x + 7 : x + 4;
     Paint->save();
-    Paint->translate(x + 4, (y1 + y2) / 2 + w / 2);
+    Paint->translate(left, (y1 + y2) / 2 + w / 2);
     Paint->rotate(-90);
     Paint->setFont(font);
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setPen(ToColor(kLabelNavy));
     Paint->drawText(QPoint(0, metrics.ascent()), ToQString(text));
     Paint->restore();
-    if (Layout)
-        Layout->Texts.push_back({QRect(x + 4, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), std::string(text)});
+    AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text);
 }
 
 void TCanvas::FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen)
@@ -290,6 +341,7 @@ void TCanvas::HatchBox(int x1, int y1, int x2, int y2, TRgb colour)
 {
     const int l = std::min(x1, x2), r = std::max(x1, x2);
     const int t = std::min(y1, y2), b = std::max(y1, y2);
+    Record.Hatches.push_back(QRect(l, t, r - l + 1, b - t + 1));
     Paint->save();
     if (Vector) {
         // The same backward diagonals, 8 pixels apart, as strokes: a pattern
@@ -318,6 +370,7 @@ void TCanvas::DrawPolyline(const QPolygon& points, TRgb colour, int width)
     Paint->setBrush(Qt::NoBrush);
     TSmooth smooth(*Paint, true);
     Paint->drawPolyline(points);
+    Stroke(QPolygonF(points), width, skCurve);
 }
 
 void TCanvas::DrawPolyline(const QPolygonF& points, TRgb colour, int width)
@@ -325,7 +378,9 @@ void TCanvas::DrawPolyline(const QPolygonF& points, TRgb colour, int width)
     SetPen(colour, width);
     Paint->setBrush(Qt::NoBrush);
     TSmooth smooth(*Paint, true);
-    Paint->drawPolyline(Finite(points));
+    const QPolygonF finite = Finite(points);
+    Paint->drawPolyline(finite);
+    Stroke(finite, width, skCurve);
 }
 
 void TCanvas::DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int width)
@@ -333,8 +388,11 @@ void TCanvas::DrawPolygon(const QPolygonF& points, TRgb fill, TRgb pen, int widt
     SetPen(pen, width);
     Paint->setBrush(ToColor(fill));
     TSmooth smooth(*Paint, true);
-    Paint->drawPolygon(Finite(points));
+    QPolygonF finite = Finite(points);
+    Paint->drawPolygon(finite);
     Paint->setBrush(Qt::NoBrush);
+    if (!finite.isEmpty()) finite << finite.front();
+    Stroke(finite, width, skCurve);
 }
 
 void TCanvas::DrawPolygon(const QPolygon& points, TRgb fill, TRgb pen, int width)
@@ -344,6 +402,9 @@ void TCanvas::DrawPolygon(const QPolygon& points, TRgb fill, TRgb pen, int width
     TSmooth smooth(*Paint, true);
     Paint->drawPolygon(points);
     Paint->setBrush(Qt::NoBrush);
+    QPolygonF outline(points);
+    if (!outline.isEmpty()) outline << outline.front();
+    Stroke(outline, width, skCurve);
 }
 
 void TCanvas::DrawDisk(int x1, int y1, int x2, int y2, TRgb colour, int penWidth)
@@ -363,6 +424,7 @@ void TCanvas::DrawFrameRect(int x1, int y1, int x2, int y2, TRgb pen, int width)
     const int l = std::min(x1, x2), r = std::max(x1, x2);
     const int t = std::min(y1, y2), b = std::max(y1, y2);
     Paint->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    Stroke(QPolygonF(QRectF(l, t, r - l - 1, b - t - 1)), width, skLine);
 }
 
 }  // namespace kv

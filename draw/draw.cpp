@@ -1,19 +1,12 @@
-// DrawFigure: the one entry by which the drawings panel and the Word export
-// reach the figures.
+// DrawFigure: the one entry by which the drawings panel, the viewer, the
+// Word and PDF reports and the command line reach the figures.
 #include <QGuiApplication>
 
 #include "calc/calculate.h"
 #include "draw/draw.h"
-#include "draw/figures.h"
 
 namespace kv {
 namespace {
-
-constexpr std::array<TFigureRoutine, 7> kFigureRoutines{
-    DrawBuildingFigure, DrawSnowFigure,     DrawWindZonesFigure, DrawWindFrameFigure,
-    DrawSpectrumFigure, DrawSeismicFigure, DrawEarthFigure,
-};
-static_assert(kFigureRoutines.size() == FigureNames.size() && FigureNames.size() == FigureCaptions.size());
 
 // Fonts need the platform's font database; without an application Qt would
 // abort inside the first text.
@@ -25,9 +18,9 @@ void RequireGuiApplication()
 
 void DrawOnCanvas(TCanvas& canvas, std::string_view name, const TInput& input, const TResults& results)
 {
-    for (std::size_t i = 0; i < FigureNames.size(); ++i) {
-        if (name == FigureNames[i]) {
-            kFigureRoutines[i](canvas, input, results);
+    for (const TFigure& figure : Figures) {
+        if (name == figure.Name) {
+            figure.Routine(canvas, input, results);
             return;
         }
     }
@@ -56,11 +49,14 @@ void OnBitmap(QImage& bitmap, TDraw draw, TFigureLayout* layout = nullptr)
 }
 
 template <class TDraw>
-void OnPainter(QPainter& painter, const QRectF& target, double minTextPoints, TDraw draw)
+void OnPainter(QPainter& painter, const QRectF& target, double minTextPoints, TDraw draw,
+               TFigureLayout* layout = nullptr)
 {
     RequireGuiApplication();
     TCanvas canvas;
     canvas.BeginFigure(painter, target, minTextPoints);
+    if (layout) *layout = {};
+    canvas.RecordLayout(layout);
     draw(canvas);
     canvas.EndFigure();
 }
@@ -69,8 +65,8 @@ void OnPainter(QPainter& painter, const QRectF& target, double minTextPoints, TD
 
 std::string_view FigureCaption(std::string_view name)
 {
-    for (std::size_t i = 0; i < FigureNames.size(); ++i)
-        if (name == FigureNames[i]) return FigureCaptions[i];
+    for (const TFigure& figure : Figures)
+        if (name == figure.Name) return figure.Caption;
     return name;
 }
 
@@ -91,9 +87,10 @@ void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, cons
 }
 
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
-                const TResults& results, double minTextPoints)
+                const TResults& results, double minTextPoints, TFigureLayout* layout)
 {
-    OnPainter(painter, target, minTextPoints, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); });
+    OnPainter(
+        painter, target, minTextPoints, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); }, layout);
 }
 
 }  // namespace kv

@@ -1,9 +1,11 @@
 // The seven schematic drawings of a calculation and the canvas primitives
 // they are built from.
 //
-// Every figure is a 1100 x 720 picture, 24 bits per pixel, drawn with
-// QPainter on a QImage. Text needs a running QGuiApplication (the command
-// line and the tests start one on the "offscreen" platform).
+// Every figure is a 1100 x 720 picture, drawn with QPainter either on a
+// 24-bit QImage of its own or, as vector graphics, onto a caller's painter
+// (the viewer, the SVG files, the printed report). Text needs a running
+// QGuiApplication (the command line and the tests start one on the
+// "offscreen" platform).
 #pragma once
 
 #include <array>
@@ -24,37 +26,104 @@ namespace kv {
 inline constexpr int kFigureWidth = 1100;
 inline constexpr int kFigureHeight = 720;
 
-// Figure names (the keys of report figure lines and of the drawings list)
-// and the captions of the drawings list, in the same order.
-inline constexpr std::array<std::string_view, 7> FigureNames{
-    "building", "snow", "windzones", "windframe", "spectrum", "seismic", "earth"};
-inline constexpr std::array<std::string_view, 7> FigureCaptions{
-    "Shema građevine", "Snijeg", "Zone vjetra", "Vjetar na okvir",
-    "Spektar odziva", "Potresne sile", "Podrumski zid"};
+class TCanvas;
+
+// A figure routine draws its whole figure on a canvas whose figure has begun.
+using TFigureRoutine = void (*)(TCanvas&, const TInput&, const TResults&);
+
+// The seven figures, one source file each.
+void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawWindFrameFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r);
+void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r);
+
+// A figure: its name (the key of report figure lines and of the drawings
+// list), its caption in the drawings list, and its routine.
+struct TFigure {
+    std::string_view Name;
+    std::string_view Caption;
+    TFigureRoutine Routine;
+};
+
+// The figures in the order of the drawings list.
+inline constexpr std::array<TFigure, 7> Figures{{
+    {"building", "Shema građevine", DrawBuildingFigure},
+    {"snow", "Snijeg", DrawSnowFigure},
+    {"windzones", "Zone vjetra", DrawWindZonesFigure},
+    {"windframe", "Vjetar na okvir", DrawWindFrameFigure},
+    {"spectrum", "Spektar odziva", DrawSpectrumFigure},
+    {"seismic", "Potresne sile", DrawSeismicFigure},
+    {"earth", "Podrumski zid", DrawEarthFigure},
+}};
+
+// The names and the captions of the figures alone, in the same order.
+inline constexpr std::array<std::string_view, Figures.size()> FigureNames = [] {
+    std::array<std::string_view, Figures.size()> names{};
+    for (std::size_t i = 0; i < Figures.size(); ++i) names[i] = Figures[i].Name;
+    return names;
+}();
+inline constexpr std::array<std::string_view, Figures.size()> FigureCaptions = [] {
+    std::array<std::string_view, Figures.size()> captions{};
+    for (std::size_t i = 0; i < Figures.size(); ++i) captions[i] = Figures[i].Caption;
+    return captions;
+}();
 
 // The caption of figure `name`; an unknown name stands for itself.
 std::string_view FigureCaption(std::string_view name);
 
 // A text drawn in a figure: its cell (advance width x line height) in
-// figure pixels; for a label turned upright, the turned cell.
+// figure pixels, for a label turned upright the turned cell; the element it
+// labels (empty: none named) and the panel it belongs to (empty: the whole
+// picture); its place in the drawing order.
 struct TFigureText {
     QRect Cell;
     std::string Text;
+    QRect Anchor;
+    QRect Region;
+    int Seq = 0;
 };
 
-// The geometry a figure leaves behind when asked to, so that its layout can be
-// checked as numbers: every text cell and every arrowhead's bounding box, in
-// drawing order, and the world mapping in force at the end of the figure.
+// What a stroke is, for the layout rules: grid lines may pass under texts,
+// no other stroke may.
+enum TStrokeKind { skLine, skDashed, skArrow, skCurve, skLeader, skGrid };
+
+// A line, an arrow's shaft, a polyline or a polygon's outline, in figure
+// pixels, with its pen width.
+struct TFigureStroke {
+    QPolygonF Points;
+    int Width = 1;
+    TStrokeKind Kind = skLine;
+    QRect Region;
+    int Seq = 0;
+};
+
+// A white ground laid under later texts: the strokes drawn before it inside
+// it are hidden there.
+struct TFigureGround {
+    QRect Box;
+    int Seq = 0;
+};
+
+// The geometry of a figure as numbers, so that its layout can be checked
+// and its labels placed clear of what is drawn: every text cell, arrowhead,
+// stroke, hatched area and white ground in drawing order, and the world
+// mapping in force at the end of the figure.
 struct TFigureLayout {
     std::vector<TFigureText> Texts;
     std::vector<QRect> ArrowHeads;
+    std::vector<TFigureStroke> Strokes;
+    std::vector<QRect> Hatches;
+    std::vector<TFigureGround> Grounds;
     double FigScale = 0, FigOriginX = 0, FigBaseY = 0;
 };
 
 // Draws the figure called `name` (exact, case-sensitive) into `bitmap`,
 // whatever its size and format before. An unknown name gives a picture with
-// the message "Nepoznat crtež: " + name. With `layout`, the figure's texts
-// and arrowheads are recorded there as well. Throws TKvError only when no
+// the message "Nepoznat crtež: " + name. With `layout`, the figure's
+// geometry is recorded there as well. Throws TKvError only when no
 // QGuiApplication is running.
 void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
                 TFigureLayout* layout = nullptr);
@@ -63,10 +132,11 @@ void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, cons
 // `painter`, its 1100 x 720 picture scaled into `target` (in the painter's
 // coordinates) and clipped to it. Text scales with the figure; labels that
 // would come out smaller than `minTextPoints` on the device are enlarged to
-// that size (0: none). The painter's state is restored afterwards. Throws
+// that size (0: none). The painter's state is restored afterwards. With
+// `layout`, the figure's geometry is recorded there in figure pixels. Throws
 // TKvError only when no QGuiApplication is running.
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,
-                const TResults& results, double minTextPoints = 0);
+                const TResults& results, double minTextPoints = 0, TFigureLayout* layout = nullptr);
 
 // The message of a figure that has no results to be drawn from.
 inline constexpr std::string_view kNoResultsMessage = "Nema rezultata - pritisnite Proračunaj (F9).";
@@ -88,9 +158,10 @@ inline constexpr TRgb kLabelNavy{16, 32, 64};
 inline constexpr TRgb kTitleBlue{32, 64, 120};
 
 // The drawing context of one figure: its painter (on a bitmap of its own, or
-// a caller's painter scaled to a target rectangle) and the world mapping of the figures drawn in metres (x to the right, y upward).
-// A figure that uses MapX/MapY sets FigScale, FigOriginX and FigBaseY first;
-// BeginFigure clears them.
+// a caller's painter scaled to a target rectangle), the world mapping of the
+// figures drawn in metres (x to the right, y upward) and the record of what
+// has been drawn. A figure that uses MapX/MapY sets FigScale, FigOriginX and
+// FigBaseY first; BeginFigure clears them.
 class TCanvas {
 public:
     TCanvas() = default;
@@ -114,9 +185,16 @@ public:
     QPainter& Painter() { return *Paint; }
     // True while the figure is drawn as vector graphics onto a caller's painter.
     bool IsVector() const { return Vector; }
-    // Records every text cell and arrowhead drawn from now on in `layout`
-    // (none: recording off). The mapping is copied there by EndFigure.
+    // Hands what the figure drew (see Drawn) to `layout` when the figure
+    // ends (none: kept to the canvas).
     void RecordLayout(TFigureLayout* layout) { Layout = layout; }
+    // Every text, arrowhead, stroke and hatched area drawn since BeginFigure.
+    const TFigureLayout& Drawn() const { return Record; }
+    // The panel that what is drawn from now on belongs to (empty: the whole
+    // picture), for the layout rules.
+    void SetRegion(const QRect& region) { Region = region; }
+    // Names the element that the last text drawn labels.
+    void AnchorLast(const QRect& element);
 
     int MapX(double x) const;  // world metres to pixel column
     int MapY(double y) const;  // world metres (upward) to pixel row
@@ -133,13 +211,21 @@ public:
     int TextWidth(std::string_view text, int size, bool bold);
     int TextHeight(std::string_view text, int size, bool bold);
 
-    void DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width);
+    void DrawLine(int x1, int y1, int x2, int y2, TRgb colour, int width, TStrokeKind kind = skLine);
+    // A thin line from a text to the element it labels.
+    void DrawLeader(int x1, int y1, int x2, int y2, TRgb colour) { DrawLine(x1, y1, x2, y2, colour, 1, skLeader); }
+    // A white ground under texts drawn after it.
+    void Erase(const QRect& box);
     void DrawDashed(int x1, int y1, int x2, int y2, TRgb colour);
     // Shaft and a filled triangular head at (x2, y2); no head when the ends
     // coincide.
     void DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width);
     void DimensionH(int x1, int x2, int y, std::string_view text);
-    void DimensionV(int x, int y1, int y2, std::string_view text);
+    // The label turns upright where it would reach past `rightLimit`; on a
+    // line shorter than the text it stands above the line's upper end, or
+    // below its lower end when `below`.
+    void DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit = kFigureWidth - 2,
+                    bool below = false);
     // Rectangle without its right and bottom edges: outline of width 1 in
     // `pen`, interior in `fill`.
     void FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen);
@@ -158,11 +244,16 @@ public:
 private:
     QFont Font(int size, bool bold) const;
     void SetPen(TRgb colour, int width, Qt::PenStyle style = Qt::SolidLine);
+    void Stroke(QPolygonF points, int width, TStrokeKind kind);
+    void AddText(const QRect& cell, std::string_view text);
 
     std::optional<QPainter> Own;  // the painter of a bitmap figure
     QPainter* Paint = nullptr;    // the painter in use: Own's or the caller's
     bool Vector = false;
     TFigureLayout* Layout = nullptr;
+    TFigureLayout Record;
+    QRect Region;
+    int Seq = 0;
     int MinPixels = 0;            // smallest font height in figure pixels
 };
 
@@ -178,5 +269,9 @@ bool IsLabelledLevel(int level, int n, double pitch, int needed);
 
 // Nearest integer, halves to the even neighbour.
 int RoundEven(double x);
+
+// FormatNum(decimals, x), with more decimals (up to 6) while a value that is
+// not zero would read as zero.
+std::string FormatNonZero(int decimals, double x);
 
 }  // namespace kv

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
+#include "draw/labelspace.h"
 
 namespace kv {
 namespace {
@@ -30,16 +32,29 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     auto roofAt = [&](double x) { return RoofHeightAt(in, r, x); };
     const double B = in.B;
     const double ov = std::max(in.Overhang, 0.5);
+    TLabelSpace space(c);
 
     c.DrawTitle(std::string(OptionText(TBuildingType(in.BuildType))) + " - poprečni presjek");
 
-    // Fit the building into columns 140 .. 840 and rows 170 .. 630.
-    const double e = in.HasBasement ? in.Hb + 0.6 : 0.0;  // depth shown below ground
+    // The roof line; the overhangs continue the slopes, so that a steep roof
+    // with a long overhang ends far below its eaves (or, on the high side of
+    // a monopitch roof, far above its ridge).
+    const double o = in.RoofType == rtFlat ? 0.0 : in.Overhang;
+    const double t = std::tan(in.RoofAngle * std::numbers::pi / 180);
+    const double leftEnd = roofAt(0) - t * o;
+    const double rightEnd = in.RoofType == rtMonopitch ? r.hTop + t * o : roofAt(B) - t * o;
+
+    // Fit the building into columns 140 .. 840 and rows 170 .. 630: the
+    // depth shown below ground (the basement, or a roof end lower down) and
+    // the height up to the highest roof point.
+    const double e = in.HasBasement ? in.Hb + 0.6 : 0.0;
+    const double low = std::min({-e, leftEnd, rightEnd});
+    const double high = std::max({r.h, leftEnd, rightEnd});
     const double W = B + 2 * ov + 1;
-    const double H = r.h + e + 0.5;
+    const double H = high - low + 0.5;
     c.FigScale = std::min(700 / W, 460 / H);
     c.FigOriginX = (700 - B * c.FigScale) / 2 + 140;
-    c.FigBaseY = 630 - e * c.FigScale;
+    c.FigBaseY = 630 + low * c.FigScale;
     const int xL = c.MapX(0), xR = c.MapX(B);
 
     // Ground and foundations.
@@ -50,9 +65,12 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         c.FillBox(xL + 4, c.MapY(0) - 4, xR - 4, c.MapY(-in.Hb) + 4, kBasementInside, kOutline);
         c.FillBox(c.MapX(-0.3), c.MapY(-in.Hb), c.MapX(B + 0.3), c.MapY(-in.Hb - 0.4), kConcrete, kOutline);
     } else {
-        c.HatchBox(c.MapX(-ov - 0.4), c.MapY(0), c.MapX(B + ov + 0.4), c.MapY(-0.6), kSoil);
-        c.FillBox(c.MapX(-0.3), c.MapY(0), c.MapX(0.6), c.MapY(-0.6), kConcrete, kOutline);
-        c.FillBox(c.MapX(B - 0.6), c.MapY(0), c.MapX(B + 0.3), c.MapY(-0.6), kConcrete, kOutline);
+        // The band 0.6 m deep, but no deeper than row 660, above the width
+        // dimension and the footer.
+        const int band = std::min(c.MapY(-0.6), std::max(c.MapY(0) + 1, 660));
+        c.HatchBox(c.MapX(-ov - 0.4), c.MapY(0), c.MapX(B + ov + 0.4), band, kSoil);
+        c.FillBox(c.MapX(-0.3), c.MapY(0), c.MapX(0.6), band, kConcrete, kOutline);
+        c.FillBox(c.MapX(B - 0.6), c.MapY(0), c.MapX(B + 0.3), band, kConcrete, kOutline);
     }
     c.DrawLine(c.MapX(-ov - 0.4), c.MapY(0), c.MapX(B + ov + 0.4), c.MapY(0), kGround, 3);
 
@@ -65,16 +83,10 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         for (int i = 1; i <= in.nFloors; ++i)
             c.DrawLine(xL, c.MapY(i * in.hs), xR, c.MapY(i * in.hs), kOutline, 4);
 
-    // Roof line; the overhangs continue the slopes.
-    const double o = in.RoofType == rtFlat ? 0.0 : in.Overhang;
-    const double t = std::tan(in.RoofAngle * std::numbers::pi / 180);
     QPolygon roof;
-    roof << QPoint(c.MapX(-o), c.MapY(roofAt(0) - t * o));
+    roof << QPoint(c.MapX(-o), c.MapY(leftEnd));
     if (in.RoofType == rtDuopitch) roof << QPoint(c.MapX(B / 2), c.MapY(r.hTop));
-    if (in.RoofType == rtMonopitch)
-        roof << QPoint(c.MapX(B + o), c.MapY(r.hTop + t * o));
-    else
-        roof << QPoint(c.MapX(B + o), c.MapY(roofAt(B) - t * o));
+    roof << QPoint(c.MapX(B + o), c.MapY(rightEnd));
     c.DrawPolyline(roof, kRoof, 5);
     if (in.RoofType == rtMonopitch) c.DrawLine(xR, c.MapY(r.he), xR, c.MapY(r.hTop), kOutline, 5);
     if (in.RoofType == rtDuopitch) {
@@ -82,82 +94,176 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         c.DrawLine(xR, c.MapY(r.he), c.MapX(B / 2), c.MapY(r.hTop), kGable, 1);
     }
 
-    // Storey labels inside the body, or right of the right wall when the
-    // body is too narrow for them (the height dimensions then step aside);
-    // at a storey pitch under the text height only every k-th storey.
+    // Storey labels inside the body between the storey lines, or right of
+    // the right wall when the body is too narrow or the storeys too low for
+    // them (the height dimensions then step aside); at a storey pitch under
+    // the text height only every k-th storey.
     const std::string widest = std::to_string(in.nFloors) + ". etaža  hs = " + FormatNum(2, in.hs) + " m";
     const int labelW = c.TextWidth(widest, 9, false), labelH = c.TextHeight(widest, 9, false);
-    const bool inside = xL + 10 + labelW <= xR - 8;
-    const int labelX = inside ? xL + 10 : xR + 10;
-    const int dimX = inside || !storeys ? xR + 70 : std::max(xR + 70, labelX + labelW + 12);
+    const double pitch = in.hs * c.FigScale;
+    const bool inside = xL + 10 + labelW <= xR - 8 && pitch >= labelH + 1;
+    // Storeys so low that even the first and the last label would run
+    // together share one label at the middle of the body.
+    const bool shared = !inside && in.nFloors > 1 && (in.nFloors - 1) * pitch < labelH + 2;
+    int labelsRight = xR;
+    // A label outside stands level with its storey, right of the wall or
+    // of a roof end coming down beside it.
+    const int beside = std::max(xR, c.MapX(B + o)) + 1;
+    const QRect rightOfWall(xR + 4, 0, std::max(1, kFigureWidth - xR - 4), kFigureHeight);
+    if (storeys && shared) {
+        const std::string text = "1.-" + std::to_string(in.nFloors) + ". etaža  hs = " + FormatNum(2, in.hs) + " m";
+        const int row = c.MapY(r.he / 2), h = c.TextHeight(text, 9, false);
+        const int top = std::min(row - h / 2, c.MapY(0) - 3 - h);
+        const QPoint corners[] = {{xR + 10, top}, {c.MapX(B + o) + 8, top}};
+        const QRect cell = space.Place(corners, text, 9, false, kLabelNavy, rightOfWall,
+                                       QRect(xL, c.MapY(r.he), beside - xL, std::max(1, c.MapY(0) - c.MapY(r.he))));
+        labelsRight = std::max(labelsRight, cell.right());
+    }
+    if (storeys && !shared)
+        for (int i = 1; i <= in.nFloors; ++i) {
+            if (!IsLabelledLevel(i, in.nFloors, pitch, labelH + 2)) continue;
+            const std::string text = std::to_string(i) + ". etaža  hs = " + FormatNum(2, in.hs) + " m";
+            const int row = c.MapY(i * in.hs - in.hs / 2);
+            const QRect storey(xL, c.MapY(i * in.hs), (inside ? xR : beside) - xL,
+                               std::max(1, c.MapY((i - 1) * in.hs) - c.MapY(i * in.hs)));
+            if (inside) {
+                c.DrawLabel(xL + 10, row - labelH / 2, text, 9, false, kLabelNavy);
+                c.AnchorLast(storey);
+                continue;
+            }
+            // Outside, the lowest stays clear of the ground and what is drawn
+            // below it, and a roof edge coming down beside the wall is passed.
+            const int top = std::min(row - labelH / 2, c.MapY(0) - 3 - labelH);
+            const QPoint corners[] = {{xR + 10, top}, {c.MapX(B + o) + 8, top}};
+            const QRect cell = space.Place(corners, text, 9, false, kLabelNavy, rightOfWall, storey, 24);
+            labelsRight = std::max(labelsRight, cell.right());
+        }
+    // Height dimensions right of the storey labels and, where there is room,
+    // of the roof end, so that the roof line does not run through their
+    // labels.
+    int dimX = std::max(xR + 70, labelsRight + 12);
+    if (const int pastRoof = c.MapX(B + o) + 12; pastRoof > dimX && pastRoof + 100 + 90 <= kFigureWidth)
+        dimX = pastRoof;
 
     // Dimensions. The basement's stands left of the soil hatching.
     c.DimensionH(c.MapX(0), c.MapX(B), 670, "B = " + FormatNum(2, B) + " m");
-    c.DimensionV(dimX, c.MapY(0), c.MapY(r.he), "he = " + FormatNum(2, r.he) + " m");
-    if (r.he + 0.01 < r.hTop)
-        c.DimensionV(dimX + 100, c.MapY(0), c.MapY(r.hTop), "h = " + FormatNum(2, r.hTop) + " m");
+    // The two height dimensions 100 pixels apart, or 40 with their labels
+    // turned upright where the picture ends sooner.
+    const bool total = r.he + 0.01 < r.hTop;
+    const int apart = dimX + 100 + 24 <= kFigureWidth ? 100 : 40;
+    c.DimensionV(dimX, c.MapY(0), c.MapY(r.he), "he = " + FormatNum(2, r.he) + " m",
+                 total ? dimX + apart - 8 : kFigureWidth - 2);
+    if (total) c.DimensionV(dimX + apart, c.MapY(0), c.MapY(r.hTop), "h = " + FormatNum(2, r.hTop) + " m");
     if (in.HasBasement) {
         const std::string text = "Hb = " + FormatNum(2, in.Hb) + " m";
         const int x = std::min(c.MapX(0) - 110, c.MapX(-ov - 0.4) - 10 - c.TextWidth(text, 9, false));
-        c.DimensionV(x, c.MapY(-in.Hb), c.MapY(0), text);
+        c.DimensionV(x, c.MapY(-in.Hb), c.MapY(0), text, kFigureWidth - 2, true);
     }
-
-    if (storeys)
-        for (int i = 1; i <= in.nFloors; ++i)
-            if (IsLabelledLevel(i, in.nFloors, in.hs * c.FigScale, labelH + 2))
-                // Outside, the lowest stays clear of the ground and what is
-                // drawn below it.
-                c.DrawLabel(labelX,
-                            inside ? c.MapY(i * in.hs - in.hs / 2) - 8
-                                   : std::min(c.MapY(i * in.hs - in.hs / 2) - 8, c.MapY(0) - 3 - labelH),
-                            std::to_string(i) + ". etaža  hs = " + FormatNum(2, in.hs) + " m", 9, false, kLabelNavy);
 
     // Gravity loads onto the roof: five arrows, fewer where their heads
     // would run together (16 pixels apart at least).
     const int nGravity = std::clamp(static_cast<int>(B * c.FigScale / 16), 1, 5);
     auto gravityX = [&](int i) { return (i + 0.5) / nGravity * B; };
-    if (in.RoofType != rtFlat) {
-        // Roof angle above the roof beside the last gravity arrow, where no
-        // arrow crosses it.
-        const std::string text = "a = " + FormatNum(1, in.RoofAngle) + " st.";
-        const int w = c.TextWidth(text, 10, true), h = c.TextHeight(text, 10, true);
-        const int left = c.MapX(gravityX(nGravity - 1)) + 12;
-        auto roofRow = [&](int column) { return c.MapY(roofAt((column - c.FigOriginX) / c.FigScale)); };
-        const int top = std::min(roofRow(left), roofRow(left + w));
-        c.DrawLabel(left, top - 10 - h, text, 10, true, kRoof);
-    }
+    const int gravityTop = c.MapY(r.hTop) - 80;
     for (int i = 0; i < nGravity; ++i) {
         const double x = gravityX(i);
-        c.DrawArrow(c.MapX(x), c.MapY(r.hTop) - 80, c.MapX(x), c.MapY(roofAt(x)) - 8, kGravity, 2);
+        c.DrawArrow(c.MapX(x), gravityTop, c.MapX(x), c.MapY(roofAt(x)) - 8, kGravity, 2);
     }
-    c.DrawLabel(c.MapX(gravityX(0)) - 20, c.MapY(r.hTop) - 105, "S, G, Q", 10, true, kGravity);
+    const QRect gravity(c.MapX(gravityX(0)), gravityTop, c.MapX(gravityX(nGravity - 1)) - c.MapX(gravityX(0)) + 1, 80);
+    {
+        const int w = c.TextWidth("S, G, Q", 10, true), h = c.TextHeight("S, G, Q", 10, true);
+        const QPoint corners[] = {{c.MapX(gravityX(0)) - 20, gravityTop - 25},
+                                  {c.MapX(gravityX(0)) - w / 2, gravityTop - 4 - h}};
+        space.Place(corners, "S, G, Q", 10, true, kGravity, {}, gravity);
+    }
+    if (in.RoofType != rtFlat) {
+        // Roof angle above the roof beside the last gravity arrow, where no
+        // arrow crosses it, or beside the first.
+        const std::string text = "a = " + FormatNum(1, in.RoofAngle) + " st.";
+        const int w = c.TextWidth(text, 10, true), h = c.TextHeight(text, 10, true);
+        auto roofRow = [&](int column) { return c.MapY(roofAt((column - c.FigOriginX) / c.FigScale)); };
+        auto above = [&](int left) { return QPoint(left, std::min(roofRow(left), roofRow(left + w)) - 10 - h); };
+        const int right = c.MapX(gravityX(nGravity - 1)) + 12, left = c.MapX(gravityX(0)) - 12 - w;
+        // The roof beneath a place is the element it names.
+        auto roofUnder = [&](int x) {
+            return QRect(QPoint(x, roofRow(x)), QPoint(x + w, roofRow(x + w))).normalized();
+        };
+        const struct {
+            QPoint Corner;
+            QRect Roof;
+        } places[] = {{above(right), roofUnder(right)},
+                      {above(left), roofUnder(left)},
+                      {above(right) - QPoint(0, h), roofUnder(right)},
+                      {above(left) - QPoint(0, h), roofUnder(left)}};
+        bool placed = false;
+        for (const auto& p : places)
+            if (!placed && space.IsFree(QRect(p.Corner, QSize(w, h)), {})) {
+                c.DrawLabel(p.Corner.x(), p.Corner.y(), text, 10, true, kRoof);
+                c.AnchorLast(p.Roof);
+                placed = true;
+            }
+        if (!placed) {
+            const QPoint corners[] = {places[0].Corner};
+            space.Place(corners, text, 10, true, kRoof, {}, places[0].Roof);
+        }
+    }
 
-    // Wind onto the left wall at a quarter, half and three quarters of the
-    // eaves height, all below the roof edge where an overhang comes down
-    // over the arrows (120 pixels left of the wall).
-    const double reach = std::min(o, 120 / c.FigScale);
-    const double edge = r.he - (in.RoofType == rtFlat ? 0.0 : t * reach) - 12 / c.FigScale;
-    const double hw = std::max(0.0, std::min(r.he, edge * 4 / 3));
-    // Fewer arrows when that leaves them less than 18 pixels apart.
-    const int nWind = hw * c.FigScale / 4 >= 18 ? 3 : std::clamp(static_cast<int>(hw * c.FigScale / 18) - 1, 1, 3);
+    // Wind onto the left wall, up to three arrows 120 pixels long: below the
+    // roof edge where an overhang comes down over them, or, when the
+    // overhang leaves no room beneath it, ending short of its tip; never on
+    // the ground line.
+    const double px = c.FigScale;
+    const double reach = std::min(o, 120 / px);
+    const double underEdge = (r.he - (in.RoofType == rtFlat ? 0.0 : t * reach)) * px - 12;  // pixels above ground
+    const bool shortOfTip = underEdge < 28 && o * px > 14;
+    const double bandTop = shortOfTip ? r.he * px : std::min(r.he * px, underEdge);
+    const int windEnd = shortOfTip ? c.MapX(-o) - 10 : c.MapX(0) - 12;
+    const int ground = c.MapY(0);
+    const double band = std::max(0.0, bandTop - 10);  // from 10 pixels above ground
+    const int nWind = std::clamp(static_cast<int>(band / 18) + 1, 1, 3);
+    int windTop = ground, windBottom = ground;
     for (int i = 1; i <= nWind; ++i) {
-        const int y = c.MapY(i * hw / (nWind + 1));
-        c.DrawArrow(c.MapX(0) - 120, y, c.MapX(0) - 12, y, kWind, 2);
+        const int y = ground - 10 - RoundEven(band * i / (nWind + 1));
+        c.DrawArrow(windEnd - 108, y, windEnd, y, kWind, 2);
+        windTop = std::min(windTop, y);
+        windBottom = std::max(windBottom, y);
     }
-    // "W" above the arrows, or beside the top one when the roof edge leaves
-    // no room above it.
-    if (hw < r.he)
-        c.DrawLabel(c.MapX(0) - 128 - c.TextWidth("W", 12, true), c.MapY(nWind * hw / (nWind + 1)) - 9, "W", 12,
-                    true, kWind);
-    else
-        c.DrawLabel(c.MapX(0) - 125, c.MapY(0.92 * hw) - 8, "W", 12, true, kWind);
+    {
+        const int w = c.TextWidth("W", 12, true), h = c.TextHeight("W", 12, true);
+        const QRect arrows(windEnd - 108, windTop - 6, 108, windBottom - windTop + 12);
+        const QPoint corners[] = {{windEnd - 116 - w, windTop - h / 2},
+                                  {windEnd - 108, windTop - 8 - h},
+                                  {windEnd - 116 - w, windBottom - h / 2}};
+        space.Place(corners, "W", 12, true, kWind, {}, arrows);
+    }
 
-    // Earth pressure onto the right basement wall.
+    // Earth pressure onto the right basement wall: two arrows, or one where
+    // they would run together.
+    // They start beyond the soil hatching, with the label after them.
     if (in.HasBasement) {
-        c.DrawArrow(c.MapX(B) + 90, c.MapY(-0.3 * in.Hb), c.MapX(B) + 8, c.MapY(-0.3 * in.Hb), kSoil, 2);
-        c.DrawArrow(c.MapX(B) + 110, c.MapY(-0.7 * in.Hb), c.MapX(B) + 8, c.MapY(-0.7 * in.Hb), kSoil, 2);
-        c.DrawLabel(std::max(xR + 120, dimX + 10), c.MapY(-0.5 * in.Hb) - 8,
-                    "tlak tla + q", 10, true, kSoil);
+        // Below the ticks of the height dimensions on the ground line.
+        const int y1 = std::max(c.MapY(-0.3 * in.Hb), ground + 9), y2 = c.MapY(-0.7 * in.Hb);
+        const int soilRight = c.MapX(B + ov + 0.4);
+        std::vector<int> rows;
+        if (y2 - y1 >= 14)
+            rows = {y1, y2};
+        else
+            rows = {std::max(c.MapY(-0.5 * in.Hb), ground + 9)};
+        int tails = xR + 8;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int extra = i == 0 ? 0 : 20;
+            const int tail = std::max(xR + 90, soilRight + 6) + extra;
+            c.DrawArrow(tail, rows[i], xR + 8, rows[i], kSoil, 2);
+            tails = std::max(tails, tail);
+        }
+        const int row = c.MapY(-0.5 * in.Hb) - 8;
+        const int h = c.TextHeight("tlak tla + q", 10, true);
+        const QPoint corners[] = {{std::max(tails + 10, soilRight + 8), row},
+                                  {std::max(tails + 10, soilRight + 8), ground + 4},
+                                  {std::max(tails + 10, soilRight + 8), ground - 4 - h},
+                                  {xR + 8, c.MapY(-in.Hb - 0.4) + 4}};
+        space.Place(corners, "tlak tla + q", 10, true, kSoil, {},
+                    QRect(xR + 8, rows.front() - 6, tails - xR - 8, rows.back() - rows.front() + 12));
     }
 
     c.DrawLabel(20, 696,

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
+#include "draw/labelspace.h"
 
 namespace kv {
 namespace {
@@ -25,21 +26,25 @@ struct TDepthPanel {
     bool LabelSecond;  // the second line's extremes labelled as well
 };
 
-// Places the value labels of the four panels: each beside the point of its
-// own curve, clear of the picture's edge, of the curves of its panel and of
-// the labels placed before it.
+// Places the value labels of the four panels through the figure's label
+// space: each beside the point of its own curve, inside its own panel,
+// clear of everything drawn and of the labels placed before it.
 class TLabelPlacer {
 public:
-    explicit TLabelPlacer(TCanvas& c) : C(c) {}
+    explicit TLabelPlacer(TCanvas& c) : C(c), Space(c) {}
 
-    // The curves of the panel being drawn, as polylines in pixels.
-    void SetCurves(std::vector<QPolygonF> curves) { Curves = std::move(curves); }
+    // The panel being drawn and its curves, as polylines in pixels.
+    void SetPanel(const QRect& panel, std::vector<QPolygonF> curves)
+    {
+        Panel = panel;
+        Curves = std::move(curves);
+    }
 
     // `preferred` first (the label's usual place), then outside its curve
     // level with the point, below the point, outside above or below that,
     // the other side of its curve, above, further below and further above
-    // the point; the first place that is free, or else the first inside the
-    // picture.
+    // the point; the first place that is free, or else the free place
+    // nearest the first.
     // `curve` is the index of the label's own curve in those of the panel.
     void Place(QPoint preferred, QPoint tip, int side, std::size_t curve, std::string_view text, bool bold,
                TRgb colour)
@@ -58,31 +63,28 @@ public:
                                      QPoint(under, tip.y() - 4 - h),
                                      QPoint(under, tip.y() + 4 + h),
                                      QPoint(under, tip.y() - 4 - 2 * h)};
-        const QRect picture(0, 0, kFigureWidth, kFigureHeight);
-        std::optional<QRect> chosen;
-        for (const QPoint& p : candidates) {
-            const QRect cell(p, QSize(w, h));
-            if (!picture.contains(cell)) continue;
-            if (!chosen) chosen = cell;
-            if (IsFree(cell, tip, curve)) {
-                chosen = cell;
-                break;
-            }
+        // Where no place is nearer its own curve than the other one (both
+        // run close together), the nearest free place to its point.
+        const QRect element(tip, QSize(1, 1));
+        std::vector<QRect> cells;
+        for (const QPoint& p : candidates) cells.emplace_back(p, QSize(w, h));
+        std::optional<QRect> cell = Space.FirstFree(
+            cells, Panel, 40, [&](const QRect& c) { return NoOtherCurveNearer(c, tip, curve); }, element);
+        if (!cell) cell = Space.FirstFree(cells, Panel, 40, {}, element);
+        if (cell) {
+            C.DrawLabel(cell->x(), cell->y(), text, 9, bold, colour);
+            C.AnchorLast(element);
+        } else {
+            Space.Place(candidates, text, 9, bold, colour, Panel, element, 0);
         }
-        if (!chosen) chosen = QRect(std::clamp(preferred.x(), 0, kFigureWidth - w), preferred.y(), w, h);
-        Placed.push_back(*chosen);
-        C.DrawLabel(chosen->x(), chosen->y(), text, 9, bold, colour);
     }
 
 private:
-    // Free: clear of the labels placed and of every curve, and no other
-    // curve comes nearer to the label than its own point does.
-    bool IsFree(const QRect& cell, QPoint tip, std::size_t own) const
+    // No other curve of the panel comes nearer to the label than its own
+    // point does, so that the value cannot be read as the other curve's.
+    bool NoOtherCurveNearer(const QRect& cell, QPoint tip, std::size_t own) const
     {
-        for (const QRect& other : Placed)
-            if (other.adjusted(-2, 0, 2, 0).intersects(cell)) return false;
-        // Glyphs fill the cell less its blank border.
-        const QRectF ink = QRectF(cell).adjusted(0, 2, 0, -2);
+        const QRectF ink = TextInk(cell);
         auto distance = [&](QPointF p) {
             const double dx = std::max({ink.left() - p.x(), 0.0, p.x() - ink.right()});
             const double dy = std::max({ink.top() - p.y(), 0.0, p.y() - ink.bottom()});
@@ -90,14 +92,15 @@ private:
         };
         const double near = distance(tip);
         for (std::size_t c = 0; c < Curves.size(); ++c) {
+            if (c == own) continue;
             const QPolygonF& curve = Curves[c];
-            const bool other = c != own && c + 1 != Curves.size();  // the last is the axis
             for (qsizetype i = 1; i < curve.size(); ++i) {
                 const QPointF d = curve[i] - curve[i - 1];
                 const int steps = std::clamp(static_cast<int>(std::hypot(d.x(), d.y()) / 2) + 1, 1, 2000);
                 for (int k = 0; k <= steps; ++k) {
+                    // Where both curves meet at the point, either is its own.
                     const QPointF p = curve[i - 1] + d * (static_cast<double>(k) / steps);
-                    if (ink.contains(p) || (other && distance(p) < near)) return false;
+                    if (distance(p) < near && std::hypot(p.x() - tip.x(), p.y() - tip.y()) > 10) return false;
                 }
             }
         }
@@ -105,8 +108,9 @@ private:
     }
 
     TCanvas& C;
+    TLabelSpace Space;
+    QRect Panel;
     std::vector<QPolygonF> Curves;
-    std::vector<QRect> Placed;
 };
 
 // The station of the largest and of the smallest value, the first where it
@@ -125,6 +129,7 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
                   const TDepthPanel& p)
 {
     const double Hb = r.Hb;
+    c.SetRegion(QRect(left, top, width, height));
     // Top of the wall on row top + 30, its foot on row top + height - 30.
     const double scale = Hb > 0 ? (height - 60) / Hb : 0.0;
     auto DepthY = [&](double z) { return RoundEven(z * scale + top + 30); };
@@ -151,7 +156,7 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
         c.DrawPolyline(line, p.SecondColour, 2);
     }
     c.DrawLine(ax, DepthY(0), ax, DepthY(Hb), TRgb{0, 0, 0}, 3);
-    labels.SetCurves({diagram, line, QPolygonF({QPointF(ax, DepthY(0)), QPointF(ax, DepthY(Hb))})});
+    labels.SetPanel(QRect(left, top, width, height), {diagram, line});
 
     // The extremes beside their points of the diagram, in its colour.
     auto extremes = [&](const TWallArray& v, std::size_t curve, TRgb colour) {
@@ -175,6 +180,7 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
     }
     // The seismic moments get their own values in red beside the red line.
     if (second && p.LabelSecond) extremes(*p.Second, 1, p.SecondColour);
+    c.SetRegion({});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
 
 namespace kv {
 namespace {
@@ -59,11 +59,14 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
         const TLevel& level = r.Levels[k - 1];
         const int y = LevelY(level.z);
         c.DrawLine(390, y, 550, y, kOutline, 4);
-        c.DrawArrow(390 - RoundEven(level.F / fMax * 220) - 12, y, 386, y, kForce, arrowWidth);
+        const int tail = 390 - RoundEven(level.F / fMax * 220) - 12;
+        c.DrawArrow(tail, y, 386, y, kForce, arrowWidth);
         if (!labelled(k)) continue;
-        c.DrawLabel(60, y - forceOffset, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN", 9, true,
-                    kForce);
-        c.DrawLabel(558, y - levelOffset, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNum(0, level.W) + " kN",
+        // The force ends 8 pixels short of its arrow's tail.
+        const std::string force = "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN";
+        c.DrawLabel(std::max(4, tail - 8 - c.TextWidth(force, 9, true)), y - forceOffset, force, 9, true, kForce);
+        c.AnchorLast(QRect(tail, y - 1, 390 - tail, 3));
+        c.DrawLabel(558, y - levelOffset, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNonZero(0, level.W) + " kN",
                     8, false, kLabelNavy);
     }
 
@@ -74,7 +77,7 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
         const int lv = RoundEven(level.V / vMax * 180);
         c.FillBox(780, LevelY(level.z), 780 + lv, LevelY(level.z - in.hs), kShearFill, kForce);
         if (labelled(k + 1))
-            c.DrawLabel(780 + lv + 4, LevelY(level.z - in.hs / 2) - 8, FormatNum(1, level.V), 9, true, kLabelNavy);
+            c.DrawLabel(780 + lv + 4, LevelY(level.z - in.hs / 2) - 8, FormatNonZero(1, level.V), 9, true, kLabelNavy);
     }
 
     c.DrawLabel(20, 690,

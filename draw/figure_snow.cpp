@@ -1,10 +1,13 @@
 // Figure "snow": the snow load arrangements on the roof (EN 1991-1-3 5.3),
 // one panel per arrangement, with the snow parameters below.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
+#include "draw/labelspace.h"
 
 namespace kv {
 namespace {
@@ -15,27 +18,40 @@ constexpr TRgb kSnowFill{168, 217, 245};
 constexpr TRgb kSnow{64, 138, 192};
 constexpr TRgb kNote{128, 128, 128};
 
-void DrawSnowBand(TCanvas& c, const TInput& in, const TResults& r, double x0, double x1, double v, double k)
+// The value of a band: the middle of its top edge, where the label goes
+// above the arrows, and the band's top edge as the element it names.
+struct TBandValue {
+    std::string Text;
+    QPoint Middle;
+    QRect Top;
+};
+
+std::optional<TBandValue> DrawSnowBand(TCanvas& c, const TInput& in, const TResults& r, double x0, double x1,
+                                       double v, double k)
 {
-    if (!(v > 0)) return;
+    if (!(v > 0)) return std::nullopt;
     const int t = RoundEven(v * k);
     auto y = [&](double x) { return c.MapY(RoofHeightAt(in, r, x)) - 6; };
     QPolygon band;
     band << QPoint(c.MapX(x0), y(x0)) << QPoint(c.MapX(x1), y(x1)) << QPoint(c.MapX(x1), y(x1) - t)
          << QPoint(c.MapX(x0), y(x0) - t);
     c.DrawPolygon(band, kSnowFill, kSnow, 1);
-    // The value sits above the arrows (which stand 40 pixels above the band).
-    c.DrawLabelCentered((band[2].x() + band[3].x()) / 2, std::min(band[2].y(), band[3].y()) - 40 - 12,
-                        FormatNum(3, v) + " kN/m2", 9, true, kSnow);
+    const QPoint middle((band[2].x() + band[3].x()) / 2, std::min(band[2].y(), band[3].y()));
+    return TBandValue{FormatNum(3, v) + " kN/m2", middle, QRect(band[3], band[2]).normalized()};
 }
 
 void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, int top, int width, int height,
                    std::string_view caption, double vLeft, double vRight)
 {
     const double B = in.B;
+    const QRect panel(left, top, width, height);
+    c.SetRegion(panel);
     auto roofAt = [&](double x) { return RoofHeightAt(in, r, x); };
     // One metre of wall below the eaves sits 20 pixels above the panel bottom.
-    c.FigScale = std::min((width - 40) / (B + 2), (height - 80) / (r.h - r.he + 3.5));
+    // Above the ridge 150 pixels stay free for the band at its thickest, the
+    // arrows, the value and the caption.
+    c.FigScale = std::min({(width - 40) / (B + 2), (height - 80) / (r.h - r.he + 3.5),
+                           (height - 20 - 150) / (r.h - r.he + 1)});
     c.FigOriginX = (width - B * c.FigScale) / 2 + left;
     c.FigBaseY = (r.he - 1) * c.FigScale + top + height - 20;
 
@@ -52,14 +68,21 @@ void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, in
 
     const double k = 70 / std::max({0.01, vLeft, vRight});
     const bool duo = in.RoofType == rtDuopitch;
+    std::vector<TBandValue> values;
+    auto band = [&](double x0, double x1, double v) {
+        if (std::optional<TBandValue> value = DrawSnowBand(c, in, r, x0, x1, v, k)) values.push_back(*value);
+    };
     if (duo) {
-        DrawSnowBand(c, in, r, 0, B / 2, vLeft, k);
-        DrawSnowBand(c, in, r, B / 2, B, vRight, k);
+        band(0, B / 2, vLeft);
+        band(B / 2, B, vRight);
     } else {
-        DrawSnowBand(c, in, r, 0, B, vLeft, k);
+        band(0, B, vLeft);
     }
-    for (int j = 0; j <= 6; ++j) {
-        const double x = (0.07 + j * 0.86 / 6) * B;
+    // Seven arrows from 0.07 B to 0.93 B, fewer where their heads (9
+    // pixels wide) would stand closer than 14 pixels.
+    const int nArrows = std::clamp(static_cast<int>(0.86 * B * c.FigScale / 14) + 1, 1, 7);
+    for (int j = 0; j < nArrows; ++j) {
+        const double x = nArrows == 1 ? 0.5 * B : (0.07 + j * 0.86 / (nArrows - 1)) * B;
         const double v = duo && x >= B / 2 ? vRight : vLeft;
         const int L = RoundEven(v * k);
         if (L > 0) {
@@ -68,6 +91,22 @@ void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, in
         }
     }
     c.DrawLabelCentered(left + width / 2, top + 8, caption, 11, true, kTitleBlue);
+
+    // Each value above the arrows of its band (which stand 40 pixels above
+    // it), or beside them where the other value or the caption is there.
+    TLabelSpace space(c);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const TBandValue& v = values[i];
+        const int w = c.TextWidth(v.Text, 9, true), h = c.TextHeight(v.Text, 9, true);
+        const int y = v.Middle.y() - 40 - 12 - h / 2;
+        const int outward = i == 0 && values.size() > 1 ? -1 : 1;
+        const QPoint corners[] = {{v.Middle.x() - w / 2, y},
+                                  {v.Middle.x() - w / 2 + outward * (w / 2 + 4), y},
+                                  {v.Middle.x() - w / 2, y - h - 2},
+                                  {v.Middle.x() - w / 2 + outward * (w / 2 + 4), y - h - 2}};
+        space.Place(corners, v.Text, 9, true, kSnow, panel, v.Top.adjusted(0, -40, 0, 0), 60);
+    }
+    c.SetRegion({});
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <QPainterPath>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
+#include "draw/labelspace.h"
 
 namespace kv {
 namespace {
@@ -90,15 +91,21 @@ struct TPanel {
     }
 
     // A surface of no length has no diagram and no value (an empty label).
-    void Value(const TValueLabel& v)
+    // The value goes to its place 22 pixels beyond the diagram, or, where
+    // something is drawn there, to the free place nearest the diagram.
+    void Value(const TValueLabel& v, const QRect& panel)
     {
-        if (!v.Text.empty()) C.DrawLabelCentered(v.Centre.x(), v.Centre.y(), v.Text, 9, true, v.Colour);
+        if (v.Text.empty()) return;
+        const QRect cell = Cell(v, v.Centre);
+        const QPoint corners[] = {cell.topLeft(), cell.topLeft() - QPoint(0, cell.height() + 2),
+                                  cell.topLeft() + QPoint(0, cell.height() + 2)};
+        TLabelSpace(C).Place(corners, v.Text, 9, true, v.Colour, panel, QRect(v.Anchor, QSize(1, 1)));
     }
 
     // The roof values beside their diagrams where they are clear of each
     // other and of every diagram and arrowhead; otherwise side by side above
     // the roof, each with a leader line to the middle of its diagram.
-    void RoofValues(const std::vector<TValueLabel>& values)
+    void RoofValues(const std::vector<TValueLabel>& values, const QRect& panel)
     {
         bool clear = true;
         for (std::size_t i = 0; i < values.size() && clear; ++i) {
@@ -108,7 +115,7 @@ struct TPanel {
                 clear = !cell.adjusted(-4, 0, 4, 0).intersects(Cell(values[j], values[j].Centre));
         }
         if (clear) {
-            for (const TValueLabel& v : values) Value(v);
+            for (const TValueLabel& v : values) Value(v, panel);
             return;
         }
         const int h = C.TextHeight("0", 9, true);
@@ -121,8 +128,9 @@ struct TPanel {
         for (const TValueLabel& v : values) {
             const int w = C.TextWidth(v.Text, 9, true);
             const QPoint centre(x + w / 2, row);
-            C.DrawLine(centre.x(), row + h / 2, v.Anchor.x(), v.Anchor.y(), v.Colour, 1);
-            Value({v.Text, v.Colour, centre, v.Anchor});
+            C.DrawLeader(centre.x(), row + h / 2, v.Anchor.x(), v.Anchor.y(), v.Colour);
+            C.DrawLabelCentered(centre.x(), centre.y(), v.Text, 9, true, v.Colour);
+            C.AnchorLast(QRect(centre.x(), row + h / 2, 1, 1));  // joined by its leader line
             x += w + 8;
         }
     }
@@ -138,8 +146,11 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
     c.FigOriginX = (width - B * c.FigScale) / 2 + left;
     c.FigBaseY = top + height - 50;
     TPanel panel{c, B / 2, r.he / 2, {}};
+    c.SetRegion(QRect(left, top, width, height));
 
-    c.DrawLine(c.MapX(-1), c.MapY(0), c.MapX(B + 1), c.MapY(0), kGround, 3);
+    // Ground a metre beyond the walls, or 40 pixels on a small section.
+    const double beyond = std::min(1.0, 40 / c.FigScale);
+    c.DrawLine(c.MapX(-beyond), c.MapY(0), c.MapX(B + beyond), c.MapY(0), kGround, 3);
     c.DrawLine(c.MapX(0), c.MapY(0), c.MapX(0), c.MapY(r.he), kWall, 4);
     c.DrawLine(c.MapX(B), c.MapY(0), c.MapX(B), c.MapY(r.he), kWall, 4);
     QPolygon roof;
@@ -169,11 +180,13 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
         roofValues.push_back(panel.LoadDiagram(k, B / 2, r.he, B, r.he, f.wRoof2));
         break;
     }
-    panel.Value(windward);
-    panel.Value(leeward);
+    const QRect area(left, top, width, height);
+    panel.Value(windward, area);
+    panel.Value(leeward, area);
     std::erase_if(roofValues, [](const TValueLabel& v) { return v.Text.empty(); });
-    panel.RoofValues(roofValues);
+    panel.RoofValues(roofValues, area);
     c.DrawLabelCentered(left + width / 2, top + 10, PlainText(f.Caption), 10, true, kTitleBlue);
+    c.SetRegion({});
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // wall zones (7.2.2) as strips outside its edges, coloured by cpe,10.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/report.h"
-#include "draw/figures.h"
+#include "draw/draw.h"
+#include "draw/labelspace.h"
 
 namespace kv {
 namespace {
@@ -42,74 +44,169 @@ public:
         if (w < 2 || h < 2) return;
         C.FillBox(x1, y1, x2, y2, PressureColour(cp), kCellEdge);
         const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        const int top = std::min(y1, y2), bottom = std::max(y1, y2);
         const std::string value = FormatNum(2, cp);
         const int wLetter = C.TextWidth(letter, 10, true), wValue = C.TextWidth(value, 8, false);
-        if (w > std::max({26, wLetter + 4, wValue + 4}) && h >= 32) {
-            Label(cx, cy - 8, letter, 10, true);
-            Label(cx, cy + 8, value, 8, false);
-            return;
+        const int hLetter = C.TextHeight(letter, 10, true), hValue = C.TextHeight(value, 8, false);
+        if (w > std::max({26, wLetter + 4, wValue + 4}) && h >= std::max(32, hLetter + hValue + 2)) {
+            if (const std::optional<int> c = Centre(cy, hLetter + hValue, top, bottom)) {
+                // The two lines centred on the cell together.
+                const int first = *c - (hLetter + hValue) / 2;
+                Label(cx, first + hLetter / 2, letter, 10, true);
+                Label(cx, first + hLetter + hValue / 2, value, 8, false);
+                return;
+            }
         }
         const int wSmall = C.TextWidth(letter, 8, true), gap = 6;
         const int hLine = std::max(C.TextHeight(letter, 8, true), C.TextHeight(value, 8, false));
-        if (w >= wSmall + gap + wValue + 6 && h >= hLine) {
+        const std::optional<int> line = h >= hLine ? Centre(cy, hLine, top, bottom) : std::nullopt;
+        if (w >= wSmall + gap + wValue + 6 && line) {
             const int left = cx - (wSmall + gap + wValue) / 2;
-            Label(left + wSmall / 2, cy, letter, 8, true);
-            Label(left + wSmall + gap + wValue / 2, cy, value, 8, false);
+            Label(left + wSmall / 2, *line, letter, 8, true);
+            Label(left + wSmall + gap + wValue / 2, *line, value, 8, false);
             return;
         }
-        if (w >= wSmall + 4 && h >= hLine) Label(cx, cy, letter, 8, true);
-        Pending.push_back({std::string(letter) + "  " + value, QPoint(cx, cy)});
+        if (w >= wSmall + 4 && line) Label(cx, *line, letter, 8, true);
+        Pending.push_back({std::string(letter) + "  " + value, QPoint(cx, cy), QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized()});
     }
 
-    // A text drawn elsewhere in the figure, for the callouts to keep clear of.
-    void Occupy(const QRect& cell) { Placed.push_back(cell); }
+    // A row that the texts in the cells keep clear of (the ridge line), or
+    // none.
+    void AvoidRow(std::optional<int> row) { Avoid = row; }
 
     // The texts of the cells too small for them, in a column left of the
-    // plan for cells in its left half and right of `rightColumn` for the
-    // others, each as near its cell's row as the texts before it allow.
+    // plan for cells in its left half and from `rightColumn` on for the
+    // others: stacked in the order of their cells' rows, as near those rows
+    // as the texts and arrows drawn allow, so that no leader line crosses
+    // another, a text or an arrow.
     void Callouts(int planLeft, int planRight, int rightColumn)
     {
         const int middle = (planLeft + planRight) / 2;
-        for (const TCallout& p : Pending) {
-            const int w = C.TextWidth(p.Text, 8, false), h = C.TextHeight(p.Text, 8, false);
-            const bool left = p.Cell.x() < middle;
-            const int x = left ? planLeft - 48 - w : rightColumn;
-            QRect cell(x, p.Cell.y() - h / 2, w, h);
-            for (int k = 1; k < 80 && !IsFree(cell); ++k) {
-                const int shift = (k + 1) / 2 * (h + 2) * (k % 2 ? 1 : -1);
-                cell.moveTop(p.Cell.y() - h / 2 + shift);
-            }
-            const int end = left ? cell.right() + 3 : cell.left() - 3;
-            C.DrawLine(end, cell.center().y(), p.Cell.x(), p.Cell.y(), kLabelNavy, 1);
-            C.DrawLabel(cell.x(), cell.y(), p.Text, 8, false, kLabelNavy);
-            Placed.push_back(cell);
-        }
+        std::vector<const TCallout*> sides[2];
+        for (const TCallout& p : Pending) sides[p.Cell.x() < middle ? 0 : 1].push_back(&p);
+        // The texts that find no room on the right go to the left after
+        // those of the left half; any that find none there either stand on
+        // their own side nearest their rows.
+        const std::vector<const TCallout*> movedLeft = PlaceColumn(false, sides[1], planLeft, rightColumn, false);
+        const std::vector<const TCallout*> ownLeft = PlaceColumn(true, sides[0], planLeft, rightColumn, false);
+        const std::vector<const TCallout*> backRight = PlaceColumn(true, movedLeft, planLeft, rightColumn, false);
+        PlaceColumn(true, ownLeft, planLeft, rightColumn, true);
+        PlaceColumn(false, backRight, planLeft, rightColumn, true);
     }
 
 private:
     struct TCallout {
         std::string Text;
-        QPoint Cell;
+        QPoint Cell;  // its centre
+        QRect Box;
     };
+
+    // One column of callout texts, left of `planLeft` or from `rightColumn`
+    // on, each below the one before it, as near its cell's row as it is
+    // free and its leader line clear; where nothing below is, anywhere near.
+    // Returns those that find no place (drawn anyway when `always`).
+    std::vector<const TCallout*> PlaceColumn(bool left, std::vector<const TCallout*> callouts, int planLeft,
+                                             int rightColumn, bool always)
+    {
+        struct TItem {
+            const TCallout* Callout;
+            QPoint To;  // the cell's edge facing the text
+            int W, H;
+        };
+        std::vector<TItem> items;
+        for (const TCallout* p : callouts)
+            items.push_back({p, QPoint(left ? p->Box.left() : p->Box.right(), p->Cell.y()),
+                             C.TextWidth(p->Text, 8, false), C.TextHeight(p->Text, 8, false)});
+        // Nearer the plan's edge first, so that the leaders fan out.
+        std::stable_sort(items.begin(), items.end(), [&](const TItem& a, const TItem& b) {
+            return a.To.y() != b.To.y() ? a.To.y() < b.To.y() : (left ? a.To.x() > b.To.x() : a.To.x() < b.To.x());
+        });
+        int widest = 0;
+        for (const TItem& i : items) widest = std::max(widest, i.W);
+        const int x = left ? planLeft - 48 - widest : rightColumn;
+        auto cellAt = [&](const TItem& item, int top) {
+            return QRect(left ? x + widest - item.W : x, top, item.W, item.H);
+        };
+        auto from = [&](const QRect& cell) {
+            return QPoint(left ? cell.right() + 3 : cell.left() - 3, cell.center().y());
+        };
+        TLabelSpace space(C);
+        auto fits = [&](const TItem& item, int top) {
+            const QRect cell = cellAt(item, top);
+            return space.IsFree(cell, {}) && LeaderIsClear(from(cell), item.To, cell);
+        };
+        auto fitsCrossing = [&](const TItem& item, int top) {
+            const QRect cell = cellAt(item, top);
+            return space.IsFree(cell, {}) && LeaderIsClear(from(cell), item.To, cell, false);
+        };
+        std::vector<const TCallout*> refused;
+        int below = 0;
+        for (const TItem& item : items) {
+            const int wanted = item.To.y() - item.H / 2;
+            std::optional<int> top;
+            for (int pass = 0; pass < (always ? 3 : 2) && !top; ++pass)
+                for (int k = 0; k < 240 && !top; ++k) {
+                    const int t = wanted + (k + 1) / 2 * 3 * (k % 2 ? 1 : -1);
+                    // Last of all, a leader may cross other lines.
+                    if ((pass >= 1 || t >= below) && (pass == 2 ? fitsCrossing(item, t) : fits(item, t))) top = t;
+                }
+            if (!top && !always) {
+                refused.push_back(item.Callout);
+                continue;
+            }
+            const QRect cell = cellAt(item, top.value_or(std::max(wanted, below)));
+            const QPoint a = from(cell);
+            C.DrawLeader(a.x(), a.y(), item.To.x(), item.To.y(), kLabelNavy);
+            C.DrawLabel(cell.x(), cell.y(), item.Callout->Text, 8, false, kLabelNavy);
+            C.AnchorLast(QRect(a, QSize(1, 1)));
+            below = std::max(below, cell.bottom() + 3);
+        }
+        return refused;
+    }
+
+    // The centre row for a text block `height` pixels high near `cy`,
+    // inside the rows top .. bottom and clear of the row to avoid; none if
+    // there is no such row.
+    std::optional<int> Centre(int cy, int height, int top, int bottom) const
+    {
+        auto fits = [&](int c) {
+            const int first = c - height / 2;
+            return first >= top && first + height <= bottom && (!Avoid || *Avoid < first - 1 || *Avoid > first + height);
+        };
+        if (fits(cy)) return cy;
+        if (Avoid) {
+            for (const int c : {*Avoid - 2 - (height - height / 2), *Avoid + 2 + height / 2})
+                if (fits(c)) return c;
+        }
+        return std::nullopt;
+    }
 
     void Label(int x, int y, std::string_view text, int size, bool bold)
     {
-        const int w = C.TextWidth(text, size, bold), h = C.TextHeight(text, size, bold);
         C.DrawLabelCentered(x, y, text, size, bold, kLabelNavy);
-        Placed.push_back(QRect(x - w / 2, y - h / 2, w, h));
     }
 
-    bool IsFree(const QRect& cell) const
+    // A leader line from `from` to `to` passes no text (its own aside), no
+    // arrowhead and no arrow or other leader line.
+    bool LeaderIsClear(QPoint from, QPoint to, const QRect& own, bool uncrossed = true) const
     {
-        if (!QRect(0, 0, kFigureWidth, kFigureHeight).contains(cell)) return false;
-        for (const QRect& other : Placed)
-            if (other.adjusted(-2, -1, 2, 1).intersects(cell)) return false;
+        const TFigureLayout& drawn = C.Drawn();
+        const QRectF ownInk = TextInk(own).adjusted(-2, -2, 2, 2);
+        for (const TFigureText& t : drawn.Texts)
+            if (SegmentMeetsRect(from, to, TextInk(t.Cell).adjusted(-1, -1, 1, 1))) return false;
+        if (SegmentMeetsRect(from, to, ownInk)) return false;
+        for (const QRect& head : drawn.ArrowHeads)
+            if (SegmentMeetsRect(from, to, QRectF(head))) return false;
+        for (const TFigureStroke& s : drawn.Strokes)
+            if (uncrossed && (s.Kind == skArrow || s.Kind == skLeader) && s.Points.size() == 2 &&
+                SegmentsCross(from, to, s.Points[0], s.Points[1]))
+                return false;
         return true;
     }
 
     TCanvas& C;
-    std::vector<QRect> Placed;
     std::vector<TCallout> Pending;
+    std::optional<int> Avoid;
 };
 
 }  // namespace
@@ -138,15 +235,25 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
     auto PlanX = [&](double x) { return RoundEven(x * s + ox); };
     auto PlanY = [&](double y) { return RoundEven(B * s + 80 - y * s); };
     TZoneCells cells(c);
+    // Roof zones are cut to the roof: where the windward row of F and G is
+    // deeper than the building, it covers the whole roof and no zone lies
+    // behind it.
     auto roofCell = [&](double x1, double x2, double y1, double y2, std::string_view letter) {
+        y1 = std::clamp(y1, 0.0, B);
+        y2 = std::clamp(y2, 0.0, B);
+        if (!(y2 > y1) || !(x2 > x1)) return;
         cells.Cell(PlanX(x1), PlanY(y1), PlanX(x2), PlanY(y2), letter, roofCp(letter));
     };
 
     c.DrawTitle("Zone tlaka vjetra (theta = 0 st.), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m2");
 
-    roofCell(0, e / 4, 0, e / 10, "F");
-    roofCell(L - e / 4, L, 0, e / 10, "F");
-    roofCell(e / 4, L - e / 4, 0, e / 10, "G");
+    const bool ridge = in.RoofType == rtDuopitch && in.RoofAngle >= 5;
+    if (ridge) cells.AvoidRow(PlanY(B / 2));
+    // On a duopitch roof the windward row stays on the windward slope.
+    const double row = ridge ? std::min(e / 10, B / 2) : e / 10;
+    roofCell(0, e / 4, 0, row, "F");
+    roofCell(L - e / 4, L, 0, row, "F");
+    roofCell(e / 4, L - e / 4, 0, row, "G");
     if (in.RoofType == rtFlat || in.RoofAngle < 5) {
         roofCell(0, L, e / 10, std::min(B, e / 2), "H");
         if (e / 2 < B) roofCell(0, L, e / 2, B, "I");
@@ -158,13 +265,9 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
         roofCell(0, L, yr, std::min(B, yr + e / 10), "J");
         roofCell(0, L, std::min(B, yr + e / 10), B, "I");
         c.DrawDashed(PlanX(0), PlanY(yr), PlanX(L), PlanY(yr), kRidge);
-        // Left of the left side-wall strip: on the right the strips and the
-        // d dimension would cover it.
-        const int w = c.TextWidth("sljeme", 8, false);
-        c.DrawLabel(PlanX(0) - 40 - w, PlanY(yr) - 7, "sljeme", 8, false, kRidge);
-        cells.Occupy(QRect(PlanX(0) - 40 - w, PlanY(yr) - 7, w, c.TextHeight("sljeme", 8, false)));
     }
 
+    cells.AvoidRow(std::nullopt);
     cells.Cell(PlanX(0), PlanY(0), PlanX(L), PlanY(0) + 34, "D", wallCp("D"));
     cells.Cell(PlanX(0), PlanY(B) - 34, PlanX(L), PlanY(B), "E", wallCp("E"));
     // The side walls from the windward edge: A, B and C follow each other,
@@ -193,17 +296,25 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
         const double x = nArrows == 1 ? 0.5 * L : (0.08 + 0.84 * i / (nArrows - 1)) * L;
         c.DrawArrow(PlanX(x), PlanY(0) + 104, PlanX(x), PlanY(0) + 42, kWind, 2);
     }
-    const int wWind = c.TextWidth("VJETAR", 10, true);
     c.DrawLabel(PlanX(L) + 46, PlanY(0) + 74, "VJETAR", 10, true, kWind);
-    cells.Occupy(QRect(PlanX(L) + 46, PlanY(0) + 74, wWind, c.TextHeight("VJETAR", 10, true)));
     const std::string bText = "b = L = " + FormatNum(2, L) + " m";
     c.DimensionH(PlanX(0), PlanX(L), PlanY(0) + 124, bText);
     const std::string dText = "d = B = " + FormatNum(2, B) + " m";
     c.DimensionV(PlanX(L) + 64, PlanY(0), PlanY(B), dText);
+    // The right column of callouts past the d dimension's label where that
+    // label stands upright for want of room.
     const int wd = c.TextWidth(dText, 9, false), hd = c.TextHeight(dText, 9, false);
-    cells.Occupy(QRect(PlanX(L) + 70, (PlanY(0) + PlanY(B)) / 2 - 7, wd, hd));
-    cells.Occupy(QRect(PlanX(L) + 64 - hd, (PlanY(0) + PlanY(B)) / 2 - wd / 2, 2 * hd, wd));  // turned upright
-    cells.Callouts(PlanX(0) - 34, PlanX(L) + 34, PlanX(L) + 72);
+    const bool upright = PlanX(L) + 64 + 6 + wd > kFigureWidth - 2;
+    cells.Callouts(PlanX(0) - 34, PlanX(L) + 34, upright ? PlanX(L) + 64 + 7 + hd + 4 : PlanX(L) + 72);
+    if (ridge) {
+        // Left of the left side-wall strip (on the right the strips and the
+        // d dimension would cover it), or inside the plan by the ridge line.
+        const int yr = PlanY(B / 2);
+        const int w = c.TextWidth("sljeme", 8, false), h = c.TextHeight("sljeme", 8, false);
+        const QPoint places[] = {{PlanX(0) - 40 - w, yr - 7}, {PlanX(0) + 4, yr - 2 - h}, {PlanX(0) + 4, yr + 2},
+                                 {PlanX(L) - 4 - w, yr - 2 - h}, {PlanX(L) - 4 - w, yr + 2}};
+        TLabelSpace(c).Place(places, "sljeme", 8, false, kRidge, {}, QRect(PlanX(0), yr, PlanX(L) - PlanX(0), 1));
+    }
     c.DrawLabel(20, 694,
                 "e = min(b; 2h) = " + FormatNum(2, e) +
                     " m.   Plavo = podtlak (sisanje), crveno = tlak. Krovne zone prikazane s cpe,10 min.",

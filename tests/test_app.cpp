@@ -337,6 +337,14 @@ private slots:
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
     }
 
+    // "Novi" replaces the pages: Enter in its question answers No.
+    void newProjectQuestionDefaultsToNo()
+    {
+        Form->NewButton->click();
+        QCOMPARE(Dialogs->NoByDefault,
+                 QStringList{QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")});
+    }
+
     // The real question box: "Da" and "Ne", a Windows line break shown as one,
     // "Da" or "Ne" as the default button (Enter).
     void realQuestionBox()
@@ -349,11 +357,11 @@ private slots:
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box) return;
                 shown = box->text();
-                defaults = box->defaultButton() ? box->defaultButton()->text() : QString();
+                defaults = box->defaultButton() ? QString(box->defaultButton()->text()).remove(QLatin1Char('&')) : QString();
                 QAbstractButton* answer = nullptr;
                 for (QAbstractButton* b : box->buttons()) {
-                    captions << b->text();
-                    if (b->text() == (yes ? QStringLiteral("Da") : QStringLiteral("Ne"))) answer = b;
+                    captions << QString(b->text()).remove(QLatin1Char('&'));
+                    if (captions.last() == (yes ? QStringLiteral("Da") : QStringLiteral("Ne"))) answer = b;
                 }
                 if (answer) answer->click();
             });
@@ -367,11 +375,31 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            defaults = box->defaultButton() ? box->defaultButton()->text() : QString();
+            defaults = box->defaultButton() ? QString(box->defaultButton()->text()).remove(QLatin1Char('&')) : QString();
             QTest::keyClick(box, Qt::Key_Return);
         });
         QVERIFY(!real.AskYesNoDefaultNo(Form.get(), QStringLiteral("zamijeniti?")));
         QCOMPARE(defaults, QStringLiteral("Ne"));
+
+        // The buttons answer to their letters (Alt+letter too), as
+        // Croatian desktop programs do: N is No even where Enter is Yes.
+        const struct {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+            TAnswer Expected;
+        } letters[] = {{Qt::Key_N, Qt::NoModifier, TAnswer::No},
+                       {Qt::Key_D, Qt::NoModifier, TAnswer::Yes},
+                       {Qt::Key_O, Qt::NoModifier, TAnswer::Cancel}};
+        for (const auto& letter : letters) {
+            QTimer::singleShot(0, this, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, letter.Key, letter.Modifiers);
+            });
+            QCOMPARE(real.AskYesNoCancel(Form.get(), QStringLiteral("spremiti?")), letter.Expected);
+        }
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_N);
+        });
+        QVERIFY(!real.AskYesNo(Form.get(), QStringLiteral("novi?")));
     }
 
     // A wheel notch over a list that has no focus changes nothing (the page

@@ -30,6 +30,7 @@ protected:
 
 const char* const kGeometryMessage = "Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).";
 const char* const kRoofMessage = "Nagib krova mora biti između 0° i 75°.";
+const char* const kOverhangMessage = "Prepust krova ne smije biti negativan.";
 const char* const kQMessage = "Faktor ponašanja q mora biti >= 1,0.";
 const char* const kBasementMessage = "Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).";
 const char* const kSpacingMessage = "Razmak okvira / utjecajna širina mora biti > 0.";
@@ -53,6 +54,8 @@ TEST_F(Calc, ValidationRulesInOrder)
         {"monopitch at 75", [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 75; }, kRoofMessage},
         {"duopitch at -1", [](TInput& in) { in.RoofAngle = -1; }, kRoofMessage},
         {"duopitch at 74.9", [](TInput& in) { in.RoofAngle = 74.9; }, nullptr},
+        {"no overhang", [](TInput& in) { in.Overhang = 0; }, nullptr},
+        {"negative overhang before q", [](TInput& in) { in.Overhang = -0.01; in.qBeh = 0.5; }, kOverhangMessage},
         {"q = 0.99 before basement and spacing",
          [](TInput& in) { in.qBeh = 0.99; in.Hb = 0; in.Spacing = 0; }, kQMessage},
         {"no basement, Hb and phi zero",

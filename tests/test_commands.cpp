@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <functional>
@@ -284,6 +285,7 @@ private slots:
         Dialogs->Answers = {false};  // keep the typed values when the type changes
         Form->SetChoice("BuildType", 2);
         Edit("Location")->setText(QStringLiteral("Split"));
+        Edit("nFloors")->setText(QStringLiteral("1"));  // a hall has one storey
         Calculate();
         Save(File(QStringLiteral("Hala.kvr")));
         Edit("B")->setText(QStringLiteral("21"));  // unsaved: given up
@@ -830,10 +832,14 @@ private slots:
         int pages = 0;
         QPageSize::PageSizeId size = QPageSize::Custom;
         int painted = 0;
+        bool toolbarFits = false;
         OnModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
             title = dialog->windowTitle();
             size = dialog->printer()->pageLayout().pageSize().id();
             if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+            // The whole toolbar shows, its print button included (not behind
+            // the extension arrow).
+            if (auto* toolbar = dialog->findChild<QToolBar*>()) toolbarFits = toolbar->width() >= toolbar->sizeHint().width();
             const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
             if (!shots.isEmpty()) dialog->grab().save(QDir(shots).filePath(QStringLiteral("preview.png")));
             dialog->reject();
@@ -848,6 +854,7 @@ private slots:
         QCOMPARE(size, QPageSize::A4);
         QVERIFY(painted >= 1);
         QVERIFY(pages >= 1);
+        QVERIFY(toolbarFits);
     }
 
     // --- About and the real boxes ---------------------------------------------------
@@ -897,8 +904,9 @@ private slots:
                 if (!shots.isEmpty()) box->grab().save(QDir(shots).filePath(shot));
                 QAbstractButton* chosen = nullptr;
                 for (QAbstractButton* b : box->buttons()) {
-                    captions << b->text();
-                    if (b->text() == click) chosen = b;
+                    const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+                    captions << caption;
+                    if (caption == click) chosen = b;
                 }
                 if (chosen)
                     chosen->click();

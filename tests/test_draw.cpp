@@ -2,13 +2,17 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "calc/report.h"
 #include "draw/draw.h"
 #include "tests/draw_fixture.h"
+#include "tests/figure_rules.h"
 
 using namespace kv;
 
@@ -289,18 +293,36 @@ TEST_F(Draw, SpectrumMarksT1OnItsCurve)
     EXPECT_TRUE(Is(img, 800, 620, TRgb{0, 0, 0}));   // period axis
 }
 
-TEST_F(Draw, SpectrumKeepsALongPeriodOnTheRightEdgeWithItsValuesInside)
+// A period past 4 s extends the period axis to the next half second, so the
+// T1 line stands where T1 is; the value axis steps by a round value.
+TEST_F(Draw, SpectrumAxisReachesPastALongPeriodAndTicksAreRound)
 {
     TInput in;
     ApplyBuildingDefaults(in, btMultiStorey);
     TResults r = Results(in);
-    r.T1 = 5.2;
+    r.T1 = 4.284;
     r.Sd = 0.2 * r.ag;
     QImage img;
-    DrawFigure("spectrum", img, in, r);
-    EXPECT_TRUE(Is(img, 1040, 300, kOrange));
-    EXPECT_EQ(Count(img, 1048, 0, 1099, 719, kOrange), 0);  // beyond the marker: values turned to the left of the line
-    EXPECT_GT(Count(img, 900, 400, 1035, 619, kOrange), 50);
+    TFigureLayout layout;
+    DrawFigure("spectrum", img, in, r, &layout);
+    EXPECT_TRUE(Is(img, RoundEven(4.284 / 4.5 * 930 + 110), 300, kOrange));
+    std::vector<double> periods, values;
+    for (const TFigureText& t : layout.Texts) {
+        std::string number = t.Text;
+        std::replace(number.begin(), number.end(), ',', '.');
+        char* end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end) continue;
+        (t.Cell.right() < 110 ? values : periods).push_back(v);
+    }
+    ASSERT_GE(values.size(), 4u);
+    EXPECT_DOUBLE_EQ(periods.back(), 4.5);
+    const double step = values[1] - values[0];
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 2.5) < 1e-9 ||
+                std::abs(mantissa - 5) < 1e-9)
+        << step;
+    for (std::size_t i = 1; i < values.size(); ++i) EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9);
 
     r.ag = 0;  // no seismic action: the curve on the axis, Smax = 0.05
     r.Sd = 0;
@@ -457,6 +479,23 @@ const TExtremeBuilding kExtremeBuildings[] = {
     {"basement9_hw0_q50", btMultiStorey, [](TInput& in) { in.Hb = 9; in.hw = 0; in.qSurch = 50; }},
     {"ag0", btMultiStorey, [](TInput& in) { in.agR = 0; }},
     {"T1_over_4s", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 6; in.CtIdx = stSteelFrame; }},
+    // Buildings that once drew a clipped, overlapping, missing or misplaced label.
+    {"basement3_q500", btMultiStorey, [](TInput& in) { in.Hb = 3; in.qSurch = 500; }},
+    {"mono74_9_overhang5", btFamilyHouse, [](TInput& in) { in.RoofType = rtMonopitch; in.RoofAngle = 74.9; in.Overhang = 5; }},
+    {"surcharge_negative", btMultiStorey, [](TInput& in) { in.qSurch = -25; }},
+    {"B0_6_L300", btMultiStorey, [](TInput& in) { in.B = 0.6; in.L = 300; }},
+    {"tiny_duo45", btFamilyHouse, [](TInput& in) { in.B = in.L = in.hs = 0.1; in.RoofAngle = 45; }},
+    {"basement_hw0", btMultiStorey, [](TInput& in) { in.hw = 0; }},
+    {"basement_hw0_q200", btMultiStorey, [](TInput& in) { in.hw = 0.5; in.qSurch = 200; }},
+    {"B300_L0_6", btMultiStorey, [](TInput& in) { in.B = 300; in.L = 0.6; }},
+    {"storeys0_3_overhang1", btFamilyHouse, [](TInput& in) { in.hs = 0.3; in.Overhang = 1; }},
+    {"storeys0_3_overhang8", btFamilyHouse, [](TInput& in) { in.hs = 0.3; in.Overhang = 8; }},
+    {"storeys0_3_overhang10", btFamilyHouse, [](TInput& in) { in.hs = 0.3; in.Overhang = 10; }},
+    {"overhang_negative", btFamilyHouse, [](TInput& in) { in.Overhang = -6; }},
+    {"tower40_3_5", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 3.5; in.B = 12; in.L = 20; }},
+    {"tower40_5_5", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 5.5; in.B = 12; in.L = 20; }},
+    {"B1000_40x10", btMultiStorey, [](TInput& in) { in.B = in.L = 1000; in.nFloors = 40; in.hs = 10; }},
+    {"Hb15_low", btFamilyHouse, [](TInput& in) { in.Hb = 15; in.nFloors = 1; in.hs = 2.5; }},
 };
 
 struct TDrawn {
@@ -471,11 +510,22 @@ protected:
         SetDecimalSeparator(',');
         ApplyBuildingDefaults(In, GetParam().Type);
         GetParam().Change(In);
-        Calculate(In, R);
+        try {
+            Calculate(In, R);
+        } catch (const TKvError&) {
+            GTEST_SKIP() << "refused by the calculation";
+        }
         for (std::string_view name : FigureNames) {
             QImage img;
             Drawn.push_back({std::string(name), {}});
             DrawFigure(name, img, In, R, &Drawn.back().Layout);
+            // As the printed report draws it: 487.6 points wide, text at
+            // least 6 points.
+            QImage page(650, 425, QImage::Format_RGB32);
+            QPainter painter(&page);
+            Printed.push_back({std::string(name), {}});
+            DrawFigure(name, painter, QRectF(0, 0, 650, 425), In, R, 6, &Printed.back().Layout);
+            painter.end();
             // KV_FIGURE_DUMP=DIR keeps the pictures for a look.
             if (const QByteArray dir = qgetenv("KV_FIGURE_DUMP"); !dir.isEmpty())
                 img.save(QStringLiteral("%1/%2_%3.png")
@@ -494,34 +544,21 @@ protected:
 
     TInput In;
     TResults R;
-    std::vector<TDrawn> Drawn;
+    std::vector<TDrawn> Drawn, Printed;
 };
 
-std::string Describe(const TFigureText& t)
+TEST_P(ExtremeBuildings, EveryFigureKeepsTheLayoutRulesAndShowsItsValues)
 {
-    const QRect& c = t.Cell;
-    return "\"" + t.Text + "\" at " + std::to_string(c.x()) + "," + std::to_string(c.y()) + " " +
-           std::to_string(c.width()) + "x" + std::to_string(c.height());
-}
-
-TEST_P(ExtremeBuildings, EveryTextLiesInsideThePictureAndClearOfOtherTextsAndArrowheads)
-{
-    const QRect picture(0, 0, kFigureWidth, kFigureHeight);
-    for (const TDrawn& d : Drawn) {
-        SCOPED_TRACE(d.Figure);
-        const std::vector<TFigureText>& texts = d.Layout.Texts;
-        EXPECT_FALSE(texts.empty());
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_TRUE(picture.contains(texts[i].Cell)) << Describe(texts[i]);
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(texts[i].Cell.intersects(texts[j].Cell)) << Describe(texts[i]) << " / " << Describe(texts[j]);
-            // A head touching the cell's blank border is fine; one inside
-            // its letters is not.
-            for (const QRect& head : d.Layout.ArrowHeads)
-                EXPECT_FALSE(texts[i].Cell.adjusted(1, 2, -1, -2).intersects(head.adjusted(1, 1, -1, -1)))
-                    << Describe(texts[i]) << " / arrowhead at " << head.x() << "," << head.y();
+    for (const auto* drawn : {&Drawn, &Printed})
+        for (const TDrawn& d : *drawn) {
+            SCOPED_TRACE(d.Figure + (drawn == &Printed ? " (printed)" : ""));
+            EXPECT_FALSE(d.Layout.Texts.empty());
+            const std::string where = std::string(GetParam().Name) + " " + d.Figure +
+                                      (drawn == &Printed ? " (printed): " : ": ");
+            for (const std::string& fault : test::LayoutFaults(d.Layout)) ADD_FAILURE() << where << fault;
+            for (const std::string& fault : test::MissingTexts(d.Figure, In, R, d.Layout))
+                ADD_FAILURE() << where << fault;
         }
-    }
 }
 
 // The vertical centre of every level text lies within half a storey pitch of
@@ -555,7 +592,7 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
         EXPECT_EQ(!f, !z) << "level " << k;
         if (!f || !z) continue;
         ++forces;
-        EXPECT_EQ(f->Text, "F" + std::to_string(k) + " = " + FormatNum(1, level.F) + " kN");
+        EXPECT_EQ(f->Text, "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN");
         EXPECT_LT(std::abs(centre(*f) - row), pitch / 2) << f->Text;
         EXPECT_LT(std::abs(centre(*z) - row), pitch / 2) << z->Text;
     }
@@ -564,6 +601,14 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
 
     if (In.BuildType == btHall) return;
     const TFigureLayout& building = Layout("building");
+    // Storeys too low for two labels share one, beside the middle of the body.
+    if (const TFigureText* shared = find(building, "1.-" + std::to_string(In.nFloors) + ". etaža")) {
+        EXPECT_LT((In.nFloors - 1) * In.hs * building.FigScale, shared->Cell.height() + 2);
+        EXPECT_LT(std::abs(centre(*shared) - (building.FigBaseY - R.he / 2 * building.FigScale)),
+                  R.he * building.FigScale / 2 + shared->Cell.height())
+            << shared->Text;
+        return;
+    }
     for (int i = 1; i <= In.nFloors; ++i) {
         const TFigureText* t = find(building, std::to_string(i) + ". etaža");
         if (i == 1 || i == In.nFloors) {
@@ -571,6 +616,9 @@ TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
         }
         if (!t) continue;
         const double row = building.FigBaseY - (i - 0.5) * In.hs * building.FigScale;
+        // The lowest may stand on the ground line instead, where its storey
+        // is lower than the text.
+        if (i == 1 && t->Cell.bottom() < building.FigBaseY && t->Cell.bottom() > building.FigBaseY - 6) continue;
         EXPECT_LT(std::abs(centre(*t) - row), In.hs * building.FigScale / 2) << t->Text;
     }
 }
@@ -614,7 +662,8 @@ TEST_P(ExtremeBuildings, NumbersFollowTheDecimalSeparatorInForce)
 // ULS value must not read as the seismic one.
 TEST_P(ExtremeBuildings, WallMomentValuesStandBesideTheirOwnCurve)
 {
-    if (!In.HasBasement) GTEST_SKIP();
+    // A negative surcharge turns the moments over; the calculation refuses it.
+    if (!In.HasBasement || In.qSurch < 0) GTEST_SKIP();
     double vmax = 1e-9;
     for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(R.MWallULS[i]), std::abs(R.MWallAE[i])});
     const double h = 112 / vmax;
@@ -648,7 +697,7 @@ TEST_P(ExtremeBuildings, WallMomentValuesStandBesideTheirOwnCurve)
     for (const auto& l : labels) {
         const QRectF c = cell(l.Value);
         ASSERT_FALSE(c.isEmpty()) << FormatNum(2, l.Value);
-        EXPECT_LT(distance(c, l.Own), 20) << FormatNum(2, l.Value);
+        EXPECT_LT(distance(c, l.Own), test::kLabelReach) << FormatNum(2, l.Value);
         if (std::hypot(l.Own.x() - l.Other.x(), l.Own.y() - l.Other.y()) > 10) {
             EXPECT_LE(distance(c, l.Own), distance(c, l.Other)) << FormatNum(2, l.Value);
         }

@@ -232,7 +232,7 @@ private slots:
         Viewer->SaveButton->click();
         QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QLatin1Char(';'))));
         QCOMPARE(Dialogs->SaveDialogs.size(), 1);
-        QCOMPARE(Dialogs->SaveDialogs[0].FileName, QStringLiteral("seismic.png"));
+        QCOMPARE(Dialogs->SaveDialogs[0].FileName, QStringLiteral("Potresne_sile.png"));
         QVERIFY(Dialogs->SaveDialogs[0].Filter.contains(QStringLiteral("*.svg")));
         if (size.isValid()) {
             QCOMPARE(QImage(Dialogs->SavePath).size(), size);

@@ -1,0 +1,123 @@
+// A seeded sweep of random buildings over the whole accepted input range:
+// each one the calculation accepts is drawn, every figure, on a bitmap and
+// now and then as the printed report draws it (vector graphics with its
+// smallest text size), and the recorded layout is checked against the
+// layout rules. A failure names the building's seed; KV_SWEEP_SEED=<seed>
+// draws that one alone (KV_FIGURE_DUMP=<dir> keeps its pictures), and
+// KV_SWEEP_COUNT=<n> sweeps n buildings instead of the usual number.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <string>
+
+#include "calc/calculate.h"
+#include "calc/report.h"
+#include "draw/draw.h"
+#include "tests/figure_rules.h"
+#include "tests/sweep_building.h"
+
+using namespace kv;
+
+namespace {
+
+constexpr std::uint64_t kFirstSeed = 27000;
+constexpr int kBuildings = 300;
+
+// The report's figure: 487.6 points wide, its texts at least 6 points.
+constexpr double kPrintedWidthPoints = 487.6;
+constexpr double kPrintedMinTextPoints = 6;
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t otherwise)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
+}
+
+// The faults of every figure of the building of `seed`; false when the
+// calculation refuses the building.
+bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed)
+{
+    test::TSweepBuilding maker(seed);
+    const TInput in = maker.Make();
+    SetDecimalSeparator(maker.Chance(0.5) ? ',' : '.');
+    TResults r;
+    try {
+        Calculate(in, r);
+    } catch (const TKvError&) {
+        return false;
+    }
+    const QByteArray dump = qgetenv("KV_FIGURE_DUMP");
+    if (!dump.isEmpty()) {
+        // What the building is, beside its pictures.
+        QFile about(QStringLiteral("%1/%2.txt").arg(QString::fromUtf8(dump)).arg(seed));
+        if (about.open(QIODevice::WriteOnly))
+            about.write(QStringLiteral("type %1 B %2 L %3 n %4 hs %5 roof %6 angle %7 overhang %8 basement %9 Hb %10 "
+                                       "hw %11 q %12 agR %13 T1 %14\n")
+                            .arg(in.BuildType).arg(in.B).arg(in.L).arg(in.nFloors).arg(in.hs).arg(in.RoofType)
+                            .arg(in.RoofAngle).arg(in.Overhang).arg(in.HasBasement).arg(in.Hb).arg(in.hw)
+                            .arg(in.qSurch).arg(in.agR).arg(r.T1)
+                            .toUtf8());
+    }
+    for (std::string_view name : FigureNames) {
+        auto check = [&](const TFigureLayout& layout, const char* form) {
+            std::vector<std::string> found = test::LayoutFaults(layout);
+            for (std::string& m : test::MissingTexts(name, in, r, layout)) found.push_back(std::move(m));
+            for (const std::string& f : found)
+                faults.push_back("seed " + std::to_string(seed) + " " + std::string(name) + form + ": " + f);
+        };
+        QImage img;
+        TFigureLayout layout;
+        DrawFigure(name, img, in, r, &layout);
+        check(layout, "");
+        if (!dump.isEmpty())
+            img.save(QStringLiteral("%1/%2_%3.png")
+                         .arg(QString::fromUtf8(dump), QString::number(seed),
+                              QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        if (printed) {
+            // A 96-dpi picture as wide as the printed figure.
+            const int width = static_cast<int>(kPrintedWidthPoints / 72 * 96);
+            QImage page(width, width * kFigureHeight / kFigureWidth, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            TFigureLayout printedLayout;
+            DrawFigure(name, painter, QRectF(0, 0, page.width(), page.height()), in, r, kPrintedMinTextPoints,
+                       &printedLayout);
+            painter.end();
+            check(printedLayout, " (printed)");
+        }
+    }
+    SetDecimalSeparator('.');
+    return true;
+}
+
+TEST(DrawSweep, RandomBuildingsKeepTheLayoutRules)
+{
+    std::vector<std::string> faults;
+    if (const char* replay = std::getenv("KV_SWEEP_SEED"); replay && *replay) {
+        ASSERT_TRUE(SweepOne(std::strtoull(replay, nullptr, 10), faults, true)) << "refused by the calculation";
+    } else {
+        const std::uint64_t count = EnvNumber("KV_SWEEP_COUNT", kBuildings);
+        int drawn = 0;
+        for (std::uint64_t i = 0; i < count; ++i)
+            drawn += SweepOne(kFirstSeed + i, faults, i % 4 == 0);
+        // Most random buildings are accepted: the sweep draws what it means to.
+        EXPECT_GT(drawn, static_cast<int>(count * 2 / 3));
+    }
+    for (std::size_t i = 0; i < faults.size() && i < 60; ++i) ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults; replay one with KV_SWEEP_SEED=<seed>";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
