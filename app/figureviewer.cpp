@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +24,7 @@
 #include "calc/error.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
+#include "fileio/outputfile.h"
 #include "project/text.h"
 
 namespace kv {
@@ -352,15 +352,7 @@ void TFigureViewer::SaveFigure(const QString& path, bool doubleResolution) const
         buffer.open(QIODevice::WriteOnly);
         if (!Shown.Picture(doubleResolution ? 2 : 1).save(&buffer, "PNG")) throw fail(QStringLiteral("PNG se ne može sastaviti."));
     }
-    // QSaveFile writes a temporary file beside the target and renames it
-    // into place only when everything was written; dropped, it removes it.
-    QSaveFile saved(path);
-    if (!saved.open(QIODevice::WriteOnly)) throw fail(saved.errorString());
-    if (saved.write(bytes) != bytes.size()) {
-        saved.cancelWriting();
-        throw fail(saved.errorString());
-    }
-    if (!saved.commit()) throw fail(saved.errorString());
+    WriteOutputFile(path, bytes);
 }
 
 }  // namespace kv

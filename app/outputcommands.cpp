@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -17,8 +16,8 @@
 #include "app/mainform.h"
 #include "app/style.h"
 #include "calc/calculate.h"
-#include "calc/outputpath.h"
 #include "calc/version.h"
+#include "fileio/outputfile.h"
 #include "print/layout.h"
 #include "project/text.h"
 #include "word/export.h"
@@ -31,24 +30,6 @@ const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 9
 const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
 const QString kExcelFilter = QStringLiteral("Radna knjiga Excel (*.xlsx)|*.xlsx");
 
-// Bytes written whole or not at all: beside the target and renamed over it,
-// a link followed to its file, a device or a pipe written as it is.
-void WriteFileWhole(const std::string& path, const std::string& bytes)
-{
-    const TOutputTarget target = ResolveOutputTarget(path);
-    const QString name = QString::fromStdString(target.Path);
-    auto fail = [&](const QFileDevice& file) {
-        throw TKvError("Datoteka \"" + path + "\" ne može se zapisati: " + file.errorString().toStdString());
-    };
-    const auto size = static_cast<qint64>(bytes.size());
-    if (target.InPlace) {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size) fail(file);
-        return;
-    }
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit()) fail(file);
-}
 
 }  // namespace
 
@@ -164,7 +145,7 @@ void TMainForm::ExcelCommand()
                QStringLiteral("Greška pri izvozu u Excel:"), QStringLiteral("nije pronađen program za radne knjige Excel."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    progress("Izvoz u Excel...");
-                   WriteFileWhole(path, WorkbookBytes(ReportLines, Input, Results));
+                   WriteOutputFile(path, WorkbookBytes(ReportLines, Input, Results));
                }});
 }
 

@@ -12,7 +12,7 @@
 #include "calc/scope.h"
 #include "cli/cli.h"
 #include "cli/json.h"
-#include "cli/outfile.h"
+#include "fileio/outputfile.h"
 #include "project/binding.h"
 #include "project/projectfile.h"
 
@@ -185,7 +185,7 @@ int RunBatch(const std::string& outPath, const std::vector<std::string>& files, 
 
     bool invalid = false, unreadable = false;
     try {
-        std::optional<TAtomicFile> file;
+        std::optional<TOutputFile> file;
         if (outPath != "-") file.emplace(outPath);
         for (std::size_t c = 0; c < chunks; ++c) {
             TChunk chunk = queue.Get(c);

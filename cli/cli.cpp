@@ -22,13 +22,13 @@
 #include "calc/version.h"
 #include "cli/batch.h"
 #include "cli/json.h"
-#include "cli/outfile.h"
 #include "project/binding.h"
 #include "project/listing.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
 #include "draw/svg.h"
+#include "fileio/outputfile.h"
 #include "print/layout.h"
 #include "word/export.h"
 #include "xlsx/workbook.h"
@@ -283,31 +283,55 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
+// The folders of `dir` that do not exist yet, innermost first.
+std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& dir)
+{
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (std::filesystem::path at = dir.lexically_normal(); !at.empty() && !std::filesystem::exists(at, ec);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
 // Draws the seven figures into `dir` as <name>.png, and with `svg` as
-// <name>.svg as well, creating the folder. The graphics need a
+// <name>.svg as well, creating the folder. All or nothing: every file is
+// written and flushed before the first takes its place, and a folder made
+// for them is removed again when one fails. The graphics need a
 // QGuiApplication (StartGuiApplication).
 void WriteFigures(const std::string& dir, bool svg, const TInput& input, const TResults& results)
 {
+    const std::vector<std::filesystem::path> created = MissingFolders(dir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
-        throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " + (ec ? ec.message() : "nije mapa"));
-
-    QImage bitmap;
-    for (std::string_view figure : FigureNames) {
-        const std::string path = (std::filesystem::path(dir) / (std::string(figure) + ".png")).string();
-        DrawFigure(figure, bitmap, input, results);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!bitmap.save(&buffer, "PNG"))
-            throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
-        WriteFileAtomic(path, std::string(png.constData(), static_cast<std::size_t>(png.size())));
-        if (svg) {
-            const QByteArray vector = FigureSvg(figure, input, results);
-            WriteFileAtomic((std::filesystem::path(dir) / (std::string(figure) + ".svg")).string(),
-                            std::string(vector.constData(), static_cast<std::size_t>(vector.size())));
+        throw TKvError("Mapa \"" + dir + "\" ne može se stvoriti: " +
+                       (ec ? SystemErrorText(ec.value()) : std::string("to nije mapa")) + ".");
+    try {
+        std::vector<std::unique_ptr<TOutputFile>> files;
+        auto add = [&](std::string_view figure, const char* extension, const QByteArray& bytes) {
+            files.push_back(std::make_unique<TOutputFile>(
+                (std::filesystem::path(dir) / (std::string(figure) + extension)).string()));
+            files.back()->Write(bytes);
+        };
+        QImage bitmap;
+        for (std::string_view figure : FigureNames) {
+            DrawFigure(figure, bitmap, input, results);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!bitmap.save(&buffer, "PNG"))
+                throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
+            add(figure, ".png", png);
+            if (svg) add(figure, ".svg", FigureSvg(figure, input, results));
         }
+        for (const auto& file : files) file->Finish();
+        for (const auto& file : files) file->Commit();
+    } catch (...) {
+        for (const std::filesystem::path& folder : created) std::filesystem::remove(folder, ec);
+        throw;
     }
 }
 
@@ -408,10 +432,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
         if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes(lines, input, results)});
         for (const TOutput& output : outputs) {
-            if (output.Path == "-")
+            if (output.Path == "-") {
                 WriteStdout(out, output.Content);
-            else
-                WriteFileAtomic(output.Path, output.Content);
+            } else {
+                out.flush();  // what went to stdout before comes first on /dev/stdout too
+                WriteOutputFile(output.Path, output.Content);
+            }
         }
         if (NeedsGui(o)) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();

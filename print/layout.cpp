@@ -9,14 +9,12 @@
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
-#include <QSaveFile>
 
 #include "calc/blocks.h"
 #include "calc/error.h"
-#include "calc/outputpath.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
+#include "fileio/outputfile.h"
 #include "print/flow.h"
 #include "print/navigation.h"
 
@@ -591,17 +589,7 @@ TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const 
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress)
 {
-    auto fail = [&](const QString& reason) {
-        return TKvError("PDF dokument \"" + fileName + "\" ne može se spremiti: " + reason.toStdString());
-    };
-    // QSaveFile writes a temporary file in the target's folder and renames
-    // it into place on commit; dropped unfinished, it removes it. A device
-    // or a pipe is written as it is, never replaced.
-    const TOutputTarget target = ResolveOutputTarget(fileName);
-    QSaveFile saved(Q(target.Path));
-    QFile direct(Q(fileName));
-    QFileDevice& file = target.InPlace ? static_cast<QFileDevice&>(direct) : saved;
-    if (fileName.empty() || !file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
+    TOutputFile file(fileName);
     try {
         // Painted into memory; the bookmarks, the contents links and the
         // document information are added to the finished PDF.
@@ -625,12 +613,12 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
         info.Subject = QStringLiteral("Analiza opterećenja – ") + Q(OptionText(static_cast<TBuildingType>(input.BuildType)));
         info.Language = QStringLiteral("hr");
         const QByteArray pdf = AddNavigation(painted, nav, info);
-        if (file.write(pdf) != pdf.size()) throw TKvError(file.errorString().toStdString());
+        file.Write(pdf);
     } catch (const TKvError& e) {
-        throw fail(Q(e.what()));
+        throw file.Failed() ? file.Failure() : file.Failure(e.what());
     }
     Progress(onProgress, "Spremanje dokumenta...");
-    if (target.InPlace ? !direct.flush() : !saved.commit()) throw fail(file.errorString());
+    file.Commit();
 }
 
 }  // namespace kv

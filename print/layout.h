@@ -52,12 +52,12 @@ struct TReportPages {
 TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const QImage& logo,
                           std::string_view programTitle);
 
-// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all:
-// through a temporary file in the same folder, renamed into place at the end.
-// The PDF has bookmarks for the chapters and sections, the contents entries
-// link to their pages, and the author (the design firm), the subject and the
-// language ("hr") are set. Throws TKvError ("PDF dokument \"...\" ne može se spremiti: ...") when it
-// cannot be written; no file is then left behind.
+// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all,
+// through TOutputFile (fileio/outputfile.h). The PDF has bookmarks for the
+// chapters and sections, the contents entries link to their pages, and the
+// author (the design firm), the subject and the language ("hr") are set.
+// Throws TKvError ("Datoteka \"...\" ne može se spremiti: ...") with the
+// cause when it cannot be written; the target is then as it was.
 void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
                  const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress);
 

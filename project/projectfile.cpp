@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -19,9 +18,9 @@
 #include <vector>
 
 #include "calc/error.h"
-#include "calc/outputpath.h"
 #include "calc/report.h"
 #include "calc/reportframe.h"
+#include "fileio/outputfile.h"
 #include "project/binding.h"
 #include "project/text.h"
 
@@ -482,27 +481,7 @@ QByteArray ProjectFileBytes(const TPageValues& pages)
 
 void SaveProjectFile(const QString& path, const TPageValues& pages)
 {
-    const QByteArray bytes = ProjectFileBytes(pages);
-
-    auto fail = [&](const QFileDevice& file) {
-        throw TKvError("Projekt se ne može spremiti u datoteku " + Quoted(path) + ": " +
-                       file.errorString().toStdString());
-    };
-    const TOutputTarget target = ResolveOutputTarget(path.toStdString());
-    if (target.InPlace) {  // a device or a pipe is written, never replaced
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) fail(file);
-        return;
-    }
-    // QSaveFile writes a temporary file beside the target and renames it
-    // over the old file only when everything was written.
-    QSaveFile file(QString::fromStdString(target.Path));
-    if (!file.open(QIODevice::WriteOnly)) fail(file);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        fail(file);
-    }
-    if (!file.commit()) fail(file);
+    WriteOutputFile(path, ProjectFileBytes(pages));
 }
 
 void LoadProjectFile(const QString& path, TPageValues& pages)

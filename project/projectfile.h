@@ -34,10 +34,9 @@ QString FormatFileNumber(double value);
 // the keys stored as text rather than as numbers.
 bool IsTextKey(std::string_view key);
 
-// Writes the pages to `path`. The file is written to a temporary file in the
-// same folder and renamed over the old one, so a failed save leaves any
-// earlier file intact. Throws TKvError naming the file and giving the
-// system's reason.
+// Writes the pages to `path` through TOutputFile (fileio/outputfile.h): a
+// failed save leaves any earlier file intact. Throws TKvError naming the
+// file and giving the reason.
 void SaveProjectFile(const QString& path, const TPageValues& pages);
 
 // The file text SaveProjectFile writes, before encoding (lines end in CR LF).

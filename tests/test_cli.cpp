@@ -172,6 +172,37 @@ TEST_F(TempDir, FiguresWithSvgAreSevenPngAndSevenSvgFiles)
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 14);
 }
 
+// Every output keeps a private file private, whichever option writes it.
+TEST_F(TempDir, ReplacedOutputsKeepTheirMode)
+{
+    const std::vector<std::string> names{"p.kvr", "r.json", "l.txt", "r.pdf", "r.docx"};
+    for (const std::string& name : names) {
+        std::ofstream(Dir / name) << "old";
+        fs::permissions(Dir / name, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const CliRun r = Cli({"--save", (Dir / "p.kvr").string(), "--json", (Dir / "r.json").string(), "--lines",
+                          (Dir / "l.txt").string(), "--pdf", (Dir / "r.pdf").string(), "--docx",
+                          (Dir / "r.docx").string()});
+    ASSERT_EQ(r.status, exDone) << r.err;
+    for (const std::string& name : names) {
+        EXPECT_NE(ReadFile(Dir / name), "old") << name;
+        EXPECT_EQ(fs::status(Dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+    }
+}
+
+// Seven drawings over an older set: when one cannot be written, the folder
+// stays as it was.
+TEST_F(TempDir, FiguresFailingPartwayLeaveTheFolderAsItWas)
+{
+    for (const char* name : {"building.png", "snow.png", "windzones.png"}) std::ofstream(Dir / name) << "old";
+    fs::create_directories(Dir / "spectrum.png");  // the fifth drawing cannot take its place
+    const CliRun r = Cli({"--figures", Dir.string()});
+    EXPECT_EQ(r.status, exUsage);
+    EXPECT_NE(r.err.find("spectrum.png\" ne može se spremiti: to je mapa."), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);
+    for (const char* name : {"building.png", "snow.png", "windzones.png"}) EXPECT_EQ(ReadFile(Dir / name), "old");
+}
+
 TEST_F(TempDir, FiguresIntoAFileIsAFileError)
 {
     std::ofstream(Dir / "datoteka") << "x";

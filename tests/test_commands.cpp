@@ -406,10 +406,8 @@ private slots:
         Dialogs->SaveNames = {path};
         QVERIFY(!Form->SaveCommand());
         QCOMPARE(Dialogs->Errors.size(), 1);
-        QVERIFY2(Dialogs->Errors[0].startsWith(QStringLiteral("Projekt se ne može spremiti u datoteku \"") + path +
-                                               QStringLiteral("\": ")) &&
-                     Dialogs->Errors[0].size() > path.size() + 45,  // followed by the system's reason
-                 qPrintable(Dialogs->Errors[0]));
+        QCOMPARE(Dialogs->Errors[0],
+                 QStringLiteral("Datoteka \"") + path + QStringLiteral("\" ne može se spremiti: mapa ne postoji."));
         QVERIFY(State() == before);
         QVERIFY(Form->HasUnsavedChanges());
         QVERIFY(!QFile::exists(path));
@@ -710,7 +708,8 @@ private slots:
                      Dialogs->Errors[0].size() > kind.Failure.size() + 10,  // followed by the reason
                  qPrintable(Dialogs->Errors[0]));
         if (ext == QStringLiteral("docx")) {
-            QVERIFY(Dialogs->Errors[0].contains(QStringLiteral("Dokument \"") + path));
+            QVERIFY(Dialogs->Errors[0].endsWith(QStringLiteral("Datoteka \"") + path +
+                                                QStringLiteral("\" ne može se spremiti: mapa ne postoji.")));
             QCOMPARE(Form->StatusText(), QStringLiteral("Spremanje dokumenta..."));  // the last progress text
         }
         QVERIFY(!Form->StatusText().startsWith(QStringLiteral("Izvještaj spremljen")));

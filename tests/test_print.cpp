@@ -313,9 +313,7 @@ TEST_F(Print, ExportWritesWholeOrNothing)
         ExportToPdf({"#1 1. Naslov"}, d.Input, results, QImage(), path("zauzeto.pdf"), "K", {});
         ADD_FAILURE() << "no error";
     } catch (const TKvError& e) {
-        EXPECT_NE(std::string(e.what()).find("PDF dokument \"" + path("zauzeto.pdf") + "\" ne može se spremiti"),
-                  std::string::npos)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()), "Datoteka \"" + path("zauzeto.pdf") + "\" ne može se spremiti: to je mapa.");
     }
     EXPECT_THROW(ExportToPdf({"#1 1. Naslov"}, d.Input, results, QImage(), path("nema/r.pdf"), "K", {}), TKvError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -777,18 +777,18 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
     }
 }
 
-TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileIntact)
+TEST_F(ProjectFile, SaveReplacesTheFileWholeOrFailsNamingIt)
 {
-    const std::string name(250, 'p');  // no room for a temporary name beside it
+    const std::string name(250, 'p');  // too long for a temporary name built from it
     const QString path = Write(name.c_str(), "old content");
+    SaveProjectFile(path, StartPages());
+    EXPECT_EQ(Read(name.c_str()), ProjectFileBytes(StartPages()).toStdString());
     try {
-        SaveProjectFile(path, StartPages());
+        SaveProjectFile(Path("no/such/folder.kvr"), StartPages());
         FAIL();
     } catch (const TKvError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Projekt se ne može spremiti u datoteku \"", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Datoteka \"" + S(Path("no/such/folder.kvr")) + "\" ne može se spremiti: mapa ne postoji.");
     }
-    EXPECT_EQ(Read(name.c_str()), "old content");
-    EXPECT_THROW(SaveProjectFile(Path("no/such/folder.kvr"), StartPages()), TKvError);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
 

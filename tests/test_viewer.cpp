@@ -281,8 +281,8 @@ private slots:
     {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << "nema/crtez.png" << "Crtež se ne može spremiti u datoteku";
-        QTest::newRow("a folder") << "mapa.svg" << "Crtež se ne može spremiti u datoteku";
+        QTest::newRow("missing folder") << "nema/crtez.png" << "ne može se spremiti: mapa ne postoji.";
+        QTest::newRow("a folder") << "mapa.svg" << "ne može se spremiti: to je mapa.";
         QTest::newRow("blank name") << "   .png" << "naziv datoteke je prazan";
         QTest::newRow("other type") << "crtez.bmp" << "PNG slika (.png) ili SVG crtež (.svg)";
     }

@@ -2,13 +2,11 @@
 // parts are written by word/parts.h and packed by word/package.h.
 #include "word/document.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <stdexcept>
 
 #include "calc/error.h"
-#include "calc/outputpath.h"
+#include "fileio/outputfile.h"
 #include "word/parts.h"
 
 namespace kv {
@@ -254,26 +252,9 @@ QByteArray TWordDocument::ToDocx() const
 
 void TWordDocument::SaveAs(const QString& fileName) const
 {
-    auto fail = [&](const QString& reason) {
-        throw TKvError(QStringLiteral("Dokument \"%1\" ne može se spremiti: %2").arg(fileName, reason).toStdString());
-    };
-    if (fileName.isEmpty()) fail(QStringLiteral("naziv datoteke je prazan."));
-    const QByteArray bytes = ToDocx();
-    const TOutputTarget target = ResolveOutputTarget(fileName.toStdString());
-    if (target.InPlace) {  // a device or a pipe is written, never replaced
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) fail(file.errorString());
-        return;
-    }
-    QSaveFile file(QString::fromStdString(target.Path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
-    }
-    if (!file.commit()) fail(file.errorString());
+    TOutputFile file(fileName);  // the target checked before the package is built
+    file.Write(ToDocx());
+    file.Commit();
 }
 
 }  // namespace kv

@@ -193,9 +193,8 @@ public:
 
     // The whole package. Throws TKvError when it cannot be built.
     QByteArray ToDocx() const;
-    // Writes ToDocx() to the file through a temporary file in the same
-    // folder and a rename: a failure leaves no file behind and throws
-    // TKvError with a Croatian message naming the file.
+    // Writes ToDocx() to the file through TOutputFile (fileio/outputfile.h):
+    // whole or not at all; a failure throws its TKvError naming the file.
     void SaveAs(const QString& fileName) const;
 
 private:

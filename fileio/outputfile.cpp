@@ -1,0 +1,496 @@
+#include "fileio/outputfile.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calc/error.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- Named temporaries removed on a signal -------------------------------
+
+// The handler may run on any thread at any moment, so the names sit in fixed
+// slots it reads without a lock.
+struct TCleanupSlot {
+    std::atomic<bool> Taken{false};
+    std::atomic<bool> Ready{false};
+    char Path[PATH_MAX];
+};
+std::array<TCleanupSlot, 32> gCleanup;
+constexpr std::array<int, 3> kCleanupSignals{SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPrevious[kCleanupSignals.size()];
+
+void RemoveTemporariesOnSignal(int signal, siginfo_t* info, void* context)
+{
+    const int saved = errno;
+    for (TCleanupSlot& slot : gCleanup)
+        if (slot.Ready.load()) ::unlink(slot.Path);
+    errno = saved;
+    for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+        if (kCleanupSignals[i] != signal) continue;
+        const struct sigaction& previous = gPrevious[i];
+        if (previous.sa_flags & SA_SIGINFO) {
+            if (previous.sa_sigaction) previous.sa_sigaction(signal, info, context);
+        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(signal);
+        } else {  // the default action (end the process), now that nothing is left behind
+            ::sigaction(signal, &previous, nullptr);
+            ::raise(signal);
+        }
+    }
+}
+
+void InstallCleanup()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
+            struct sigaction action{};
+            ::sigaction(kCleanupSignals[i], nullptr, &gPrevious[i]);
+            if (!(gPrevious[i].sa_flags & SA_SIGINFO) && gPrevious[i].sa_handler == SIG_IGN) continue;
+            action.sa_sigaction = RemoveTemporariesOnSignal;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(kCleanupSignals[i], &action, nullptr);
+        }
+    });
+}
+
+// A temporary name listed for removal while it exists.
+class TCleanupEntry {
+public:
+    explicit TCleanupEntry(const std::string& path)
+    {
+        if (path.size() >= PATH_MAX) return;
+        InstallCleanup();
+        for (TCleanupSlot& slot : gCleanup) {
+            bool expected = false;
+            if (!slot.Taken.compare_exchange_strong(expected, true)) continue;
+            std::memcpy(slot.Path, path.c_str(), path.size() + 1);
+            slot.Ready.store(true);
+            Slot = &slot;
+            return;
+        }
+    }
+    ~TCleanupEntry()
+    {
+        if (!Slot) return;
+        Slot->Ready.store(false);
+        Slot->Taken.store(false);
+    }
+    TCleanupEntry(const TCleanupEntry&) = delete;
+    TCleanupEntry& operator=(const TCleanupEntry&) = delete;
+
+private:
+    TCleanupSlot* Slot = nullptr;
+};
+
+// --- Where the bytes go ----------------------------------------------------
+
+// The descriptor a path names by itself: /dev/stdout, /dev/fd/1,
+// /proc/self/fd/1 and the like.
+std::optional<int> DescriptorOfName(const std::string& path)
+{
+    std::error_code error;
+    const std::string name = fs::absolute(fs::path(path), error).lexically_normal().string();
+    if (error) return std::nullopt;
+    if (name == "/dev/stdin") return 0;
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    const std::string self = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      std::string("/proc/thread-self/fd/"), self}) {
+        if (!name.starts_with(folder) || name.size() == folder.size()) continue;
+        int fd = -1;
+        const char* end = name.data() + name.size();
+        const auto [ptr, ec] = std::from_chars(name.data() + folder.size(), end, fd);
+        if (ec == std::errc() && ptr == end) return fd;
+    }
+    return std::nullopt;
+}
+
+enum TTargetKind { tkDescriptor, tkInPlace, tkReplace };
+
+struct TTarget {
+    TTargetKind Kind = tkReplace;
+    int Descriptor = -1;
+    std::string Path;      // the file itself, links followed
+    bool Exists = false;   // a regular file to replace
+};
+
+struct TSystemError {
+    int Error;
+};
+
+// Follows the links of `path` one by one, so that a link to a descriptor is
+// seen as one and a dangling link ends at the file it names.
+TTarget ResolveTarget(const std::string& path)
+{
+    std::string at = path;
+    for (int hop = 0;; ++hop) {
+        if (const std::optional<int> fd = DescriptorOfName(at)) return {tkDescriptor, *fd, at, false};
+        struct stat status{};
+        if (::lstat(at.c_str(), &status) != 0) {
+            if (errno == ENOENT) return {tkReplace, -1, at, false};
+            throw TSystemError{errno};
+        }
+        if (S_ISDIR(status.st_mode)) throw TSystemError{EISDIR};
+        if (S_ISREG(status.st_mode)) return {tkReplace, -1, at, true};
+        if (!S_ISLNK(status.st_mode)) return {tkInPlace, -1, at, false};
+        if (hop >= 40) throw TSystemError{ELOOP};
+        std::array<char, PATH_MAX> link{};
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n < 0) throw TSystemError{errno};
+        if (static_cast<std::size_t>(n) >= link.size()) throw TSystemError{ENAMETOOLONG};
+        const fs::path next(std::string(link.data(), static_cast<std::size_t>(n)));
+        at = next.is_absolute() ? next.string() : (fs::path(at).parent_path() / next).string();
+    }
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// A hidden name beside the target that fits NAME_MAX however long the
+// target's name is: the name cut to a whole UTF-8 character.
+std::string TemporaryName(const std::string& path)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    std::string name = fs::path(path).filename().string();
+    constexpr std::size_t kRoom = 200;
+    if (name.size() > kRoom) {
+        std::size_t cut = kRoom;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix(6, 'x');
+    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+    return (fs::path(FolderOf(path)) / ("." + name + "." + suffix)).string();
+}
+
+bool CanLinkUnnamedFiles()
+{
+    static const bool procfs = ::access("/proc/self/fd", X_OK) == 0;
+    return procfs;
+}
+
+// Gives an unnamed temporary file the name `path`; false with errno set.
+bool LinkUnnamed(int fd, const std::string& path)
+{
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+}  // namespace
+
+std::string SystemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC: return "na disku nema mjesta";
+    case EDQUOT: return "prekoračena je kvota diska";
+    case EFBIG: return "datoteka bi bila prevelika";
+    case EACCES:
+    case EPERM: return "pristup nije dopušten";
+    case EROFS: return "datotečni sustav je samo za čitanje";
+    case ENOENT: return "mapa ne postoji";
+    case ENOTDIR: return "dio putanje nije mapa";
+    case EISDIR: return "to je mapa";
+    case ENAMETOOLONG: return "naziv je predug";
+    case ELOOP: return "previše razina simboličkih poveznica";
+    case EIO: return "greška ulaza/izlaza na uređaju";
+    case EPIPE: return "čitač s druge strane cijevi se zatvorio";
+    case EBADF: return "opisnik datoteke nije otvoren za pisanje";
+    case ENXIO: return "uređaj ili cijev nema drugu stranu";
+    case ETXTBSY:
+    case EBUSY: return "datoteka je zauzeta";
+    case EEXIST: return "datoteka već postoji";
+    case EMFILE:
+    case ENFILE: return "otvoreno je previše datoteka";
+    case ENOMEM: return "nema dovoljno memorije";
+    case EXDEV: return "datoteka i njezina privremena kopija nisu na istom datotečnom sustavu";
+    case EAGAIN: return "uređaj trenutačno ne prima podatke";
+    default: break;
+    }
+    return "greška sustava " + std::to_string(error) + " (" + std::strerror(error) + ")";
+}
+
+// --- The device ----------------------------------------------------------
+
+struct TOutputFile::TState {
+    std::string Path;       // as given
+    TTarget Target;
+    int Fd = -1;
+    std::string Temporary;  // the named temporary, when there is one
+    std::optional<TCleanupEntry> Cleanup;
+    bool Unnamed = false;   // an O_TMPFILE file, linked at Commit
+    bool Finished = false, Committed = false;
+    int Error = 0;          // the first failed write
+    std::string Cause;      // a failure of another kind
+    std::string Buffer;
+    std::size_t Flushed = 0;  // bytes on their way to the disk
+    class TDevice;
+    std::unique_ptr<QIODevice> Device;
+
+    TKvError Failure(const std::string& cause) const
+    {
+        const bool ended = !cause.empty() && (cause.back() == '.' || cause.back() == '?' || cause.back() == '!');
+        return TKvError("Datoteka \"" + Path + "\" ne može se spremiti: " + cause + (ended ? "" : "."));
+    }
+    [[noreturn]] void Fail(int error) const { throw Failure(SystemErrorText(error)); }
+
+    bool WriteAll(const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(Fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Error = errno;
+                return false;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Flush()
+    {
+        if (Error) return false;
+        if (Buffer.empty()) return true;
+        if (!WriteAll(Buffer.data(), Buffer.size())) return false;
+        // Start writing this piece to the disk now, so that the flush of
+        // Finish finds little left to wait for; only a hint.
+        if (Target.Kind == tkReplace)
+            ::sync_file_range(Fd, static_cast<off64_t>(Flushed), static_cast<off64_t>(Buffer.size()), SYNC_FILE_RANGE_WRITE);
+        Flushed += Buffer.size();
+        Buffer.clear();
+        return true;
+    }
+    bool Append(const char* data, std::size_t size)
+    {
+        if (Error || Fd < 0 || Finished) {
+            if (!Error) Error = EBADF;
+            return false;
+        }
+        if (Buffer.size() + size > kBufferSize && !Flush()) return false;
+        if (size >= kBufferSize) {
+            if (!WriteAll(data, size)) return false;
+            Flushed += size;
+            return true;
+        }
+        Buffer.append(data, size);
+        return true;
+    }
+};
+
+class TOutputFile::TState::TDevice final : public QIODevice {
+public:
+    explicit TDevice(TState& state) : State(state) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (State.Append(data, static_cast<std::size_t>(size))) return size;
+        setErrorString(QString::fromStdString(SystemErrorText(State.Error)));
+        return -1;
+    }
+
+private:
+    TState& State;
+};
+
+TOutputFile::TOutputFile(const QString& path, TOutputOptions options)
+    : TOutputFile(QFile::encodeName(path).toStdString(), options)
+{
+}
+
+TOutputFile::TOutputFile(std::string path, TOutputOptions options) : State(std::make_unique<TState>())
+{
+    TState& s = *State;
+    s.Path = std::move(path);
+    if (s.Path.empty()) throw s.Failure("naziv datoteke je prazan");
+    try {
+        s.Target = ResolveTarget(s.Path);
+    } catch (const TSystemError& e) {
+        s.Fail(e.Error);
+    }
+    switch (s.Target.Kind) {
+    case tkDescriptor: {
+        // A copy of the descriptor, so that finishing closes only the copy.
+        const int fd = s.Target.Descriptor;
+        if (::fcntl(fd, F_GETFD) < 0) {
+            if (errno != EBADF) s.Fail(errno);
+            throw s.Failure(fd == 1   ? std::string("standardni izlaz je zatvoren")
+                            : fd == 2 ? std::string("standardna greška je zatvorena")
+                                      : "opisnik datoteke " + std::to_string(fd) + " nije otvoren");
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) s.Fail(EBADF);
+        s.Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        if (s.Fd < 0) s.Fail(errno);
+        break;
+    }
+    case tkInPlace:
+        s.Fd = ::open(s.Target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (s.Fd < 0) s.Fail(errno);
+        break;
+    case tkReplace: {
+        // Never more open than the file it replaces while it is written;
+        // Finish gives it that file's exact mode.
+        mode_t mode = 0666;
+        struct stat status{};
+        if (s.Target.Exists && ::stat(s.Target.Path.c_str(), &status) == 0) mode = status.st_mode & 0777;
+        const std::string folder = FolderOf(s.Target.Path);
+        if (options.Unnamed && CanLinkUnnamedFiles()) {
+            s.Fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (s.Fd >= 0) {
+                s.Unnamed = true;
+            } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                s.Fail(errno);
+            }
+        }
+        for (int attempt = 0; s.Fd < 0; ++attempt) {
+            s.Temporary = TemporaryName(s.Target.Path);
+            s.Fd = ::open(s.Temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (s.Fd < 0 && (errno != EEXIST || attempt >= 100)) {
+                const int error = errno;
+                s.Temporary.clear();
+                s.Fail(error);
+            }
+        }
+        if (!s.Temporary.empty()) s.Cleanup.emplace(s.Temporary);
+        break;
+    }
+    }
+    s.Buffer.reserve(kBufferSize);
+    s.Device = std::make_unique<TState::TDevice>(s);
+    s.Device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+TOutputFile::~TOutputFile()
+{
+    TState& s = *State;
+    if (s.Fd >= 0) ::close(s.Fd);
+    if (!s.Temporary.empty()) ::unlink(s.Temporary.c_str());
+}
+
+QIODevice& TOutputFile::Device() { return *State->Device; }
+
+void TOutputFile::Write(std::string_view bytes)
+{
+    if (!State->Append(bytes.data(), bytes.size())) State->Fail(State->Error);
+}
+
+bool TOutputFile::Failed() const { return State->Error != 0; }
+
+TKvError TOutputFile::Failure() const { return State->Failure(SystemErrorText(State->Error ? State->Error : EIO)); }
+
+TKvError TOutputFile::Failure(const std::string& cause) const { return State->Failure(cause); }
+
+const std::string& TOutputFile::Path() const { return State->Path; }
+
+void TOutputFile::Finish()
+{
+    TState& s = *State;
+    if (s.Finished) return;
+    if (!s.Flush()) s.Fail(s.Error);
+    s.Finished = true;
+    if (s.Target.Kind != tkReplace) return;
+    // The replaced file's owner and group where the process may set them
+    // (first both, else the group alone), then its mode: after fchown, which
+    // clears the set-user-ID bits.
+    struct stat old{};
+    if (::stat(s.Target.Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchown(s.Fd, old.st_uid, old.st_gid) != 0 && ::fchown(s.Fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // neither may be set: the file stays the process's own
+        }
+        if (::fchmod(s.Fd, old.st_mode & 07777) != 0) s.Fail(errno);
+    }
+    if (::fsync(s.Fd) != 0) s.Fail(errno);
+}
+
+void TOutputFile::Commit()
+{
+    TState& s = *State;
+    if (s.Committed) return;
+    Finish();
+    if (s.Target.Kind != tkReplace) {
+        const int closed = ::close(s.Fd);
+        s.Fd = -1;
+        if (closed != 0 && errno != EINTR) s.Fail(errno);
+        s.Committed = true;
+        return;
+    }
+    const std::string& target = s.Target.Path;
+    if (s.Unnamed) {
+        // Straight to the target when there is none; otherwise under a
+        // temporary name for the moment of the rename over the old file.
+        if (LinkUnnamed(s.Fd, target)) {
+            s.Committed = true;
+        } else if (errno != EEXIST) {
+            s.Fail(errno);
+        }
+        for (int attempt = 0; !s.Committed && s.Temporary.empty(); ++attempt) {
+            const std::string name = TemporaryName(target);
+            if (LinkUnnamed(s.Fd, name)) {
+                s.Temporary = name;
+                s.Cleanup.emplace(s.Temporary);
+            } else if (errno != EEXIST || attempt >= 100) {
+                s.Fail(errno);
+            }
+        }
+        ::close(s.Fd);  // fsync has reported what the disk refused
+        s.Fd = -1;
+    } else {
+        const int closed = ::close(s.Fd);
+        s.Fd = -1;
+        if (closed != 0 && errno != EINTR) s.Fail(errno);
+    }
+    if (!s.Committed) {
+        if (::rename(s.Temporary.c_str(), target.c_str()) != 0) s.Fail(errno);
+        s.Temporary.clear();
+        s.Cleanup.reset();
+        s.Committed = true;
+    }
+}
+
+void WriteOutputFile(const std::string& path, std::string_view bytes)
+{
+    TOutputFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void WriteOutputFile(const QString& path, const QByteArray& bytes)
+{
+    TOutputFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+}  // namespace kv

@@ -1,0 +1,96 @@
+// Every file the program writes (project files, Word and PDF reports,
+// drawings, the command line's outputs) is written through TOutputFile, so
+// that a failure never leaves half a file and a target is never turned into
+// something it was not.
+//
+// Where the bytes go, by what the path names:
+// - one of the process's own descriptors (/dev/stdout, /dev/stderr,
+//   /dev/fd/N, /proc/self/fd/N): that descriptor, as it is (a file opened for
+//   appending is appended to); nothing is replaced, and a closed descriptor
+//   is an error rather than a new file;
+// - a symbolic link: what it names, the link kept; a dangling link creates
+//   the file it names;
+// - a device, a pipe or a FIFO: written in place;
+// - a folder: an error;
+// - a regular file or no file yet: a temporary file in the same folder that
+//   takes the target's place only when everything was written and flushed to
+//   the disk. The temporary has no name (O_TMPFILE) where the file system
+//   allows it, so nothing is left behind whatever ends the program; a named
+//   one (".<name>.XXXXXX", shortened so that a 255-byte target name still
+//   fits) is removed on SIGINT, SIGTERM and SIGHUP.
+// A replaced file keeps its mode, and its owner and group where the process
+// may set them; a new file gets 0666 less the umask.
+//
+// Every failure is one TKvError worded in one place:
+//   Datoteka "<path>" ne može se spremiti: <the cause in Croatian>.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calc/error.h"
+
+class QIODevice;
+
+namespace kv {
+
+struct TOutputOptions {
+    // Use an unnamed temporary file where the file system has them; false
+    // always names it (the way of file systems without them).
+    bool Unnamed = true;
+};
+
+class TOutputFile {
+public:
+    // Opens the target of `path` (file name bytes as the system takes them).
+    // Throws TKvError when it cannot be written: the target is then untouched.
+    explicit TOutputFile(std::string path, TOutputOptions options = {});
+    explicit TOutputFile(const QString& path, TOutputOptions options = {});
+    // Without Commit, the target stays as it was and no temporary remains.
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    // The device the content is written to, open for writing. A write that
+    // fails returns -1 and is remembered: Failed() and Failure() tell why.
+    QIODevice& Device();
+    // Appends bytes; throws TKvError when they cannot be written.
+    void Write(std::string_view bytes);
+    void Write(const QByteArray& bytes) { Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); }
+    void Write(const char* text) { Write(std::string_view(text)); }
+
+    // Everything short of putting the file in place: the rest written, mode
+    // and owner set, flushed to the disk. Throws TKvError. Files meant to
+    // appear together are all finished first, then all committed.
+    void Finish();
+    // Finish, then the file takes the target's place. Throws TKvError; the
+    // target is then as it was.
+    void Commit();
+
+    // Whether a write failed, and the error that says why.
+    bool Failed() const;
+    TKvError Failure() const;
+    // The error of this file with another cause (e.g. a document that could
+    // not be composed).
+    TKvError Failure(const std::string& cause) const;
+
+    const std::string& Path() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};
+
+// Writes `bytes` to `path` as one TOutputFile. Throws TKvError.
+void WriteOutputFile(const std::string& path, std::string_view bytes);
+void WriteOutputFile(const QString& path, const QByteArray& bytes);
+
+// The cause of a system error `error` (an errno value) in Croatian, as the
+// messages of file errors give it: "na disku nema mjesta".
+std::string SystemErrorText(int error);
+
+}  // namespace kv
