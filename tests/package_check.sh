@@ -94,8 +94,8 @@ cli=$root/usr/bin/korvanta-cli
 [ "$("$cli" --version)" = "$title" ] || fail "korvanta-cli --version: $("$cli" --version)"
 "$cli" --type 1 --lines - >"$scratch/lines"
 grep -q '^#1 9\. Pregled' "$scratch/lines" || fail "korvanta-cli --type 1 --lines -: no chapter 9"
-tail -n1 "$scratch/lines" | grep -q 'potrebno ih je provjeriti\.$' ||
-  fail "korvanta-cli --type 1 --lines -: the report does not end with its closing note"
+grep -q 'potrebno ih je provjeriti\.$' "$scratch/lines" ||
+  fail "korvanta-cli --type 1 --lines -: the report has no closing note"
 for option in $("$cli" --help | grep -oE '^  --[a-z-]+'); do
   zgrep -qF -- "\\fB${option//-/\\-}" "$root/usr/share/man/man1/korvanta-cli.1.gz" ||
     fail "korvanta-cli(1) does not describe $option"

@@ -226,7 +226,7 @@ private slots:
         QStringList letters;
         for (QPushButton* b : Form->Toolbar->findChildren<QPushButton*>()) letters << b->text();
         for (int i = 0; i < Form->Pages->count(); ++i) letters << Form->Pages->tabText(i);
-        QCOMPARE(letters.size(), 17);
+        QCOMPARE(letters.size(), 18);
         for (QString& caption : letters) {
             QCOMPARE(caption.count(QLatin1Char('&')), 1);
             caption = caption.mid(caption.indexOf(QLatin1Char('&')) + 1, 1).toUpper();

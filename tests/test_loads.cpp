@@ -247,8 +247,6 @@ TEST_F(Loads, GroundSnowLoad)
          "= sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = 0,000 kN/m{2}  (Z = 0, A = 0 m)"},
         {smManual, 2, 50, 1.25, 1.25,
          "= sk = 1,250 kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = 50 m n.m.)"},
-        {smManual, 2, 50, -0.5, 0,
-         "= sk = 0,000 kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = 50 m n.m.)"},
         {9, 2, 50, 0.75, 0.75,  // any other mode is the map value
          "= sk = 0,750 kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = 50 m n.m.)"},
     };

@@ -354,10 +354,13 @@ TEST_F(Word, EveryLineKindReadsBack)
     const std::vector<QDomElement> ps = d.Paragraphs();
     ASSERT_GE(ps.size(), 4u);
     const std::size_t n = ps.size();
-    EXPECT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
+    ASSERT_GE(n, 6u);
+    EXPECT_EQ(TextOf(ps[n - 6]), Q("Izradio:"));
+    EXPECT_EQ(TextOf(ps[n - 5]), QString());
+    EXPECT_EQ(TextOf(ps[n - 4]), QString(30, u'_'));
     EXPECT_EQ(TextOf(ps[n - 3]), QString());
-    EXPECT_EQ(TextOf(ps[n - 2]), QString(30, u'_'));
-    for (std::size_t i = n - 4; i < n - 1; ++i) EXPECT_EQ(Val(ps[i], "w:pPr/w:jc"), Q("right"));
+    EXPECT_TRUE(TextOf(ps[n - 2]).startsWith(Q("Mjesto i datum: ")));
+    for (std::size_t i = n - 6; i < n - 1; ++i) EXPECT_EQ(Val(ps[i], "w:pPr/w:jc"), Q("right"));
 }
 
 TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
@@ -550,8 +553,8 @@ TEST_F(Word, FullReportOfEachBuildingType)
                 actual.push_back(Q("P ") + text);
             }
         }
-        ASSERT_GE(actual.size(), 3u);
-        actual.resize(actual.size() - 2);  // "Izradio:" and the signature line
+        ASSERT_GE(actual.size(), 4u);
+        actual.resize(actual.size() - 3);  // "Izradio:", the signature line and "Mjesto i datum:"
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(Elements(d.Body, Q("a:blip")).size(),
                   1 + std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("@img:", 0) == 0; }));
@@ -618,9 +621,9 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         // signature line ends the chain.
         const std::vector<QDomElement> ps = d.Paragraphs();
         const std::size_t n = ps.size();
-        ASSERT_EQ(TextOf(ps[n - 4]), Q("Izradio:"));
-        const bool ownPage = Val(ps[n - 4], "w:pPr/w:pageBreakBefore") == u"(present)";
-        for (std::size_t i = ownPage ? n - 4 : n - 6; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
+        ASSERT_EQ(TextOf(ps[n - 6]), Q("Izradio:"));
+        const bool ownPage = Val(ps[n - 6], "w:pPr/w:pageBreakBefore") == u"(present)";
+        for (std::size_t i = ownPage ? n - 6 : n - 8; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
         EXPECT_FALSE(kept(ps[n - 2]));
     }
 }
