@@ -206,9 +206,9 @@ TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
     const TPrinted& d = Docs[btMultiStorey];
     const QString title = d.Pages[0];
     for (const char* row : {"Investitor Grad Zagreb", "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234",
-                            "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb"})
+                            "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb", "Projektant (tvrtka) Projektni biro Žirje d.o.o."})
         EXPECT_TRUE(title.contains(Q(row))) << row;
-    for (const char* absent : {"Projektant (tvrtka)", "Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
+    for (const char* absent : {"Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
     EXPECT_FALSE(Docs[btFamilyHouse].Pages[0].contains(QStringLiteral("Investitor")));
     EXPECT_TRUE(d.Pages[1].contains(QStringLiteral("| T.D. 42/2026 |")));
 
