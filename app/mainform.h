@@ -93,7 +93,7 @@ public:
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
 
-    // The registry and the controls of the pages, by their spec names.
+    // The registry and the controls of the pages, under the names the rest of the program knows them by.
     std::vector<std::pair<QString, QWidget*>>& FieldKeys;
     QStringList& FieldLabels;
     std::array<TLayerGrid*, 3>& LayerGrids;
