@@ -209,6 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ApplyBuildingDefaults(in, head % 3);
     TBuilder builder(bytes, plausible);
     Build(builder, in);
+    // A hall has one storey; more are refused with their own message.
+    if (plausible && in.BuildType == btHall) in.nFloors = 1;
 
     TResults results;
     TReportLines lines;

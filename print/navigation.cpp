@@ -2,6 +2,7 @@
 // PDF that QPdfWriter painted.
 #include "print/navigation.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "calc/calculate.h"
+#include "calc/error.h"
 
 namespace kv {
 namespace {
