@@ -32,30 +32,33 @@ void AppendFailed(TChunk& chunk, bool invalid, const char* message)
     chunk.Text.append(", \"message\": ").append(JsonString(message)).append("}\n");
 }
 
-// The typical pages of the building type and the record read from them.
+// The typical pages of the building type and the record read from them, and
+// the --set changes made to every project.
 struct TTypical {
     TPageValues Pages;
     TInput Input;
+    const std::vector<TFieldSetting>& Settings;
 };
 
 // One project file, as the single-file command line computes it: read over
 // the typical pages, the input record read from the pages, Calculate without
-// a report. An ordinary file goes from its entries straight into the record.
-// Its line is appended to the chunk.
+// a report. An ordinary file goes from its entries straight into the record
+// when no field is changed. Its line is appended to the chunk.
 void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical, TProjectFileReader& reader,
                 TInput& input, TResults& results)
 {
     chunk.Text.append("{\"file\": ").append(JsonString(file)).append(", \"status\": ");
-    const bool read = reader.Read(file);
+    const bool read = typical.Settings.empty() && file != "-" && reader.Read(file);
     TPageValues pages;
     if (!read) {
         pages = typical.Pages;
         try {
-            LoadProjectFile(QString::fromStdString(file), pages);
+            LoadCliProject(file, pages);
         } catch (const TKvError& e) {
             AppendFailed(chunk, false, e.what());
             return;
         }
+        ApplyFieldSettings(typical.Settings, pages);
     }
     try {
         if (read) {
@@ -150,10 +153,10 @@ constexpr std::size_t kChunkFiles = 32;
 
 }  // namespace
 
-int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, unsigned jobs,
-             std::ostream& out, std::ostream& err)
+int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type,
+             const std::vector<TFieldSetting>& settings, unsigned jobs, std::ostream& out, std::ostream& err)
 {
-    TTypical typical{NewProjectPages(type), {}};
+    TTypical typical{NewProjectPages(type), {}, settings};
     ReadInput(typical.Pages, typical.Input);
     const std::size_t chunks = (files.size() + kChunkFiles - 1) / kChunkFiles;
     TChunkQueue queue(chunks);

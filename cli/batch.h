@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/projectinput.h"
+
 namespace kv {
 
-// Computes the project `files`, each laid over the typical values of
-// building type `type`, in parallel on `jobs` threads (0: one a core), and
+// Computes the project `files` ("-" standard input), each laid over the
+// typical values of building type `type` and changed by `settings`, in parallel on `jobs` threads (0: one a core), and
 // writes one JSON object per file to `outPath` ("-" for `out`), in the order of `files`:
 //   {"file": F, "status": "ok", "results": {the results record}}
 //   {"file": F, "status": "invalid", "message": M}      the input was rejected
@@ -17,7 +19,7 @@ namespace kv {
 // A failed file never stops the others. Returns the exit status: 2 when any
 // file could not be read or the output not written, else 1 when any input was
 // rejected, else 0. The decimal separator must be set before.
-int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type, unsigned jobs,
-             std::ostream& out, std::ostream& err);
+int RunBatch(const std::string& outPath, const std::vector<std::string>& files, int type,
+             const std::vector<TFieldSetting>& settings, unsigned jobs, std::ostream& out, std::ostream& err);
 
 }  // namespace kv

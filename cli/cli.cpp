@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <utility>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 #include "calc/version.h"
 #include "cli/batch.h"
 #include "cli/json.h"
+#include "cli/projectinput.h"
 #include "project/binding.h"
 #include "project/listing.h"
 #include "project/pagevalues.h"
@@ -37,13 +40,22 @@ namespace kv {
 namespace {
 
 constexpr const char* kUsage =
-    "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr]\n"
+    "Upotreba: korvanta-cli [opcije] [PROJEKT.kvr | -]\n"
     "Analiza opterećenja građevine prema HRN EN 1990/1991/1997/1998.\n"
-    "PROJEKT.kvr se učitava preko tipičnih vrijednosti, kao naredbom Otvori.\n"
+    "PROJEKT.kvr se učitava preko tipičnih vrijednosti, kao naredbom Otvori; \"-\"\n"
+    "čita projekt sa standardnog ulaza, a cijev ili uređaj (/dev/stdin) zadan kao\n"
+    "datoteka čita se do kraja (najviše 16 MiB).\n"
     "\n"
     "  --type N                polazi od tipičnih vrijednosti vrste građevine N\n"
     "                          (0 obiteljska kuća, 1 višekatna zgrada, 2 hala); zadano 0\n"
     "  --decimal-separator C   ',' ili '.'; zadano: separator sustava (LC_NUMERIC)\n"
+    "  --set KLJUČ=VRIJEDNOST  mijenja jedno polje projekta prije proračuna (može se\n"
+    "                          ponoviti; s --jsonl u svakom projektu): KLJUČ kao u\n"
+    "                          odjeljku [Input] projektne datoteke; broj s točkom\n"
+    "                          ili zarezom, izbor kao redni broj od 0, da/ne kao 1\n"
+    "                          ili 0; s --save sprema se promijenjeni projekt\n"
+    "  --fields                polja koja --set mijenja: ključ, vrsta i opis, jedno\n"
+    "                          po retku\n"
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON (s nizom napomena \"Warnings\")\n"
@@ -87,7 +99,8 @@ struct TOptions {
     unsigned Jobs = 0;  // --jsonl workers; 0: one a core
     std::vector<std::string> BatchFiles;  // every project file, with --jsonl
     bool Svg = false;  // the figures as SVG beside the PNG files
-    bool Help = false, Version = false;
+    std::vector<TFieldSetting> Settings;  // --set, in the order given
+    bool Help = false, Version = false, ListFields = false;
 };
 
 // Whether any output option is given, and whether one of them draws (the
@@ -126,6 +139,8 @@ void CheckProjectFiles(TOptions& o)
         throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
                           "--docx, --pdf ni --xlsx."};
     if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
+    if (std::count(o.BatchFiles.begin(), o.BatchFiles.end(), "-") > 1)
+        throw TUsageError{"Standardni ulaz može se pročitati samo jednom, a \"-\" je zadan više puta."};
 }
 
 // A whole number from min to max, or nothing.
@@ -169,6 +184,14 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.Help = true;
         } else if (a == "--version") {
             o.Version = true;
+        } else if (a == "--fields") {
+            o.ListFields = true;
+        } else if (a == "--set") {
+            try {
+                o.Settings.push_back(ParseFieldSetting(value()));
+            } catch (const TKvError& e) {
+                throw TUsageError{e.what()};
+            }
         } else if (a == "--svg") {
             o.Svg = true;
         } else if (a == "--type") {
@@ -242,7 +265,7 @@ void CheckOutputsAreNotInputs(const TOptions& o)
         if (*path == "-" || ::stat(path->c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
         for (const std::string& input : inputs) {
             struct stat in {};
-            if (input != "-" && ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            if ((input == "-" ? ::fstat(STDIN_FILENO, &in) : ::stat(input.c_str(), &in)) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
                 throw TUsageError{std::string("Izlazna datoteka opcije ") + option + " \"" + *path +
                                   "\" je ulazna projektna datoteka \"" + input + "\"; ne piše se preko nje."};
         }
@@ -384,24 +407,30 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             WriteStdout(out, std::string(kProgramTitle) + "\n");
             return exDone;
         }
+        if (o.ListFields) {
+            WriteStdout(out, FieldListing());
+            return exDone;
+        }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exUsage;
     }
     SetDecimalSeparator(o.Separator.value_or(LocaleDecimalSeparator()));
-    if (!o.JsonlPath.empty()) return RunBatch(o.JsonlPath, o.BatchFiles, o.Type, o.Jobs, out, err);
+    if (!o.JsonlPath.empty()) return RunBatch(o.JsonlPath, o.BatchFiles, o.Type, o.Settings, o.Jobs, out, err);
 
     // The pages as the desktop program fills them: the typical values of the
     // building type at start-up, then the project file laid over them (Open).
+    // --set changes fields of what is there.
     TPageValues pages = NewProjectPages(o.Type);
     if (!o.ProjectPath.empty()) {
         try {
-            LoadProjectFile(QString::fromStdString(o.ProjectPath), pages);
+            LoadCliProject(o.ProjectPath, pages);
         } catch (const TKvError& e) {
             err << "korvanta-cli: " << e.what() << "\n";
             return exUsage;
         }
     }
+    ApplyFieldSettings(o.Settings, pages);
 
     // Calculate: the record read from the pages, then the calculation.
     TInput input;

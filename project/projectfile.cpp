@@ -484,9 +484,10 @@ void SaveProjectFile(const QString& path, const TPageValues& pages)
     WriteOutputFile(path, ProjectFileBytes(pages));
 }
 
-void LoadProjectFile(const QString& path, TPageValues& pages)
+void LoadProjectFile(const QString& path, TPageValues& pages) { LoadProjectBytes(ReadWholeFile(path), path, pages); }
+
+void LoadProjectBytes(const QByteArray& bytes, const QString& path, TPageValues& pages)
 {
-    const QByteArray bytes = ReadWholeFile(path);
     if (bytes.contains('\0'))
         throw TKvError("Datoteka " + Quoted(path) + " nije projektna datoteka (sadrži binarne podatke).");
     const TIniDocument doc = ParseIni(DecodeProjectText(bytes, path));

@@ -8,6 +8,9 @@ completion=$1 cli=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/sub" && cd "$work" || exit 1
 touch a.kvr b.kvr notes.txt sub/c.kvr
 
+# The completion asks the program it completes for the fields of --set.
+PATH=$(dirname "$cli"):$PATH
+
 # shellcheck source=/dev/null
 source "$completion" || { echo "FAIL: the script does not source"; exit 1; }
 function=$(complete -p korvanta-cli | sed -n 's/.* -F \([^ ]*\) .*/\1/p')
@@ -46,4 +49,13 @@ expect sub --figures s
 expect a.kvr --lines - a
 expect $'a.kvr\nb.kvr\nsub' --type 1 ""
 expect "" -- -
+# --set: the keys from the program, then the values of a choice or a yes/no
+# field, with "=" breaking words (bash's default) or not
+expect $'RoofAngle=\nRoofCat=\nRoofType=' --set Roof
+expect $'0\n1\n2' --set RoofType = ""
+expect 1 --set RoofType = 1
+expect $'0\n1' --set heated =
+expect $'HasBasement=0\nHasBasement=1' --set HasBasement=
+expect "" --set B = ""
+expect "" --set NoSuchKey = ""
 exit $failed

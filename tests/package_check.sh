@@ -7,7 +7,9 @@
 #   - korvanta-cli run from the unpacked package, and its manual page naming
 #     every option of its --help; the changelog and the metainfo at this
 #     version;
-#   - lintian (an error fails, warnings are printed), appstreamcli validate,
+#   - lintian (an error fails, and so does any hardening tag: the programs
+#     are built with Debian's hardening flags; warnings and notes are
+#     printed), appstreamcli validate,
 #     desktop-file-validate, and the one MIME type of the .kvr files named
 #     alike by the file type, the desktop entry and the metainfo.
 # Exits 77 (skipped) when a Debian tool is missing, unless KV_PACKAGE_TEST is
@@ -110,7 +112,12 @@ release=$(grep -m1 -oE '<release version="[^"]+"' "$root/usr/share/metainfo/org.
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--allow-root)
 echo "== lintian"
-lintian "${as_root[@]}" --fail-on error "$deb" || fail "lintian reports errors"
+lintian "${as_root[@]}" --display-info --fail-on error "$deb" | tee "$scratch/lintian" ||
+  fail "lintian reports errors"
+# hardening-no-relro, -no-bindnow, -no-fortify-functions, -no-pie ...: the
+# flags of dpkg-buildflags did not reach a program (cmake/Hardening.cmake).
+! grep -E '^[EWI]: korvanta: hardening-' "$scratch/lintian" >/dev/null ||
+  fail "lintian: $(grep -E '^[EWI]: korvanta: hardening-' "$scratch/lintian" | tr '\n' ' ')"
 
 metainfo=$root/usr/share/metainfo/org.example.korvanta.metainfo.xml
 desktop=$root/usr/share/applications/korvanta.desktop

@@ -410,6 +410,29 @@ TEST_F(TempDir, SaveWritesTheProjectThatWasComputed)
     EXPECT_EQ(again.out, file);
 }
 
+// --set with --save writes the changed project: read back, it computes as
+// the project with the changes does.
+TEST_F(TempDir, SetWithSaveWritesTheChangedProject)
+{
+    const std::string project = (Dir / "p.kvr").string(), saved = (Dir / "s.kvr").string();
+    std::ofstream(project, std::ios::binary) << "[Input]\r\nProjectName=Kuća\r\nB=10\r\n";
+    const std::vector<std::string> set{"--set", "nFloors=3",   "--set", "Location=Split, Žnjan", "--set",
+                                       "RoofType=0", "--set", "HasBasement=1", "--set", "L=12,25"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), set.begin(), set.end());
+        return args;
+    };
+    const CliRun save = Cli(with({"--decimal-separator", ",", "--save", saved, project}));
+    ASSERT_EQ(save.status, exDone) << save.err;
+    const std::string file = ReadFile(saved);
+    for (const char* entry : {"\r\nProjectName=Ku\xe6\x61\r\n", "\r\nLocation=Split, \x8enjan\r\n", "\r\nB=10\r\n",
+                              "\r\nL=12.25\r\n", "\r\nnFloors=3\r\n", "\r\nRoofType=0\r\n", "\r\nHasBasement=1\r\n"})
+        EXPECT_NE(file.find(entry), std::string::npos) << entry;
+    const CliRun fromSaved = Cli({"--json", "-", saved});
+    ASSERT_EQ(fromSaved.status, exDone) << fromSaved.err;
+    EXPECT_EQ(fromSaved.out, Cli(with({"--json", "-", project})).out);
+}
+
 TEST_F(TempDir, ProjectErrors)
 {
     const struct {
@@ -577,7 +600,9 @@ bool IsUtf8(const std::string& text)
 
 // The conventions of a command line that scripts trust: lost output is an
 // error, options take "=" and end at "--", one output at most on stdout, no
-// output over an input, messages prefixed, no noise from the toolkit.
+// output over an input, messages prefixed, no noise from the toolkit; a
+// project comes from a file, standard input or a pipe, and --set changes its
+// fields.
 TEST_F(TempDir, CommandLineConventions)
 {
     std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Crtica\r\nB=10\r\n";
@@ -613,6 +638,36 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
         // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
         {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0, "", ""},
+        // a project from standard input ("-"), a pipe or a device named as the file
+        {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "", "ANALIZA OPTEREĆENJA - Cijev\n"},
+        {"cat p.kvr | $CLI --json - /dev/stdin", 0, "", "\"ProjectName\": \"Crtica\""},
+        {"$CLI --report=- - <p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
+        {"$CLI --decimal-separator , --lines - - <<'EOF'\n[Input]\nB=9.5\nEOF\n", 0, "", "|Širina (raspon);B;9,50;m\n"},
+        {"cat '" KV_TEST_DATA "/windows1250.kvr' | $CLI --lines - -", 0, "", "|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"},
+        {"mkfifo fifo && { cat p.kvr >fifo & } && $CLI fifo; rm fifo", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
+        {"$CLI --jsonl - - q.kvr <p.kvr", 1, "", "{\"file\": \"-\", \"status\": \"ok\""},
+        {"$CLI - </dev/null", 2, "korvanta-cli: Datoteka \"-\" nije projektna datoteka", ""},
+        {"$CLI - <&-", 2, "korvanta-cli: Projekt sa standardnog ulaza ne može se pročitati: ", ""},
+        {"head -c 17000000 /dev/zero | $CLI -", 2, "korvanta-cli: Projekt sa standardnog ulaza je prevelik", ""},
+        {"$CLI /dev/zero", 2, "korvanta-cli: Projekt iz datoteke \"/dev/zero\" je prevelik", ""},
+        {"$CLI --jsonl - - p.kvr - <p.kvr", 2, "korvanta-cli: Standardni ulaz može se pročitati samo jednom", ""},
+        {"$CLI --jsonl p.kvr - <p.kvr", 2, "\"p.kvr\" je ulazna projektna datoteka \"-\"", ""},
+        // --set: each kind of field, the key in any letter case, in order
+        {"$CLI --decimal-separator , --set b=12,5 --lines - p.kvr", 0, "",
+         "|Širina (raspon);B;12,50;m\n"},
+        {"$CLI --set ProjectName='A = B' --report -", 0, "", "ANALIZA OPTEREĆENJA - A = B\n"},
+        {"$CLI --set nFloors=2 --set NFLOORS=3 --json -", 0, "", "\"nFloors\": 3,"},
+        {"$CLI --type 2 --set RoofType=0 --json -", 0, "", "\"RoofType\": 0,"},
+        {"$CLI --type 1 --set HasBasement=0 --json -", 0, "", "\"HasBasement\": 0,"},
+        {"$CLI --set qBeh=1.5 --jsonl - q.kvr", 0, "", "\"status\": \"ok\""},
+        {"$CLI --set B=-5", 1, "korvanta-cli: ", ""},
+        {"$CLI --set B=abc", 2, "korvanta-cli: Opcija --set B: Neispravan broj u polju: ", ""},
+        {"$CLI --set nFloors=", 2, "korvanta-cli: Opcija --set nFloors: Neispravan broj u polju: ", ""},
+        {"$CLI --set NoSuch=1", 2, "korvanta-cli: Opcija --set: nepoznato polje \"NoSuch\"", ""},
+        {"$CLI --set RoofType=3", 2, "korvanta-cli: Opcija --set RoofType: \"3\" nije redni broj ponuđene mogućnosti (0 ", ""},
+        {"$CLI --set HasBasement=da", 2, "korvanta-cli: Opcija --set HasBasement: vrijednost je 0 (ne) ili 1 (da)", ""},
+        {"$CLI --set B", 2, "korvanta-cli: Opcija --set traži KLJUČ=VRIJEDNOST", ""},
+        {"$CLI --fields", 0, "", "\nRoofType\tizbor 0-2\tOblik krova: 0 "},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);
