@@ -1,5 +1,6 @@
 #include "cli/projectinput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -17,22 +18,24 @@ namespace kv {
 namespace {
 
 // Reads the descriptor to its end, refusing more than kMaxProjectFileSize
-// bytes. `subject` names what is read in the messages.
+// bytes. `subject` names what is read in the messages. A pipe gives its data
+// in pieces of a few kilobytes: each is read into a buffer of fixed size and
+// appended.
 QByteArray ReadToEnd(int fd, const std::string& subject)
 {
     QByteArray bytes;
-    qsizetype used = 0;
+    char piece[64 * 1024];
     for (;;) {
-        if (used == bytes.size()) bytes.resize(std::min<qsizetype>(used + 64 * 1024, kMaxProjectFileSize + 1));
-        const ssize_t n = ::read(fd, bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+        // One byte past the limit shows that the input is too large.
+        const auto room = static_cast<std::size_t>(kMaxProjectFileSize + 1 - bytes.size());
+        const ssize_t n = ::read(fd, piece, std::min(sizeof piece, room));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw TKvError(subject + " ne može se pročitati: " + std::strerror(errno) + ".");
         if (n == 0) break;
-        used += n;
-        if (used > kMaxProjectFileSize)
+        bytes.append(piece, n);
+        if (bytes.size() > kMaxProjectFileSize)
             throw TKvError(subject + " je prevelik za projektnu datoteku (više od 16 MiB).");
     }
-    bytes.truncate(used);
     return bytes;
 }
 

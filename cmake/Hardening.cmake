@@ -1,7 +1,8 @@
 # Debian's hardening flags for every target of an optimised build: what
 # `dpkg-buildflags` gives with all hardening features on (fortified libc
 # calls, stack protector, format-string checks, read-only relocations bound
-# at start-up), so the packaged programs pass lintian's hardening checks.
+# at start-up), so the packaged programs pass lintian's hardening checks;
+# with GCC 12 the fortification at its level 3 (below).
 #
 # The build type keeps the say over optimisation and debug information, and
 # the sources keep their paths in the debug information: -O, -g and the
@@ -38,6 +39,13 @@ function(kv_buildflags var name)
 endfunction()
 
 kv_buildflags(kv_cppflags CPPFLAGS)
+# Level 3 of _FORTIFY_SOURCE (GCC 12 and glibc 2.34 on) checks the calls
+# whose buffer size is known only at run time as well. At level 2 nothing in
+# these programs is checked (every copy and read goes into a buffer sized at
+# run time), and lintian rightly reports hardening-no-fortify-functions.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+  list(TRANSFORM kv_cppflags REPLACE "^-D_FORTIFY_SOURCE=2$" "-D_FORTIFY_SOURCE=3")
+endif()
 kv_buildflags(kv_cxxflags CXXFLAGS)
 kv_buildflags(kv_ldflags LDFLAGS)
 add_compile_options(${kv_cppflags} ${kv_cxxflags})

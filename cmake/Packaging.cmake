@@ -16,6 +16,10 @@ add_custom_command(OUTPUT changelog.gz
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS changelog.gz)
 install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${kv_docdir})
+# What lintian reports about the package that is examined and expected
+# (packaging/korvanta.lintian-overrides says why).
+install(FILES packaging/korvanta.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME korvanta)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvanta)

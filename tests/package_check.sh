@@ -62,13 +62,14 @@ for entry in \
   "$data/doc/korvanta/copyright" \
   "$data/doc/korvanta/changelog.gz" \
   "$data/korvanta/korvanta-results.schema.json" \
-  "$data/bash-completion/completions/korvanta-cli"; do
+  "$data/bash-completion/completions/korvanta-cli" \
+  "$data/lintian/overrides/korvanta"; do
   grep -qxF -- "$entry" "$scratch/contents" || { cat "$scratch/contents"; fail "not in the package: $entry"; }
 done
 # Nothing else: no build or test files, no caches that the triggers make;
 # owned by root, directories 755, files 644 and programs 755.
-allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions))/'
-parents='^\./(usr/(share/((doc|icons|man|mime|bash-completion)/)?)?)?$'
+allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions|lintian/overrides))/'
+parents='^\./(usr/(share/((doc|icons|man|mime|bash-completion|lintian)/)?)?)?$'
 while read -r mode owner path; do
   [ "$owner" = root/root ] || fail "$path belongs to $owner"
   [[ $path =~ $allowed || ($mode == d* && $path =~ $parents) ]] || fail "unexpected in the package: $path"
@@ -101,6 +102,20 @@ grep -q 'potrebno ih je provjeriti\.$' "$scratch/lines" ||
 for option in $("$cli" --help | grep -oE '^  --[a-z-]+'); do
   zgrep -qF -- "\\fB${option//-/\\-}" "$root/usr/share/man/man1/korvanta-cli.1.gz" ||
     fail "korvanta-cli(1) does not describe $option"
+done
+
+# Debian's hardening flags reached both programs (cmake/Hardening.cmake):
+# relocations read-only and bound at start-up, a position-independent
+# executable, the stack protector, and checked (fortified) libc calls.
+for program in "$root/usr/bin/korvanta" "$cli"; do
+  name=$(basename "$program")
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$name: no GNU_RELRO segment (-z relro)"
+  readelf -dW "$program" | grep -qE 'FLAGS.*\bNOW\b' || fail "$name: not bound at start-up (-z now)"
+  readelf -hW "$program" | grep -qE 'Type: +DYN' || fail "$name: not a position-independent executable"
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$name: no stack protector"
+  grep -qE ' __[a-z]+_chk\b' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+    fail "$name: no fortified libc call (_FORTIFY_SOURCE)"
 done
 
 # A new version gets its entry in the changelog and its release in the metainfo.
