@@ -95,8 +95,10 @@ QWidget* TResultsPage::BuildStaleBand()
 {
     StaleBand = new QFrame;
     StaleBand->setObjectName(QStringLiteral("StaleBand"));
-    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: #fbd5d0; border: 1px solid #c0392b; }"
-                                            "QLabel { color: #5c1208; }"));
+    const TBandColours stale = StaleBandColours(palette());
+    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: %1; border: 1px solid %2; }"
+                                            "QLabel { color: %3; }")
+                                 .arg(stale.Back.name(), stale.Border.name(), stale.Text.name()));
     auto* row = new QVBoxLayout(StaleBand);
     row->setContentsMargins(Px(8), Px(4), Px(6), Px(4));
     QLabel* text = BoldLabel(QStringLiteral("Rezultati ne odgovaraju unesenim podacima - pritisnite Proračunaj (F9)."));
@@ -110,10 +112,12 @@ QWidget* TResultsPage::BuildScopeBand()
 {
     ScopeBand = new QFrame;
     ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
-    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
-                                            "border-left: %1px solid #e69500; }"
-                                            "QLabel, QToolButton { color: #3d2a00; }")
-                                 .arg(Px(6)));
+    const TBandColours notes = NotesBandColours(palette());
+    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: %1; border: 1px solid %2; "
+                                            "border-left: %3px solid %4; }"
+                                            "QLabel, QToolButton { color: %5; }")
+                                 .arg(notes.Back.name(), notes.Border.name(), QString::number(Px(6)), notes.Edge.name(),
+                                      notes.Text.name()));
     auto* stack = new QVBoxLayout(ScopeBand);
     stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
     stack->setSpacing(Px(2));
