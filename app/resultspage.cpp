@@ -69,7 +69,11 @@ QWidget* TResultsPage::BuildDrawingPanel()
     DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setFixedHeight(Px(54));
-    for (std::string_view caption : FigureCaptions) DrawingList->addItem(FromUtf8(caption));
+    DrawingList->setTextElideMode(Qt::ElideRight);
+    for (std::string_view caption : FigureCaptions) {
+        auto* item = new QListWidgetItem(FromUtf8(caption), DrawingList);
+        item->setToolTip(item->text());
+    }
     DrawingList->setCurrentRow(0);
     DrawingList->viewport()->installEventFilter(this);
     ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
@@ -226,9 +230,13 @@ void TResultsPage::FitSplitter(int total)
 bool TResultsPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == DrawingList->viewport()) {
-        // Four columns of captions.
-        const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
-        DrawingList->setGridSize(QSize(width, (DrawingList->viewport()->height() - 2) / 2));
+        // Four columns of captions; on a narrow list each caption keeps to its
+        // cell, cut short with "..." (the whole caption in its tooltip),
+        // rather than running over the next one.
+        const QSize cell(std::max(1, DrawingList->viewport()->width() / 4 - 1),
+                         std::max(1, (DrawingList->viewport()->height() - 2) / 2));
+        DrawingList->setGridSize(cell);
+        for (int i = 0; i < DrawingList->count(); ++i) DrawingList->item(i)->setSizeHint(cell - QSize(2, 2));
     }
     return QWidget::eventFilter(watched, event);
 }

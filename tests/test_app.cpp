@@ -769,6 +769,31 @@ private slots:
         QCOMPARE(Form->DrawingView->Image().size(), QSize(1100, 720));
     }
 
+    // The drawing captions stand in their own places, on a wide window and on
+    // a narrow one (a small screen, a scale of 2): none runs over another.
+    void drawingCaptionsKeepApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("designed") << 1180;
+        QTest::newRow("narrow") << 680;
+    }
+    void drawingCaptionsKeepApart()
+    {
+        QFETCH(int, width);
+        Form->resize(width, 700);
+        Form->Pages->setCurrentWidget(Form->ResultsPage);
+        QCoreApplication::processEvents();
+        QListWidget* list = Form->DrawingList;
+        const QRect inside = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect a = list->visualItemRect(list->item(i));
+            QVERIFY2(inside.contains(a), qPrintable(list->item(i)->text()));
+            for (int j = i + 1; j < list->count(); ++j)
+                QVERIFY2(!a.intersects(list->visualItemRect(list->item(j))),
+                         qPrintable(list->item(i)->text() + QStringLiteral(" / ") + list->item(j)->text()));
+        }
+    }
+
     void resizeKeepsReportAboutHalf()
     {
         Form->Pages->setCurrentWidget(Form->ResultsPage);
