@@ -51,6 +51,9 @@ TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent)
     });
     ResultsSplitter->addWidget(BuildDrawingPanel());
     ResultsSplitter->setStretchFactor(1, 1);
+    // A splitter sized while its page was hidden lays its panes out anew
+    // when first shown: the report's width is fitted again then.
+    ResultsSplitter->installEventFilter(this);
 }
 
 QWidget* TResultsPage::BuildDrawingPanel()
@@ -229,6 +232,7 @@ void TResultsPage::FitSplitter(int total)
 
 bool TResultsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched == ResultsSplitter) FitSplitter(width());
     if (event->type() == QEvent::Resize && watched == DrawingList->viewport()) {
         // Four columns of captions; on a narrow list each caption keeps to its
         // cell, cut short with "..." (the whole caption in its tooltip),
