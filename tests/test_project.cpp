@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "calc/calculate.h"
@@ -775,6 +779,54 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         EXPECT_FALSE(reader.Read(S(Path("missing.kvr"))));
         EXPECT_FALSE(reader.Read("/dev/zero"));
     }
+}
+
+// The peak of resident memory while `run` runs in a child process, less what
+// the child held before; nothing where the system cannot tell.
+std::optional<long> PeakMemoryOf(const std::function<void()>& run)
+{
+    auto kilobytes = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with(field)) return std::stol(line.substr(std::strlen(field)));
+        return -1L;
+    };
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        long used = -1;
+        if (std::ofstream("/proc/self/clear_refs") << "5") {  // the peak starts again from here
+            const long before = kilobytes("VmRSS:");
+            run();
+            used = kilobytes("VmHWM:") - before;
+        }
+        (void)!::write(channel[1], &used, sizeof used);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long used = -1;
+    const bool got = ::read(channel[0], &used, sizeof used) == sizeof used;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!got || used < 0) return std::nullopt;
+    return used * 1024;
+}
+
+// The largest file the limit admits, of a million one-key sections and in
+// Windows-1250, is opened within a few times its size.
+TEST_F(ProjectFile, TheLargestFileIsReadInAFewTimesItsSize)
+{
+    std::string bytes = "[Input]\r\nProjectName=Ku\xe6\x61\r\nB=7.5\r\n";
+    for (int i = 0; bytes.size() + 40 < static_cast<std::size_t>(kMaxProjectFileSize); ++i)
+        bytes += "[s" + std::to_string(i) + "]\r\nk" + std::to_string(i) + "=\x9a\r\n";
+    const QString path = Write("big.kvr", bytes);
+    TPageValues pages = StartPages();
+    const std::optional<long> used = PeakMemoryOf([&] { LoadProjectFile(path, pages); });
+    if (!used) GTEST_SKIP() << "no peak memory figure on this system";
+    EXPECT_LT(*used, 4 * static_cast<long>(bytes.size())) << *used / 1024 << " KiB for " << bytes.size() / 1024 << " KiB";
+    LoadProjectFile(path, pages);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Kuća");
 }
 
 TEST_F(ProjectFile, SaveReplacesTheFileWholeOrFailsNamingIt)
