@@ -218,25 +218,13 @@ QByteArray ProjectFileBytes(const TPageValues& pages)
 
 void SaveProjectFile(const QString& path, const TPageValues& pages) { WriteOutputFile(path, ProjectFileBytes(pages)); }
 
-void LoadProjectFile(const QString& path, TPageValues& pages)
+namespace {
+
+// The project file's bytes over the pages: decoded, checked and laid over a
+// copy, which replaces the pages only when all went well.
+void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
-    std::string bytes;
-    const TFileRead read = ReadProjectBytes(QFile::encodeName(path).toStdString(), bytes);
-    switch (read.Status) {
-    case frRead:
-        break;
-    case frMissing:
-        throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
-    case frFolder:
-        throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
-    case frNotRegular:
-        throw TKvError(Quoted(path) + " nije obična datoteka pa se ne može otvoriti kao projekt.");
-    case frTooLarge:
-        throw TKvError(file + " je prevelika za projektnu datoteku (više od 16 MiB).");
-    case frFailed:
-        throw TKvError(file + " ne može se pročitati: " + SystemErrorText(read.Error) + ".");
-    }
     std::string scratch;
     switch (DecodeProjectBytes(bytes, scratch)) {
     case dcText:
@@ -257,6 +245,36 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
     TPageValues result = pages;
     LayEntries(entries, result);
     pages = std::move(result);
+}
+
+}  // namespace
+
+void LoadProjectFile(const QString& path, TPageValues& pages)
+{
+    const std::string file = "Datoteka " + Quoted(path);
+    std::string bytes;
+    const TFileRead read = ReadProjectBytes(QFile::encodeName(path).toStdString(), bytes);
+    switch (read.Status) {
+    case frRead:
+        break;
+    case frMissing:
+        throw TKvError("Projektna datoteka " + Quoted(path) + " ne postoji.");
+    case frFolder:
+        throw TKvError(Quoted(path) + " je mapa, a ne projektna datoteka.");
+    case frNotRegular:
+        throw TKvError(Quoted(path) + " nije obična datoteka pa se ne može otvoriti kao projekt.");
+    case frTooLarge:
+        throw TKvError(file + " je prevelika za projektnu datoteku (više od 16 MiB).");
+    case frFailed:
+        throw TKvError(file + " ne može se pročitati: " + SystemErrorText(read.Error) + ".");
+    }
+    LoadDecoded(bytes, path, pages);
+}
+
+void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
+{
+    std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    LoadDecoded(text, name, pages);
 }
 
 }  // namespace kv

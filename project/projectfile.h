@@ -60,5 +60,9 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // 16 MiB, not text, no project section) it throws TKvError naming the file,
 // and `pages` is unchanged. Memory stays within a few times the file's size.
 void LoadProjectFile(const QString& path, TPageValues& pages);
+// LoadProjectFile on the bytes of a file read already (standard input, a
+// pipe): the same decoding, checks and errors, `name` standing for the file
+// in the messages. The caller bounds the size (kMaxProjectFileSize).
+void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages);
 
 }  // namespace kv

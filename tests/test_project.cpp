@@ -42,15 +42,7 @@ struct Separator {
 };
 
 // The pages after start-up: type-0 defaults with the name "Novi projekt".
-TPageValues StartPages(int type = 0)
-{
-    TInput in;
-    in.ProjectName = "Novi projekt";
-    ApplyBuildingDefaults(in, type);
-    TPageValues pages;
-    WriteInput(in, pages);
-    return pages;
-}
+TPageValues StartPages(int type = 0) { return NewProjectPages(type); }
 
 }  // namespace
 
@@ -554,7 +546,6 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     EXPECT_EQ(in.nFloors, 4);
     EXPECT_EQ(in.cpiNeg, -0.3);
 
-    // written back in the same code page, byte for byte what the Windows version wrote
     // written back in the same code page, byte for byte what the Windows
     // version wrote with the six (empty) identification entries after Location
     SaveProjectFile(Path("back.kvr"), pages);
@@ -563,6 +554,28 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     const std::size_t location = expected.find("\r\n", expected.find("Location="));
     expected.insert(location + 2, "Investor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\nRevision=\r\n");
     EXPECT_EQ(Read("back.kvr"), expected);
+}
+
+// Bytes read already (standard input, a pipe) are opened as the file they
+// came from would be, and their errors name what stands for the file.
+TEST_F(ProjectFile, BytesReadAlreadyOpenAsTheirFile)
+{
+    TPageValues fromFile = StartPages(), fromBytes = StartPages();
+    LoadProjectFile(QStringLiteral(KV_TEST_DATA "/windows1250.kvr"), fromFile);
+    std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(f), {});
+    LoadProjectBytes(QByteArray::fromStdString(bytes), QStringLiteral("-"), fromBytes);
+    EXPECT_EQ(fromBytes, fromFile);
+
+    for (const std::string& bad : {std::string("[Input]\r\nB=1\0", 13), std::string("B=1\r\n")}) {
+        try {
+            LoadProjectBytes(QByteArray::fromStdString(bad), QStringLiteral("-"), fromBytes);
+            ADD_FAILURE() << "no error";
+        } catch (const TKvError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("Datoteka \"-\" nije projektna datoteka")) << e.what();
+        }
+    }
+    EXPECT_EQ(fromBytes, fromFile);
 }
 
 // The identification of a submission: saved under its keys in the code page
