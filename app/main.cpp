@@ -11,6 +11,7 @@
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
+#include "app/style.h"
 #include "calc/report.h"
 #include "calc/version.h"
 #include "fileio/utf8text.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&toolkit);
     // Numbers are shown with the decimal separator of the regional settings.
     kv::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
+
+    // Unfocused fields keep a visible frame on a dark desktop theme too.
+    kv::UseWindowStyle();
 
     kv::TQtDialogs dialogs;
     kv::TMainForm form(dialogs);

@@ -567,7 +567,6 @@ bool TMainForm::SaveCommand()
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
         return false;
     }
-    SetStatusText(QStringLiteral("Projekt spremljen: ") + path);
     return true;
 }
 

@@ -24,15 +24,8 @@
 #include "app/resultspage.h"
 #include "shell/session.h"
 
+// The widget classes of the controls below are declared by resultspage.h.
 class QCloseEvent;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QSplitter;
-class QToolButton;
 
 namespace kv {
 

@@ -51,6 +51,9 @@ TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent)
     });
     ResultsSplitter->addWidget(BuildDrawingPanel());
     ResultsSplitter->setStretchFactor(1, 1);
+    // A splitter sized while its page was hidden lays its panes out anew
+    // when first shown: the report's width is fitted again then.
+    ResultsSplitter->installEventFilter(this);
 }
 
 QWidget* TResultsPage::BuildDrawingPanel()
@@ -69,7 +72,11 @@ QWidget* TResultsPage::BuildDrawingPanel()
     DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setFixedHeight(Px(54));
-    for (std::string_view caption : FigureCaptions) DrawingList->addItem(FromUtf8(caption));
+    DrawingList->setTextElideMode(Qt::ElideRight);
+    for (std::string_view caption : FigureCaptions) {
+        auto* item = new QListWidgetItem(FromUtf8(caption), DrawingList);
+        item->setToolTip(item->text());
+    }
     DrawingList->setCurrentRow(0);
     DrawingList->viewport()->installEventFilter(this);
     ZoomButton = new QPushButton(QStringLiteral("Povećaj"));
@@ -95,8 +102,10 @@ QWidget* TResultsPage::BuildStaleBand()
 {
     StaleBand = new QFrame;
     StaleBand->setObjectName(QStringLiteral("StaleBand"));
-    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: #fbd5d0; border: 1px solid #c0392b; }"
-                                            "QLabel { color: #5c1208; }"));
+    const TBandColours stale = StaleBandColours(palette());
+    StaleBand->setStyleSheet(QStringLiteral("QFrame#StaleBand { background: %1; border: 1px solid %2; }"
+                                            "QLabel { color: %3; }")
+                                 .arg(stale.Back.name(), stale.Border.name(), stale.Text.name()));
     auto* row = new QVBoxLayout(StaleBand);
     row->setContentsMargins(Px(8), Px(4), Px(6), Px(4));
     QLabel* text = BoldLabel(QStringLiteral("Rezultati ne odgovaraju unesenim podacima - pritisnite Proračunaj (F9)."));
@@ -110,10 +119,12 @@ QWidget* TResultsPage::BuildScopeBand()
 {
     ScopeBand = new QFrame;
     ScopeBand->setObjectName(QStringLiteral("ScopeBand"));
-    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: #ffe8a3; border: 1px solid #d99a00; "
-                                            "border-left: %1px solid #e69500; }"
-                                            "QLabel, QToolButton { color: #3d2a00; }")
-                                 .arg(Px(6)));
+    const TBandColours notes = NotesBandColours(palette());
+    ScopeBand->setStyleSheet(QStringLiteral("QFrame#ScopeBand { background: %1; border: 1px solid %2; "
+                                            "border-left: %3px solid %4; }"
+                                            "QLabel, QToolButton { color: %5; }")
+                                 .arg(notes.Back.name(), notes.Border.name(), QString::number(Px(6)), notes.Edge.name(),
+                                      notes.Text.name()));
     auto* stack = new QVBoxLayout(ScopeBand);
     stack->setContentsMargins(Px(8), Px(4), Px(6), Px(5));
     stack->setSpacing(Px(2));
@@ -221,10 +232,15 @@ void TResultsPage::FitSplitter(int total)
 
 bool TResultsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched == ResultsSplitter) FitSplitter(width());
     if (event->type() == QEvent::Resize && watched == DrawingList->viewport()) {
-        // Four columns of captions.
-        const int width = std::max(1, DrawingList->viewport()->width() / 4 - 1);
-        DrawingList->setGridSize(QSize(width, (DrawingList->viewport()->height() - 2) / 2));
+        // Four columns of captions; on a narrow list each caption keeps to its
+        // cell, cut short with "..." (the whole caption in its tooltip),
+        // rather than running over the next one.
+        const QSize cell(std::max(1, DrawingList->viewport()->width() / 4 - 1),
+                         std::max(1, (DrawingList->viewport()->height() - 2) / 2));
+        DrawingList->setGridSize(cell);
+        for (int i = 0; i < DrawingList->count(); ++i) DrawingList->item(i)->setSizeHint(cell - QSize(2, 2));
     }
     return QWidget::eventFilter(watched, event);
 }

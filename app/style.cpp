@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -32,6 +37,108 @@ int Px(int pixels)
     return std::max(pixels, pixels * height / 13);
 }
 
+bool IsDarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+namespace {
+
+double Luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// `share` of `ink` laid over `ground`.
+QColor Blend(const QColor& ink, const QColor& ground, double share)
+{
+    auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a * share + b * (1 - share))); };
+    return QColor(mix(ink.red(), ground.red()), mix(ink.green(), ground.green()), mix(ink.blue(), ground.blue()));
+}
+
+// Draws the field frame of FieldFrameColour over the style's own drawing of
+// an unfocused edit or choice list on a dark palette.
+class TWindowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit) DrawFieldFrame(*option, painter);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox) DrawFieldFrame(*option, painter);
+    }
+
+private:
+    static void DrawFieldFrame(const QStyleOption& option, QPainter* painter)
+    {
+        if (!IsDarkPalette(option.palette) || (option.state & State_HasFocus) || !(option.state & State_Enabled))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(FieldFrameColour(option.palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor HeadingColour(const QPalette& palette)
+{
+    if (IsDarkPalette(palette)) return QColor(140, 184, 240);
+    return QColor(style::kNavy.Red, style::kNavy.Green, style::kNavy.Blue);
+}
+
+TInvalidColours InvalidColours(const QPalette& palette)
+{
+    if (IsDarkPalette(palette)) return {QColor(255, 196, 196), QColor(110, 24, 24)};
+    return {QColor(176, 0, 0), QColor(255, 226, 226)};
+}
+
+TBandColours StaleBandColours(const QPalette& palette)
+{
+    if (IsDarkPalette(palette))
+        return {QColor(84, 30, 26), QColor(255, 214, 208), QColor(224, 105, 90), QColor(224, 105, 90)};
+    return {QColor(0xfb, 0xd5, 0xd0), QColor(0x5c, 0x12, 0x08), QColor(0xc0, 0x39, 0x2b), QColor(0xc0, 0x39, 0x2b)};
+}
+
+TBandColours NotesBandColours(const QPalette& palette)
+{
+    if (IsDarkPalette(palette))
+        return {QColor(74, 58, 12), QColor(255, 232, 163), QColor(217, 154, 0), QColor(230, 149, 0)};
+    return {QColor(0xff, 0xe8, 0xa3), QColor(0x3d, 0x2a, 0x00), QColor(0xd9, 0x9a, 0x00), QColor(0xe6, 0x95, 0x00)};
+}
+
+QColor FieldFrameColour(const QPalette& palette)
+{
+    return Blend(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.45);
+}
+
+void UseWindowStyle()
+{
+    if (dynamic_cast<TWindowStyle*>(QApplication::style())) return;
+    // The style by its name, as the application chose it (QT_STYLE_OVERRIDE,
+    // the desktop's setting); the proxy owns it.
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    QApplication::setStyle(new TWindowStyle(base));
+}
+
 QLabel* HeadingLabel(const QString& text, int pointSize)
 {
     auto* label = new QLabel(text);
@@ -40,7 +147,10 @@ QLabel* HeadingLabel(const QString& text, int pointSize)
     font.setPointSize(pointSize);
     label->setFont(font);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kHeadingColour);
+    // On a page of the Base ground a label draws with Text, elsewhere with
+    // WindowText: the heading's colour in both.
+    pal.setColor(QPalette::WindowText, HeadingColour(pal));
+    pal.setColor(QPalette::Text, HeadingColour(pal));
     label->setPalette(pal);
     return label;
 }
@@ -59,8 +169,15 @@ QLabel* GreyLabel(const QString& text)
     auto* label = new QLabel(text);
     QPalette pal = label->palette();
     QColor grey = pal.color(QPalette::Disabled, QPalette::WindowText);
-    // Too light to read at this size, or no grey at all: the usual grey text.
-    if (grey == pal.color(QPalette::Active, QPalette::WindowText) || grey.lightness() > 150) grey = QColor(109, 109, 109);
+    // No grey at all, or one too faint to read at this size: the usual grey
+    // text, or on a dark palette a grey between the text and the window.
+    if (IsDarkPalette(pal)) {
+        if (grey == pal.color(QPalette::Active, QPalette::WindowText) ||
+            ContrastRatio(grey, pal.color(QPalette::Window)) < 4.5)
+            grey = Blend(pal.color(QPalette::Active, QPalette::WindowText), pal.color(QPalette::Window), 0.7);
+    } else if (grey == pal.color(QPalette::Active, QPalette::WindowText) || grey.lightness() > 150) {
+        grey = QColor(109, 109, 109);
+    }
     pal.setColor(QPalette::WindowText, grey);
     pal.setColor(QPalette::Text, grey);  // what a selectable label draws with
     label->setPalette(pal);
@@ -73,8 +190,9 @@ void MarkInvalid(QWidget* edit, bool invalid)
     edit->setProperty("invalid", invalid);
     QPalette pal = QApplication::palette(edit);
     if (invalid) {
-        pal.setColor(QPalette::Text, kInvalidText);
-        pal.setColor(QPalette::Base, kInvalidBack);
+        const TInvalidColours red = InvalidColours(pal);
+        pal.setColor(QPalette::Text, red.Text);
+        pal.setColor(QPalette::Base, red.Back);
     }
     edit->setPalette(pal);
 }

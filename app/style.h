@@ -5,6 +5,7 @@
 #include "print/style.h"
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,11 +24,37 @@ QFont ReportFont();
 // A size of the layout designed at the window font, grown with it.
 int Px(int pixels);
 
-// The navy of headings.
-inline const QColor kHeadingColour(style::kNavy.Red, style::kNavy.Green, style::kNavy.Blue);
-// A number field or cell whose text is not a number: dark red on light red.
-inline const QColor kInvalidText(176, 0, 0);
-inline const QColor kInvalidBack(255, 226, 226);
+// The window's own colours, chosen for the palette in use: on a dark
+// palette (light text on a dark window) lighter inks on darker grounds, so
+// that each reads as well as on a light one.
+bool IsDarkPalette(const QPalette& palette);
+// The contrast ratio of two colours by their relative luminance, from 1 (the
+// same) to 21 (black on white), as accessibility guidelines measure it.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The navy of headings, or a light blue on a dark palette.
+QColor HeadingColour(const QPalette& palette);
+// Text and ground of a number field or cell whose text is not a number: dark
+// red on light red, light red on dark red.
+struct TInvalidColours {
+    QColor Text, Back;
+};
+TInvalidColours InvalidColours(const QPalette& palette);
+// A band above the report: its ground, text, border and the thick left edge.
+struct TBandColours {
+    QColor Back, Text, Border, Edge;
+};
+// The red band of results that no longer match the pages, the amber band of
+// the scope notes.
+TBandColours StaleBandColours(const QPalette& palette);
+TBandColours NotesBandColours(const QPalette& palette);
+// The frame an unfocused edit or list keeps on a dark palette, where the
+// style's own outline would melt into the field.
+QColor FieldFrameColour(const QPalette& palette);
+
+// The application's style wrapped so that, on a dark palette, unfocused
+// one-line edits and choice lists keep a visible frame. Called once the
+// application exists, and again after the style is changed.
+void UseWindowStyle();
 
 QLabel* HeadingLabel(const QString& text, int pointSize);
 QLabel* BoldLabel(const QString& text);

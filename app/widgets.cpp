@@ -20,6 +20,8 @@ namespace {
 
 // Rows a grid shows without scrolling: the layers of one build-up.
 constexpr int kShownRows = 30;
+// The column of the weight per m2, g.
+constexpr int kWeightColumn = 3;
 
 // Writes every keystroke of the cell editor through to the cell.
 class TCellDelegate : public QStyledItemDelegate {
@@ -49,8 +51,9 @@ public:
         if (line->text() != text) line->setText(text);
         QPalette colours = Grid->palette();
         if (TLayerGrid::IsInvalidNumber(index.column(), text)) {
-            colours.setColor(QPalette::Text, kInvalidText);
-            colours.setColor(QPalette::Base, kInvalidBack);
+            const TInvalidColours red = InvalidColours(colours);
+            colours.setColor(QPalette::Text, red.Text);
+            colours.setColor(QPalette::Base, red.Back);
         }
         line->setPalette(colours);
     }
@@ -68,6 +71,14 @@ public:
             return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    // The g column shows every number with the same decimals, computed or
+    // typed; the cell keeps what was typed.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == kWeightColumn) option->text = ShownWeightCell(option->text);
     }
 
     // Without the focus the current cell gets a light frame, not a block.
@@ -125,8 +136,9 @@ void TLayerGrid::SetCell(int row, int column, const QString& text)
     it->setText(text);
     const bool invalid = IsInvalidNumber(column, text);
     if (it->data(Qt::ForegroundRole).isValid() != invalid) {
-        it->setForeground(invalid ? QBrush(kInvalidText) : QBrush());
-        it->setBackground(invalid ? QBrush(kInvalidBack) : QBrush());
+        const TInvalidColours red = InvalidColours(palette());
+        it->setForeground(invalid ? QBrush(red.Text) : QBrush());
+        it->setBackground(invalid ? QBrush(red.Back) : QBrush());
     }
 }
 

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace kv {
+namespace {
+
+constexpr std::string_view kAppendix = "Prilog ";
+
+}  // namespace
 
 void WriteInputAppendix(const TInputListing& listing, TReport& w)
 {
-    w.AddHeading1("Prilog A. Ulazni podaci");
+    w.AddHeading1(kAppendix, "A. Ulazni podaci");
     w.AddText("Vrijednosti s kojima je proveden proračun, po stranicama unosa.");
     int n = 0;
     for (const TListedPage& page : listing) {
@@ -24,7 +30,7 @@ void WriteLevelAppendix(const TResults& r, TReport& w)
 {
     const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
     const int levels = std::clamp(r.nLevels, 0, static_cast<int>(r.Levels.size()));
-    w.AddHeading1("Prilog B. Opterećenja po etažama");
+    w.AddHeading1(kAppendix, "B. Opterećenja po etažama");
     w.AddText("Potresne sile metode bočnih sila (pogl. 7) i sile vjetra po razinama (pogl. 5) za unos u model "
               "konstrukcije.");
     std::string header = "Razina;z [m];W [kN];Fi [kN];Vi [kN]";
@@ -47,6 +53,14 @@ void WriteLevelAppendix(const TResults& r, TReport& w)
     w.AddBlank();
     w.AddText("Sila vjetra razine obuhvaća visinu jedne etaže, a najviše razine pola etaže; donja polovina "
               "prizemlja prenosi se izravno na temelj.");
+}
+
+std::size_t AppendicesFrom(const std::vector<TReportBlock>& blocks)
+{
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].Kind == TBlockKind::Heading && blocks[i].Level == 1 && blocks[i].Text.starts_with(kAppendix))
+            return i;
+    return blocks.size();
 }
 
 }  // namespace kv

@@ -3,9 +3,11 @@
 // model takes them (appendix B).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
 #include "calc/results.h"
 
@@ -30,5 +32,10 @@ void WriteInputAppendix(const TInputListing& listing, TReport& w);
 // height, seismic weight, seismic force, storey shear and the wind force of
 // each computed direction, and a UKUPNO row of the column sums.
 void WriteLevelAppendix(const TResults& r, TReport& w);
+
+// Where the appendices begin among the report's blocks: the first chapter
+// heading "Prilog ...". The report proper, which the signature block closes,
+// ends before it. The number of blocks when the report has no appendix.
+std::size_t AppendicesFrom(const std::vector<TReportBlock>& blocks);
 
 }  // namespace kv

@@ -206,6 +206,7 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
             space(u, i);
             continue;
         }
+        if (u.PageBreakBefore && !top) newPage();
         // A figure that does not fit the rest of the page shrinks when at
         // least three quarters of its drawing fit; otherwise the text after
         // it (text, tables and section headings, never a chapter heading or

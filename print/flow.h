@@ -119,6 +119,7 @@ struct TUnit {
     int Row = -1;              // a table row: its index in the block's rows
     double Shrinkable = 0;     // a figure: the height of its drawing, which may shrink to kLeastFigureScale
     bool Floatable = false;    // text, a table row or a section heading: may move ahead of a figure that does not fit
+    bool PageBreakBefore = false;  // starts a new page (an appendix)
 };
 
 // The least a figure shrinks to fit the rest of a page.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "calc/appendix.h"
 #include "calc/blocks.h"
 #include "calc/error.h"
 #include "calc/reportframe.h"
@@ -349,7 +350,15 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, con
     const std::vector<TReportBlock> blocks = ParseReport(lines);
     if (widths) widths->assign(blocks.size(), {});
     const std::vector<std::string> titles = TableTitles(blocks);
+    // The signature closes the report proper, before the appendices.
+    const std::size_t appendices = AppendicesFrom(blocks);
+    auto sign = [&] {
+        const std::size_t signatureFrom = w.Units.size();
+        w.Signature(signature);
+        for (std::size_t u = signatureFrom; u < w.Units.size(); ++u) w.Units[u].Block = static_cast<int>(blocks.size());
+    };
     for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i == appendices) sign();
         const TReportBlock& b = blocks[i];
         const std::size_t first = w.Units.size();
         std::size_t tableFirst = first;
@@ -387,6 +396,9 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, con
             break;
         }
         }
+        // An appendix starts on a page of its own.
+        if (i >= appendices && b.Kind == TBlockKind::Heading && b.Level == 1 && w.Units.size() > first)
+            w.Units[first].PageBreakBefore = true;
         for (std::size_t u = first; u < w.Units.size(); ++u) {
             w.Units[u].Block = static_cast<int>(i);
             if (b.Kind == TBlockKind::Table && u >= tableFirst) w.Units[u].Row = static_cast<int>(u - tableFirst);
@@ -399,9 +411,7 @@ std::vector<TUnit> BodyUnits(const TFonts& fonts, const TReportLines& lines, con
             w.Units.back().KeepWithNext = true;
         }
     }
-    const std::size_t signatureFrom = w.Units.size();
-    w.Signature(signature);
-    for (std::size_t u = signatureFrom; u < w.Units.size(); ++u) w.Units[u].Block = static_cast<int>(blocks.size());
+    if (appendices == blocks.size()) sign();
     return std::move(w.Units);
 }
 

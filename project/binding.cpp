@@ -269,6 +269,12 @@ void WriteInput(const TInput& input, TPageValues& pages)
 
 TLayerSet ReadLayerGrid(const TGridRows& rows) { return ReadGrid(rows, 0, false); }
 
+namespace {
+// A weight per m2 in the g column, with the decimals the report gives it.
+constexpr int kWeightDecimals = 3;
+QString WeightText(double g) { return QString::fromStdString(FormatNum(kWeightDecimals, g)); }
+}  // namespace
+
 TGridRows ShowLayerSet(const TLayerSet& set)
 {
     const int count = std::clamp<std::int32_t>(set.Count, 0, kMaxLayers);
@@ -280,7 +286,7 @@ TGridRows ShowLayerSet(const TLayerSet& set)
         if (layer.d > 0 && layer.gamma > 0) {
             row[1] = FormatNumber(layer.d);
             row[2] = FormatNumber(layer.gamma);
-            row[3] = QString::fromStdString(FormatNum(3, LayerWeight(layer)));
+            row[3] = WeightText(LayerWeight(layer));
         } else {
             row[3] = FormatNumber(layer.g);
         }
@@ -292,12 +298,18 @@ std::optional<QString> ComputedWeightCell(const QString& d, const QString& gamma
 {
     const std::optional<double> dv = ParseNumber(d), gv = ParseNumber(gamma);
     if (!dv || !gv || !(*dv > 0) || !(*gv > 0) || !std::isfinite(*dv * *gv)) return std::nullopt;
-    return QString::fromStdString(FormatNum(3, *dv * *gv));
+    return WeightText(*dv * *gv);
+}
+
+QString ShownWeightCell(const QString& cell)
+{
+    const std::optional<double> g = ParseNumber(cell);
+    return g ? WeightText(*g) : cell;
 }
 
 QString LayerTotalText(const TGridRows& rows)
 {
-    return QStringLiteral("g = ") + QString::fromStdString(FormatNum(3, LayerSetTotal(ReadLayerGrid(rows)))) +
+    return QStringLiteral("g = ") + WeightText(LayerSetTotal(ReadLayerGrid(rows))) +
            QStringLiteral(" kN/m2");
 }
 

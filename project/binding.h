@@ -90,6 +90,11 @@ TGridRows ShowLayerSet(const TLayerSet& set);
 // gamma cell.
 std::optional<QString> ComputedWeightCell(const QString& d, const QString& gamma);
 
+// A g cell as the grid shows it: a number with three decimals, as a computed
+// g and the report show it, whether it was computed or typed; any other text
+// as it is. The cell itself keeps the text typed, to the last digit.
+QString ShownWeightCell(const QString& cell);
+
 // "g = " + LayerSetTotal with three decimals + " kN/m2", for the set the grid
 // rows read into.
 QString LayerTotalText(const TGridRows& rows);

@@ -305,6 +305,7 @@ void TProjectSession::SaveProjectFile(const QString& path)
     kv::SaveProjectFile(path, Pages);
     ProjectPath = path;
     MarkSaved();
+    SetStatusText(QStringLiteral("Projekt spremljen: ") + path);
 }
 
 QString TProjectSession::CommandLineProject(const QStringList& arguments)
@@ -379,6 +380,8 @@ void TProjectSession::InvalidateResults()
 void TProjectSession::ClearResults()
 {
     ResultsValid = false;
+    Results = TResults{};
+    ReportLines.clear();
     Notes.clear();
     emit ResultsChanged(true);
 }

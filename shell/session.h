@@ -114,7 +114,8 @@ public:
     void NewProject(int type);
     // Lays the file over the pages; throws TKvError and then changes nothing.
     void LoadProjectFile(const QString& path);
-    // Writes the pages; throws TKvError and then changes nothing.
+    // Writes the pages and says so in the status text; throws TKvError and
+    // then changes nothing.
     void SaveProjectFile(const QString& path);
     // The project a command line names: the first argument's absolute path
     // when it is an existing file that is no folder, else empty.

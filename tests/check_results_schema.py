@@ -16,28 +16,21 @@ import sys
 
 import jsonschema
 
+from cli_check import CliCheck
+
 cli, schema_path, data, work = sys.argv[1:5]
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
+check = CliCheck(cli, work)
+fail = check.fail
 with open(schema_path, encoding="utf-8") as f:
     schema = json.load(f)
 jsonschema.Draft7Validator.check_schema(schema)
 results_validator = jsonschema.Draft7Validator(schema)
 line_validator = jsonschema.Draft7Validator(
     {"$ref": "#/definitions/JsonlLine", "definitions": schema["definitions"]})
-failures = []
-
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what, file=sys.stderr)
 
 
 def run(*args, status=0):
-    r = subprocess.run([cli, *args], capture_output=True, cwd=work)
-    if r.returncode != status:
-        fail(f"{args}: exit {r.returncode}, stderr {r.stderr.decode(errors='replace')[:300]}")
-    return r.stdout.decode("utf-8")  # raises on invalid UTF-8
+    return check.run(*args, status=status).stdout.decode("utf-8")  # raises on invalid UTF-8
 
 
 def project(name, entries):
@@ -116,6 +109,5 @@ for i, line in enumerate(lines):
 if statuses != ["ok", "invalid", "ok", "unreadable"]:
     fail(f"--jsonl statuses {statuses}")
 
-if failures:
-    sys.exit(1)
+check.finish()
 print(f"{len(cases) * 2} documents and {len(lines)} lines valid")

@@ -11,28 +11,15 @@ check_workbook.py CLI WORK_DIR
 import json
 import math
 import os
-import shutil
-import subprocess
 import sys
 
 import openpyxl
 
+from cli_check import CliCheck
+
 cli, work = sys.argv[1:3]
-shutil.rmtree(work, ignore_errors=True)
-os.makedirs(work)
-failures = []
-
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what, file=sys.stderr)
-
-
-def run(*args, status=0):
-    r = subprocess.run([cli, *args], capture_output=True, cwd=work)
-    if r.returncode != status:
-        fail(f"{args}: exit {r.returncode}, stderr {r.stderr.decode(errors='replace')[:300]}")
-    return r
+check = CliCheck(cli, work)
+fail, run = check.fail, check.run
 
 
 def close(a, b):
@@ -134,6 +121,5 @@ run("--xlsx", os.path.join(work, "none", "r.xlsx"), status=2)
 if os.path.exists(os.path.join(work, "none")):
     fail("a folder was made for a failed workbook")
 
-if failures:
-    sys.exit(1)
+check.finish()
 print("workbooks checked")

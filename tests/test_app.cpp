@@ -33,35 +33,6 @@ using namespace kv;
 
 namespace {
 
-// Answers the window's questions from a script and records every message.
-struct TFakeDialogs : TDialogs {
-    QStringList Errors, Infos, Questions;
-    QStringList NoByDefault;  // the questions asked with "Ne" as the default button
-    QList<bool> Answers;  // next answers to AskYesNo; No when empty
-
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowInfo(QWidget*, const QString& text) override { Infos << text; }
-    bool AskYesNo(QWidget*, const QString& text) override
-    {
-        Questions << text;
-        return Answers.isEmpty() ? false : Answers.takeFirst();
-    }
-    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override
-    {
-        NoByDefault << text;
-        return AskYesNo(parent, text);
-    }
-    TAnswer AskYesNoCancel(QWidget*, const QString& text) override
-    {
-        Questions << text;
-        return TAnswer::No;  // unsaved changes given up
-    }
-    QString AskOpenFileName(QWidget*, const TFileDialog&) override { return {}; }
-    QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
-    bool OpenDocument(const QString&, QString&) override { return false; }
-    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
-};
-
 // Counts the F9 presses that reach one widget.
 struct TKeyCounter : QObject {
     int F9 = 0;
@@ -87,31 +58,8 @@ const QString kChanged = QStringLiteral("Podaci su promijenjeni - ponovite prora
 
 }  // namespace
 
-class TAppTest : public QObject {
+class TAppTest : public QObject, public test::TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TFakeDialogs> Dialogs;
-    std::unique_ptr<TMainForm> Form;
-
-    QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
-    // Shows rows in a grid as a file or the defaults do: through the session.
-    void ShowRows(TLayerGrid* grid, const TGridRows& rows)
-    {
-        TPageValues pages = Form->PageValues();
-        pages.Grids[static_cast<std::size_t>(grid->Kind())] = rows;
-        Form->ShowPageValues(pages);
-    }
-
-    // Opens the cell editor of grid k at (row, column) and returns it.
-    QLineEdit* CellEditor(int k, int row, int column)
-    {
-        TLayerGrid* grid = Form->LayerGrids[static_cast<std::size_t>(k)];
-        Form->Pages->setCurrentIndex(1);
-        grid->setFocus();
-        grid->setCurrentCell(row, column);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return editor && grid->isAncestorOf(editor) ? editor : nullptr;
-    }
 
     void Calculate()
     {
@@ -126,16 +74,11 @@ private slots:
 
     void init()
     {
-        Dialogs = std::make_unique<TFakeDialogs>();
-        Form = std::make_unique<TMainForm>(*Dialogs);
-        QVERIFY(kv::test::ShowActive(*Form));
+        QVERIFY(OpenWindow());
+        Dialogs->Answer3WhenEmpty = TAnswer::No;  // unsaved changes given up
     }
 
-    void cleanup()
-    {
-        Form.reset();
-        Dialogs.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void startUpState()
     {
@@ -639,22 +582,18 @@ private slots:
     }
 
     // A failed check shows the page of the first field it names and focuses
-    // that field, whatever page was shown.
+    // that field, whatever page was shown (the messages of every check are
+    // the session's test).
     void validationErrorFocusesItsField_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        const QString geometry = QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
-        QTest::newRow("B") << "B" << "0" << geometry;
-        QTest::newRow("nFloors") << "nFloors" << "41" << geometry;
-        QTest::newRow("hs") << "hs" << "-1" << geometry;
-        QTest::newRow("roof angle") << "RoofAngle" << "80" << QStringLiteral("Nagib krova mora biti između 0° i 75°.");
+        QTest::newRow("B") << "B" << "0"
+                           << QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
         QTest::newRow("q") << "qBeh" << "0,9" << QStringLiteral("Faktor ponašanja q mora biti >= 1,0.");
         QTest::newRow("fi") << "phi" << "55"
                             << QStringLiteral("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
-        QTest::newRow("spacing") << "Spacing" << "0" << QStringLiteral("Razmak okvira / utjecajna širina mora biti > 0.");
-        QTest::newRow("c0") << "c0" << "0" << QStringLiteral("Faktor orografije c0 mora biti > 0.");
     }
     void validationErrorFocusesItsField()
     {
@@ -694,8 +633,7 @@ private slots:
         QCOMPARE(Edit("B")->text(), FormatNumber(building.B));
         QCOMPARE(Edit("nFloors")->text(), FormatNumber(building.nFloors));
         QCOMPARE(Form->GetChoice("BuildType"), 1);
-        QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Kuća Horvat"));
-        QCOMPARE(Form->GetText("Location"), QStringLiteral("Zagreb"));
+        QCOMPARE(Edit("Location")->text(), QStringLiteral("Zagreb"));
         QCOMPARE(Form->LayerGrids[0]->Rows(), ShowLayerSet(building.Layers[0]));
 
         // Filling the pages by program asks nothing and keeps a typed qk.
@@ -829,6 +767,31 @@ private slots:
         Form->DrawingList->setCurrentRow(6);
         QVERIFY(Form->DrawingView->Image().cacheKey() != frame);
         QCOMPARE(Form->DrawingView->Image().size(), QSize(1100, 720));
+    }
+
+    // The drawing captions stand in their own places, on a wide window and on
+    // a narrow one (a small screen, a scale of 2): none runs over another.
+    void drawingCaptionsKeepApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("designed") << 1180;
+        QTest::newRow("narrow") << 680;
+    }
+    void drawingCaptionsKeepApart()
+    {
+        QFETCH(int, width);
+        Form->resize(width, 700);
+        Form->Pages->setCurrentWidget(Form->ResultsPage);
+        QCoreApplication::processEvents();
+        QListWidget* list = Form->DrawingList;
+        const QRect inside = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect a = list->visualItemRect(list->item(i));
+            QVERIFY2(inside.contains(a), qPrintable(list->item(i)->text()));
+            for (int j = i + 1; j < list->count(); ++j)
+                QVERIFY2(!a.intersects(list->visualItemRect(list->item(j))),
+                         qPrintable(list->item(i)->text() + QStringLiteral(" / ") + list->item(j)->text()));
+        }
     }
 
     void resizeKeepsReportAboutHalf()

@@ -1,8 +1,9 @@
-// The commands of the main window on the offscreen platform: New, Open and
-// Save with their dialogs, captions and status texts, the project named on
-// the command line, the question about unsaved changes, the Word and PDF
-// exports with their progress, the print preview, and About. The test answers
-// every dialog.
+// The commands of the main window on the offscreen platform, as wiring: the
+// buttons and keys reach the session's commands through their questions and
+// file dialogs, and the widgets show the session's state afterwards; the Word
+// and PDF exports with their progress, the print preview, and About. What the
+// commands do to the project (pages, caption, status, stale state, refusals)
+// is tested on the session alone (test_session). The test answers every dialog.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,71 +38,12 @@
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
+#include "session_testing.h"
 #include "window_testing.h"
 
 using namespace kv;
 
 namespace {
-
-// Answers the window's questions and file dialogs from a script and records
-// everything it was asked.
-struct TFakeDialogs : TDialogs {
-    QStringList Errors, Infos, Questions, Documents;
-    QList<bool> Answers;         // AskYesNo; No when empty
-    QList<TAnswer> Answers3;     // AskYesNoCancel; Cancel when empty
-    QStringList OpenNames, SaveNames;  // the files chosen; cancel when empty
-    QList<TFileDialog> OpenAsked, SaveAsked;
-    QStringList StatusAtSave;    // the status text when a save dialog opened
-    bool DocumentOpens = true;
-    QString OpenerMessage;  // the reason given when the document does not open
-    // The print preview paints into PDF files PreviewFolder/preview-N.pdf and
-    // answers PreviewPrints; each time, WhilePainting runs before the paint.
-    QString PreviewFolder;
-    QStringList Previews;
-    bool PreviewPrints = false;
-    std::function<void()> WhilePainting;
-
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowInfo(QWidget*, const QString& text) override { Infos << text; }
-    bool AskYesNo(QWidget*, const QString& text) override
-    {
-        Questions << text;
-        return Answers.isEmpty() ? false : Answers.takeFirst();
-    }
-    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override { return AskYesNo(parent, text); }
-    TAnswer AskYesNoCancel(QWidget*, const QString& text) override
-    {
-        Questions << text;
-        return Answers3.isEmpty() ? TAnswer::Cancel : Answers3.takeFirst();
-    }
-    QString AskOpenFileName(QWidget*, const TFileDialog& dialog) override
-    {
-        OpenAsked << dialog;
-        return OpenNames.isEmpty() ? QString() : OpenNames.takeFirst();
-    }
-    QString AskSaveFileName(QWidget* parent, const TFileDialog& dialog) override
-    {
-        SaveAsked << dialog;
-        if (auto* form = qobject_cast<TMainForm*>(parent)) StatusAtSave << form->StatusText();
-        return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
-    }
-    bool OpenDocument(const QString& path, QString& message) override
-    {
-        Documents << path;
-        if (!DocumentOpens) message = OpenerMessage;
-        return DocumentOpens;
-    }
-    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>& paint) override
-    {
-        Previews << QDir(PreviewFolder).filePath(QStringLiteral("preview-%1.pdf").arg(Previews.size() + 1));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Previews.last());
-        if (WhilePainting) WhilePainting();
-        paint(printer);
-        return PreviewPrints;
-    }
-};
 
 // Records the text of a label each time it is painted.
 struct TPaintRecorder : QObject {
@@ -155,14 +97,11 @@ bool IsReportPdf(const QString& path)
 
 }  // namespace
 
-class TCommandsTest : public QObject {
+class TCommandsTest : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TFakeDialogs> Dialogs;
-    std::unique_ptr<TMainForm> Form;
     std::unique_ptr<QTemporaryDir> Dir;
 
-    QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
     QString File(const QString& name) { return Dir->filePath(name); }
 
     TState State() const
@@ -186,32 +125,6 @@ class TCommandsTest : public QObject {
         QVERIFY(Dialogs->Errors.isEmpty());
     }
 
-    // Pages in which every field differs from what the window shows now.
-    TPageValues EveryFieldChanged() const
-    {
-        TPageValues pages = Form->PageValues();
-        for (const TFieldDef& f : Fields()) {
-            TFieldValue& v = pages.Fields[f.Index];
-            const int i = static_cast<int>(f.Index);
-            switch (f.Kind) {
-            case fkText: v.Text = QStringLiteral("Čađavica Šđž %1").arg(i); break;
-            case fkNumber:
-            case fkInteger: v.Text = QStringLiteral("%1,25").arg(i + 100); break;
-            case fkChoice:
-                v.Choice = (v.Choice.value_or(0) + 1) % static_cast<int>(f.Options.size());
-                break;
-            case fkSwitch: v.Switch = !v.Switch; break;
-            }
-        }
-        for (int k = 0; k < 3; ++k) {
-            TLayerSet set;
-            for (int j = 0; j <= k + 1; ++j)
-                AddLayer(set, "Sloj Ž" + std::to_string(k) + std::to_string(j), 0.05 * (j + 1), 20 + k, 0);
-            pages.Grids[static_cast<std::size_t>(k)] = ShowLayerSet(set);
-        }
-        return pages;
-    }
-
 private slots:
     void initTestCase() { SetDecimalSeparator(','); }
     void cleanupTestCase() { SetDecimalSeparator('.'); }
@@ -220,16 +133,13 @@ private slots:
     {
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
-        Dialogs = std::make_unique<TFakeDialogs>();
+        QVERIFY(OpenWindow());
         Dialogs->PreviewFolder = Dir->path();
-        Form = std::make_unique<TMainForm>(*Dialogs);
-        QVERIFY(kv::test::ShowActive(*Form));
     }
 
     void cleanup()
     {
-        Form.reset();
-        Dialogs.reset();
+        CloseWindow();
         Dir.reset();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
@@ -289,28 +199,26 @@ private slots:
         Calculate();
         Save(File(QStringLiteral("Hala.kvr")));
         Edit("B")->setText(QStringLiteral("21"));  // unsaved: given up
-        Form->SetStatusText(QStringLiteral("prije"));
         Dialogs->Answers3 = {TAnswer::No};
         Form->NewButton->click();
         QCOMPARE(Dialogs->Questions.last(), kSaveQuestion);
+        // The type chosen on the page reaches the session's New; the widgets
+        // show the new project.
         QVERIFY(Form->PageValues() == NewProjectPages(2));
-        QCOMPARE(Form->GetText("ProjectName"), QStringLiteral("Novi projekt"));
-        QCOMPARE(Form->GetText("Location"), QString());
-        QVERIFY(Form->ProjectPath.isEmpty());
-        QVERIFY(!Form->ResultsValid);
+        QCOMPARE(Edit("B")->text(), NewProjectPages(2)["B"].Text);
         QVERIFY(Form->ReportView->toPlainText().isEmpty());
         QVERIFY(Form->DrawingView->Image().isNull());
         QCOMPARE(Form->windowTitle(), kNewCaption);
         QCOMPARE(Form->Pages->currentIndex(), 0);
-        QCOMPARE(Form->StatusText(), QStringLiteral("prije"));
-        QVERIFY(!Form->HasUnsavedChanges());
     }
 
     // --- Save and Open -------------------------------------------------------------
 
-    void saveThenOpenRestoresEveryPageAndGrid()
+    // Save and Open through their dialogs; the widgets show the project
+    // opened (every field's round trip is the session's test).
+    void saveThenOpenShowsEveryGrid()
     {
-        const TPageValues saved = EveryFieldChanged();
+        const TPageValues saved = test::EveryFieldChanged(Form->PageValues());
         Form->ShowPageValues(saved);
         QVERIFY(Form->PageValues() == saved);
 
@@ -320,11 +228,8 @@ private slots:
         QCOMPARE(Dialogs->SaveAsked[0].Filter, kProjectFilter);
         QCOMPARE(Dialogs->SaveAsked[0].DefaultExt, QStringLiteral("kvr"));
         QCOMPARE(Dialogs->SaveAsked[0].FileName, QStringLiteral("Projekt.kvr"));
-        QCOMPARE(Form->ProjectPath, path);
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
         QCOMPARE(Form->StatusText(), QStringLiteral("Projekt spremljen: ") + path);
-        QVERIFY(!Form->ResultsValid);  // saving does not touch the results
-        QVERIFY(!Form->HasUnsavedChanges());
 
         // A later save proposes the project's own file.
         Save(path);
@@ -342,47 +247,29 @@ private slots:
         QCOMPARE(Dialogs->OpenAsked.size(), 1);
         QCOMPARE(Dialogs->OpenAsked[0].Filter, QStringLiteral("Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*"));
         QCOMPARE(Dialogs->OpenAsked[0].DefaultExt, QStringLiteral("kvr"));
-        for (const TFieldDef& f : Fields())
-            QVERIFY2(Form->PageValues().Fields[f.Index] == saved.Fields[f.Index], f.Key.data());
+        QCOMPARE(Edit("B")->text(), saved["B"].Text);
         for (std::size_t k = 0; k < 3; ++k) QCOMPARE(Form->LayerGrids[k]->Rows(), saved.Grids[k]);
         QCOMPARE(Form->LayerTotals[2]->text(), LayerTotalText(saved.Grids[2]));
-        QCOMPARE(Form->ProjectPath, path);
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
         QCOMPARE(Form->StatusText(), QStringLiteral("Učitan projekt ") + path);
-        QVERIFY(!Form->ResultsValid);
         // The other project's report and drawing are gone, as after New.
         QVERIFY(Form->ReportView->toPlainText().isEmpty());
         QVERIFY(Form->DrawingView->Image().isNull());
         QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
-        QVERIFY(!Form->HasUnsavedChanges());
         // Nothing was unsaved at New or Open: no save question, New confirmed as usual.
         QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
     }
 
-    void openErrorChangesNothing_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QStringLiteral("nema.kvr") << QByteArray() << QStringLiteral("ne postoji");
-        QTest::newRow("folder") << QStringLiteral("mapa.kvr") << QByteArray() << QStringLiteral("je mapa");
-        QTest::newRow("binary") << QStringLiteral("slika.kvr") << QByteArray("[Input]\nB=1\n\0\x01", 14)
-                                << QStringLiteral("binarne podatke");
-        QTest::newRow("not a project") << QStringLiteral("tekst.kvr") << QByteArray("B=12\r\n")
-                                       << QStringLiteral("nije projektna datoteka");
-    }
+    // A file the session refuses: its message in the error box, the window
+    // as it was (the refusals themselves are the session's test).
     void openErrorChangesNothing()
     {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, content);
-        QFETCH(QString, reason);
-        const QString path = File(name);
-        if (name.startsWith(QStringLiteral("mapa"))) QVERIFY(QDir().mkdir(path));
-        if (!content.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
+        const QString path = File(QStringLiteral("tekst.kvr"));
+        const QString reason = QStringLiteral("nije projektna datoteka");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("B=12\r\n");
+        file.close();
         Save(File(QStringLiteral("Kuca.kvr")));
         Calculate();
         Form->Pages->setCurrentIndex(2);
@@ -409,8 +296,6 @@ private slots:
         QCOMPARE(Dialogs->Errors[0],
                  QStringLiteral("Datoteka \"") + path + QStringLiteral("\" ne može se spremiti: mapa ne postoji."));
         QVERIFY(State() == before);
-        QVERIFY(Form->HasUnsavedChanges());
-        QVERIFY(!QFile::exists(path));
     }
 
     // Cancelling any file dialog changes nothing and shows nothing.
@@ -541,7 +426,7 @@ private slots:
         const QString path = File(QStringLiteral("Kuca.kvr"));
         Save(path);
         Form.reset();
-        Dialogs = std::make_unique<TFakeDialogs>();
+        Dialogs = std::make_unique<test::TScriptedDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
         Form->show();
 
@@ -561,10 +446,7 @@ private slots:
         Form->OpenCommandLineProject({QStringLiteral("Kuca.kvr"), QStringLiteral("nema.kvr")});
         QDir::setCurrent(cwd);
         QCOMPARE(Edit("B")->text(), QStringLiteral("21,5"));
-        QCOMPARE(Form->ProjectPath, path);
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - Kuca.kvr"));
-        QCOMPARE(Form->StatusText(), QStringLiteral("Učitan projekt ") + path);
-        QVERIFY(!Form->HasUnsavedChanges());
 
         // An existing file that is no project is reported.
         const QString broken = File(QStringLiteral("pokvaren.kvr"));
@@ -943,8 +825,9 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("Greška pri izvozu u Word:\nDokument")));
     }
 
-    // "*" before the file name while there are unsaved changes, from the
-    // change tracking: set by a change, gone when it is taken back or saved.
+    // The title follows the session's caption: "*" set by a keystroke and a
+    // check box, gone when the change is taken back, saved or the file opened
+    // again (the caption's rules are the session's test).
     void titleMarksUnsavedChanges()
     {
         const QString b = Edit("B")->text();
@@ -956,9 +839,6 @@ private slots:
         Save(File(QStringLiteral("kuca.kvr")));
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
         Form->SetSwitch("SnowGuard", !Form->GetSwitch("SnowGuard"));
-        QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
-        Dialogs->Answers = {true};
-        Form->SetChoice("BuildType", 1);  // the defaults of another type
         QCOMPARE(Form->windowTitle(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
         Dialogs->Answers3 = {TAnswer::No};
         Dialogs->OpenNames = {File(QStringLiteral("kuca.kvr"))};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -13,6 +12,7 @@
 #include "draw/draw.h"
 #include "tests/draw_fixture.h"
 #include "tests/figure_rules.h"
+#include "tests/qt_environment.h"
 
 using namespace kv;
 
@@ -432,14 +432,6 @@ TEST(Canvas, MapRoundsHalvesToEven)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 // --- Layout of every figure for buildings at the limits of the pages ---------
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -19,6 +18,7 @@
 #include "calc/report.h"
 #include "draw/draw.h"
 #include "tests/figure_rules.h"
+#include "tests/qt_environment.h"
 #include "tests/sweep_building.h"
 
 using namespace kv;
@@ -113,11 +113,3 @@ TEST(DrawSweep, RandomBuildingsKeepTheLayoutRules)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

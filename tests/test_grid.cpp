@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -21,53 +22,12 @@
 
 using namespace kv;
 
-namespace {
-
-// Says Yes to every question, discards unsaved changes and opens one file.
-struct TAgreeingDialogs : TDialogs {
-    QStringList Errors;
-    QString OpenPath;
-
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowInfo(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString&) override { return true; }
-    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
-    QString AskOpenFileName(QWidget*, const TFileDialog&) override { return OpenPath; }
-    QString AskSaveFileName(QWidget*, const TFileDialog&) override { return {}; }
-    bool AskYesNoDefaultNo(QWidget*, const QString&) override { return true; }
-    bool OpenDocument(const QString&, QString&) override { return false; }
-    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
-};
-
-}  // namespace
-
-class TGridTest : public QObject {
+class TGridTest : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TAgreeingDialogs> Dialogs;
-    std::unique_ptr<TMainForm> Form;
-
     TLayerGrid* Grid(int k) { return Form->LayerGrids[static_cast<std::size_t>(k)]; }
-    // Shows rows in a grid as a file or the defaults do: through the session.
-    void ShowRows(TLayerGrid* grid, const TGridRows& rows)
-    {
-        TPageValues pages = Form->PageValues();
-        pages.Grids[static_cast<std::size_t>(grid->Kind())] = rows;
-        Form->ShowPageValues(pages);
-    }
-    QLineEdit* FocusedEditor(TLayerGrid* grid)
-    {
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return editor && grid->isAncestorOf(editor) ? editor : nullptr;
-    }
     // The grid's page shown and the editor opened on (row, column).
-    QLineEdit* OpenEditor(TLayerGrid* grid, int row, int column)
-    {
-        Form->Pages->setCurrentIndex(1);
-        grid->setFocus();
-        grid->setCurrentCell(row, column);
-        return FocusedEditor(grid);
-    }
+    QLineEdit* OpenEditor(TLayerGrid* grid, int row, int column) { return CellEditor(grid->Kind(), row, column); }
     QPoint CellCentre(TLayerGrid* grid, int row, int column)
     {
         return grid->visualRect(grid->model()->index(row, column)).center();
@@ -86,19 +46,15 @@ private slots:
     void initTestCase() { SetDecimalSeparator(','); }
     void cleanupTestCase() { SetDecimalSeparator('.'); }
 
+    // Yes to every question, unsaved changes given up.
     void init()
     {
-        Dialogs = std::make_unique<TAgreeingDialogs>();
-        Form = std::make_unique<TMainForm>(*Dialogs);
-        Form->resize(1200, 900);
-        QVERIFY(kv::test::ShowActive(*Form));
+        QVERIFY(OpenWindow(QSize(1200, 900)));
+        Dialogs->YesWhenEmpty = true;
+        Dialogs->Answer3WhenEmpty = TAnswer::No;
     }
 
-    void cleanup()
-    {
-        Form.reset();
-        Dialogs.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     // A click on a cell of an unfocused grid followed at once by typing puts
     // every character into the cell, on the current cell and on another one.
@@ -275,7 +231,7 @@ private slots:
         if (how == QStringLiteral("New")) {
             Form->NewButton->click();
         } else if (how == QStringLiteral("Open")) {
-            Dialogs->OpenPath = QStringLiteral(KV_TEST_DATA "/windows1250.kvr");
+            Dialogs->OpenNames = {QStringLiteral(KV_TEST_DATA "/windows1250.kvr")};
             Form->OpenButton->click();
         } else if (how == QStringLiteral("defaults")) {
             Form->SetChoice("BuildType", 2);
@@ -332,6 +288,45 @@ private slots:
         const QRect cell = wall->visualRect(wall->currentIndex());
         QTRY_VERIFY(page->viewport()->rect().contains(
             QRect(wall->viewport()->mapTo(page->viewport(), cell.topLeft()), cell.size())));
+    }
+
+    // The g column shows a typed g with the decimals of a computed one (and
+    // of the report); the cell keeps every digit typed, and a text that is
+    // no number shows as it is.
+    void weightColumnShowsOneCountOfDecimals()
+    {
+        TLayerGrid* grid = Grid(0);
+        TLayerSet set;
+        AddLayer(set, "Crijep", 0.06, 22, 0);
+        AddLayer(set, "Folija", 0, 0, 0.5);
+        AddLayer(set, "Lim", 0, 0, 0.0426);
+        TGridRows rows = ShowLayerSet(set);  // as a project file shows them
+        rows.push_back({QStringLiteral("Daska"), {}, {}, QStringLiteral("1,2x")});
+        rows.push_back({QStringLiteral("Letve"), {}, {}, {}});
+        ShowRows(grid, rows);
+        QLineEdit* g = OpenEditor(grid, 4, 3);
+        QVERIFY(g);
+        QTest::keyClick(g, Qt::Key_2);
+        QTest::keyClick(g, Qt::Key_Tab);
+        const QStringList shown{QStringLiteral("1,320"), QStringLiteral("0,500"), QStringLiteral("0,043"),
+                                QStringLiteral("1,2x"), QStringLiteral("2,000")};
+        for (int row = 0; row < shown.size(); ++row) QCOMPARE(ShownText(grid, row, 3), shown[row]);
+        QCOMPARE(grid->Cell(2, 3), QStringLiteral("0,0426"));
+        QCOMPARE(grid->Cell(4, 3), QStringLiteral("2"));
+        QCOMPARE(ShownText(grid, 0, 1), QStringLiteral("0,06"));  // d and gamma as typed
+    }
+
+private:
+    // The text the grid paints in a cell.
+    static QString ShownText(TLayerGrid* grid, int row, int column)
+    {
+        struct TOpen : QStyledItemDelegate {
+            using QStyledItemDelegate::initStyleOption;
+        };
+        QStyleOptionViewItem option;
+        auto* delegate = static_cast<QStyledItemDelegate*>(grid->itemDelegate());
+        (delegate->*&TOpen::initStyleOption)(&option, grid->model()->index(row, column));
+        return option.text;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <QHash>
 
 #include <cmath>
 #include <memory>
@@ -25,40 +26,9 @@
 
 using namespace kv;
 
-namespace {
-
-struct TFakeDialogs : TDialogs {
-    QStringList Errors, Questions;
-    QStringList SaveNames;
-    void ShowError(QWidget*, const QString& text) override { Errors << text; }
-    void ShowInfo(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString& text) override
-    {
-        Questions << text;
-        return false;
-    }
-    bool AskYesNoDefaultNo(QWidget* parent, const QString& text) override { return AskYesNo(parent, text); }
-    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::Cancel; }
-    QString AskOpenFileName(QWidget*, const TFileDialog&) override { return {}; }
-    // A file dialog takes the focus from the window while it is open.
-    QString AskSaveFileName(QWidget*, const TFileDialog&) override
-    {
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
-    }
-    bool OpenDocument(const QString&, QString&) override { return true; }
-    bool PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override { return false; }
-};
-
-}  // namespace
-
-class TKeyboardTest : public QObject {
+class TKeyboardTest : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TFakeDialogs> Dialogs;
-    std::unique_ptr<TMainForm> Form;
-
-    QLineEdit* Edit(const char* key) { return qobject_cast<QLineEdit*>(Form->FieldControl(key)); }
     QWidget* Focus() { return QApplication::focusWidget(); }
     int PageOf(const char* key) { return Fields()[static_cast<std::size_t>(FindField(key))].Page; }
 
@@ -67,15 +37,10 @@ private slots:
     void cleanupTestCase() { SetDecimalSeparator('.'); }
     void init()
     {
-        Dialogs = std::make_unique<TFakeDialogs>();
-        Form = std::make_unique<TMainForm>(*Dialogs);
-        QVERIFY(kv::test::ShowActive(*Form));
+        QVERIFY(OpenWindow());
+        Dialogs->SaveDialogTakesFocus = true;
     }
-    void cleanup()
-    {
-        Form.reset();
-        Dialogs.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     // However a field gets the focus from the keyboard, "35" typed into it
     // is the value: never appended to the old one (38 becoming 3835).
@@ -120,12 +85,12 @@ private slots:
         b->setFocus();
         b->selectAll();
         QTest::keyClicks(b, QStringLiteral("1O"));
-        QCOMPARE(b->palette().color(QPalette::Text), kInvalidText);
+        QCOMPARE(b->palette().color(QPalette::Text), InvalidColours(QApplication::palette()).Text);
         QTest::keyClick(b, Qt::Key_Backspace);
         QCOMPARE(b->palette().color(QPalette::Text), normal);
         // A text field takes any text.
         QTest::keyClicks(Edit("Location"), QStringLiteral("x1O"));
-        QVERIFY(Edit("Location")->palette().color(QPalette::Text) != kInvalidText);
+        QVERIFY(Edit("Location")->palette().color(QPalette::Text) != InvalidColours(QApplication::palette()).Text);
     }
 
     // d typed as "O,05" leaves the g of the old d in its row: F9 refuses,
@@ -234,45 +199,133 @@ private slots:
         QVERIFY(Dialogs->Questions.isEmpty());
     }
 
-    // With a dark palette (Fusion, dark desktop colours) the toolbar and the
-    // drawings panel follow it, and "Crteži:" stands out from its ground.
-    // With KV_SCREENSHOT_DIR set, the window is saved there as dark.png.
-    void darkPaletteIsFollowed()
+    // With a light and with a dark palette (Fusion, dark desktop colours)
+    // the window follows it: the toolbar takes the palette's ground, every
+    // text reads on the ground it is painted on (the field labels, headings
+    // and hints, "Crteži:", the stale and notes bands, a bad number in a
+    // field and in a grid cell), and an unfocused edit or choice list keeps a
+    // frame that stands out from its field. Measured on the painted window.
+    // With KV_SCREENSHOT_DIR set, the window is saved there as dark.png and
+    // dark-results.png.
+    void paletteIsFollowed_data()
     {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void paletteIsFollowed()
+    {
+        QFETCH(bool, dark);
         const QPalette light = QApplication::palette();
         const QString style = QApplication::style()->name();
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(49, 54, 59));
-        dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
-        dark.setColor(QPalette::Base, QColor(35, 38, 41));
-        dark.setColor(QPalette::AlternateBase, QColor(49, 54, 59));
-        dark.setColor(QPalette::Text, QColor(252, 252, 252));
-        dark.setColor(QPalette::Button, QColor(49, 54, 59));
-        dark.setColor(QPalette::ButtonText, QColor(252, 252, 252));
-        dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
-        QApplication::setPalette(dark);
+        UseWindowStyle();
+        if (dark) QApplication::setPalette(DarkPalette());
         Form = std::make_unique<TMainForm>(*Dialogs);
         QVERIFY(kv::test::ShowActive(*Form));
-        QCOMPARE(Form->Toolbar->palette().color(Form->Toolbar->backgroundRole()), dark.color(QPalette::Base));
-        QLabel* caption = nullptr;
-        for (QLabel* label : Form->ResultsPage->findChildren<QLabel*>())
-            if (label->text().contains(QStringLiteral("Crteži"))) caption = label;
-        QVERIFY(caption);
-        const QWidget* ground = caption->parentWidget();
-        const QColor text = caption->palette().color(QPalette::WindowText);
-        const QColor back = ground->palette().color(ground->backgroundRole());
-        QVERIFY(std::abs(text.lightness() - back.lightness()) > 120);
-        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
-            Form->Pages->setCurrentIndex(5);
-            Form->grab().save(QDir(shots).filePath(QStringLiteral("dark.png")));
-            Form->CalculateButton->click();
-            Form->grab().save(QDir(shots).filePath(QStringLiteral("dark-results.png")));
+        const QPalette palette = QApplication::palette();
+        QCOMPARE(Form->Toolbar->palette().color(Form->Toolbar->backgroundRole()), palette.color(QPalette::Base));
+
+        // Unfocused frames, the focus in the project name.
+        Edit("ProjectName")->setFocus();
+        for (const char* key : {"Location", "BuildType"}) {
+            QWidget* field = Form->FieldControl(key);
+            const QImage image = field->grab().toImage();
+            const QColor ground = image.pixelColor(image.width() / 2, 3);
+            double frame = 1;
+            for (int x = 0; x < 2; ++x)
+                frame = std::max(frame, ContrastRatio(image.pixelColor(x, image.height() / 2), ground));
+            QVERIFY2(frame >= 1.8, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(key)).arg(frame)));
         }
+
+        // A bad number in a field and in a grid cell, a report that no longer
+        // matches the pages, and scope notes.
+        Form->CalculateButton->click();
+        QVERIFY(Form->ResultsValid);
+        Form->ResultsPage->ShowNotes({QStringLiteral("upozorenje: H = 300,00 m > 40 m: napomena o području primjene")});
+        Edit("B")->setFocus();
+        Edit("B")->selectAll();
+        QTest::keyClicks(Edit("B"), QStringLiteral("1O"));
+        Edit("ProjectName")->setFocus();
+        TPageValues pages = Form->PageValues();
+        pages.Grids[0][0][3] = QStringLiteral("1,2x");
+        Form->ShowPageValues(pages);
+
+        const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        QStringList poor;
+        for (int page = 0; page < Form->Pages->count(); ++page) {
+            Form->Pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const QImage window = Form->grab().toImage();
+            if (!shots.isEmpty() && dark && page == 0) window.save(QDir(shots).filePath(QStringLiteral("dark.png")));
+            if (!shots.isEmpty() && dark && Form->Pages->currentWidget() == Form->ResultsPage) window.save(QDir(shots).filePath(QStringLiteral("dark-results.png")));
+            QList<std::pair<QString, QWidget*>> texts;
+            for (QLabel* label : Form->findChildren<QLabel*>())
+                if (label->isVisible() && label->isEnabled() && !label->text().isEmpty()) texts << std::pair{label->text(), label};
+            if (page == 0) texts << std::pair{QStringLiteral("B (neispravan broj)"), Form->FieldControl("B")};
+            for (const auto& [text, widget] : texts) {
+                const QRect visible = widget->visibleRegion().boundingRect();
+                if (visible.isEmpty()) continue;
+                const double ratio = TextContrast(window.copy(QRect(widget->mapTo(Form.get(), visible.topLeft()), visible.size())));
+                if (ratio < 4.5) poor << QStringLiteral("%1 (%2)").arg(text.left(40)).arg(ratio, 0, 'f', 1);
+            }
+            if (page == 1) {
+                TLayerGrid* grid = Form->LayerGrids[0];
+                const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+                const double ratio =
+                    TextContrast(window.copy(QRect(grid->viewport()->mapTo(Form.get(), cell.topLeft()), cell.size())));
+                if (ratio < 4.5) poor << QStringLiteral("1,2x (%1)").arg(ratio, 0, 'f', 1);
+            }
+        }
+        QVERIFY2(Form->StaleBand->isVisible() && Form->ScopeBand->isVisible(), "the bands are shown");
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QStringLiteral("; "))));
+
         Form.reset();
         QApplication::setPalette(light);
         QApplication::setStyle(style);
+    }
+
+private:
+    // The colours of a dark desktop theme.
+    static QPalette DarkPalette()
+    {
+        QPalette dark;
+        const QColor window(0x31, 0x36, 0x3b), base(0x23, 0x26, 0x29), text(0xef, 0xf0, 0xf1);
+        dark.setColor(QPalette::Window, window);
+        dark.setColor(QPalette::WindowText, text);
+        dark.setColor(QPalette::Base, base);
+        dark.setColor(QPalette::AlternateBase, window);
+        dark.setColor(QPalette::Text, text);
+        dark.setColor(QPalette::Button, window);
+        dark.setColor(QPalette::ButtonText, text);
+        dark.setColor(QPalette::ToolTipBase, window);
+        dark.setColor(QPalette::ToolTipText, text);
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(QPalette::HighlightedText, text);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(QPalette::Disabled, role, QColor(0x6e, 0x71, 0x75));
+        return dark;
+    }
+
+    // The contrast of the text painted in `image` with its ground: the most
+    // frequent colour is the ground, the pixel farthest from it the ink
+    // (the stems of the letters reach the full colour).
+    static double TextContrast(const QImage& image)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+        QRgb ground = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                ground = it.key();
+            }
+        double best = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = std::max(best, ContrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)));
+        return best;
     }
 };
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <set>
 
+#include "calc/appendix.h"
 #include "calc/blocks.h"
 #include "calc/calculate.h"
 #include "calc/defaults.h"
@@ -55,6 +56,14 @@ struct TPrinted {
 
     int Count() const { return static_cast<int>(Pages.size()); }
 };
+
+// The page (0-based) that carries the signature block, -1 none.
+int SignaturePage(const TPrinted& d)
+{
+    for (std::size_t p = 0; p < d.Pages.size(); ++p)
+        if (d.Pages[p].contains(QStringLiteral("Izradio: "))) return static_cast<int>(p);
+    return -1;
+}
 
 class Print : public ::testing::Test {
 protected:
@@ -212,7 +221,7 @@ TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
     EXPECT_FALSE(Docs[btFamilyHouse].Pages[0].contains(QStringLiteral("Investitor")));
     EXPECT_TRUE(d.Pages[1].contains(QStringLiteral("| T.D. 42/2026 |")));
 
-    const QString last = d.Pages.back();
+    const QString last = d.Pages[static_cast<std::size_t>(SignaturePage(d))];
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy."));
     EXPECT_TRUE(last.contains(QStringLiteral("Izradio: Ivana Kovač, dipl. ing. građ., ovl. br. G 1234")))
         << last.toStdString();
@@ -263,16 +272,26 @@ TEST_F(Print, FiguresAreVectorsWithReadableLabelsAndFontsAreEmbedded)
     }
 }
 
-TEST_F(Print, SignatureFollowsTheLastReportTextOnTheLastPage)
+// The signature block closes the report proper: on the page of its last
+// lines, after them; the appendices follow from the next page on.
+TEST_F(Print, SignatureFollowsTheLastReportTextBeforeTheAppendices)
 {
     for (const TPrinted& d : Docs) {
         SCOPED_TRACE(d.Path.toStdString());
-        const QString& last = d.Pages.back();
+        const int page = SignaturePage(d);
+        ASSERT_GE(page, 0);
+        const QString& last = d.Pages[static_cast<std::size_t>(page)];
         const qsizetype signature = last.indexOf(QStringLiteral("Izradio: "));
-        ASSERT_GE(signature, 0) << last.toStdString();
         EXPECT_GT(last.indexOf(QStringLiteral("______________________________ Mjesto i datum: ")), signature);
         const std::vector<TReportBlock> blocks = ParseReport(d.Lines);
-        auto text = std::find_if(blocks.rbegin(), blocks.rend(), [](const TReportBlock& b) { return !b.Text.empty(); });
+        const std::size_t appendices = AppendicesFrom(blocks);
+        ASSERT_LT(appendices, blocks.size()) << "the report has its appendices";
+        const QString appendix = Q(TypesetText(blocks[appendices].Text));
+        EXPECT_FALSE(last.contains(appendix));
+        ASSERT_LT(static_cast<std::size_t>(page) + 1, d.Pages.size());
+        EXPECT_TRUE(d.Pages[static_cast<std::size_t>(page) + 1].contains(appendix)) << appendix.toStdString();
+        auto text = std::find_if(std::make_reverse_iterator(blocks.begin() + static_cast<std::ptrdiff_t>(appendices)),
+                                 blocks.rend(), [](const TReportBlock& b) { return !b.Text.empty(); });
         ASSERT_NE(text, blocks.rend());
         const QString lastWord = Q(TypesetText(text->Text)).split(u' ', Qt::SkipEmptyParts).back();
         const qsizetype at = last.indexOf(lastWord);

@@ -11,9 +11,13 @@
 #include <QtTest>
 
 #include "calc/report.h"
+#include "calc/blocks.h"
+#include "calc/scope.h"
+#include "project/text.h"
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/projectfile.h"
+#include "session_testing.h"
 #include "shell/session.h"
 
 using namespace kv;
@@ -37,6 +41,29 @@ TFieldValue Choice(int index)
     TFieldValue value;
     value.Choice = index;
     return value;
+}
+
+TFieldValue Switch(bool on)
+{
+    TFieldValue value;
+    value.Switch = on;
+    return value;
+}
+
+QString S(const std::string& text) { return QString::fromStdString(text); }
+
+// What a failed command must leave as it was.
+struct TState {
+    TPageValues Pages;
+    QString Caption, Status, ProjectPath;
+    bool ResultsValid = false, Unsaved = false;
+    friend bool operator==(const TState&, const TState&) = default;
+};
+
+TState State(const TProjectSession& session)
+{
+    return {session.PageValues(), session.Caption(),  session.StatusText(),
+            session.ProjectPath,  session.ResultsValid, session.HasUnsavedChanges()};
 }
 
 // Types `text` into a field one key at a time, as the pages hand it over.
@@ -188,6 +215,252 @@ private slots:
             QVERIFY(outcome.Message.startsWith(message));
         }
         QVERIFY(!Session->ResultsValid);
+    }
+
+    // New after a saved, calculated and changed project: the typical values
+    // of the type asked for, no file, no results, nothing unsaved; the status
+    // text stays.
+    void newProjectStartsTheType()
+    {
+        Session->EditField(Field("BuildType"), Choice(2));  // the type alone, the values kept
+        Session->EditField(Field("Location"), Text(QStringLiteral("Split")));
+        Session->EditField(Field("nFloors"), Text(QStringLiteral("1")));
+        QVERIFY(Session->Calculate().Done);
+        Session->SaveProjectFile(Dir->filePath(QStringLiteral("Hala.kvr")));
+        Session->EditField(Field("B"), Text(QStringLiteral("21")));
+        Session->SetStatusText(QStringLiteral("prije"));
+        QSignalSpy results(Session.get(), &TProjectSession::ResultsChanged);
+        Session->NewProject(2);
+        QVERIFY(Session->PageValues() == NewProjectPages(2));
+        QCOMPARE(Session->PageValues()["ProjectName"].Text, QStringLiteral("Novi projekt"));
+        QCOMPARE(Session->PageValues()["Location"].Text, QString());
+        QVERIFY(Session->ProjectPath.isEmpty());
+        QVERIFY(!Session->ResultsValid);
+        QVERIFY(Session->ReportLines.empty());
+        QVERIFY(!results.isEmpty() && results.last().at(0).toBool());  // the report is gone
+        QCOMPARE(Session->Caption(), kNewCaption);
+        QCOMPARE(Session->StatusText(), QStringLiteral("prije"));
+        QVERIFY(!Session->HasUnsavedChanges());
+    }
+
+    // Every field and every grid survives a save and an open; the saved
+    // project's caption, status and clean state follow.
+    void saveThenOpenRestoresEveryField()
+    {
+        const TPageValues saved = test::EveryFieldChanged(Session->PageValues());
+        Session->ShowPageValues(saved);
+        QVERIFY(Session->PageValues() == saved);
+        const QString path = Dir->filePath(QStringLiteral("Kuća.kvr"));
+        Session->SaveProjectFile(path);
+        QCOMPARE(Session->ProjectPath, path);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
+        QCOMPARE(Session->StatusText(), QStringLiteral("Projekt spremljen: ") + path);
+        QVERIFY(!Session->ResultsValid);  // saving does not touch the results
+        QVERIFY(!Session->HasUnsavedChanges());
+
+        Session->NewProject(0);
+        QVERIFY(Session->Calculate().Done);
+        Session->LoadProjectFile(path);
+        for (const TFieldDef& f : Fields())
+            QVERIFY2(Session->PageValues().Fields[f.Index] == saved.Fields[f.Index], f.Key.data());
+        QCOMPARE(Session->PageValues().Grids, saved.Grids);
+        QCOMPARE(Session->LayerTotal(2), LayerTotalText(saved.Grids[2]));
+        QCOMPARE(Session->ProjectPath, path);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - Kuća.kvr"));
+        QCOMPARE(Session->StatusText(), QStringLiteral("Učitan projekt ") + path);
+        QVERIFY(!Session->ResultsValid);
+        QVERIFY(Session->ReportLines.empty());  // the other project's report is gone
+        QVERIFY(!Session->HasUnsavedChanges());
+    }
+
+    // A file that is not a project is refused with its name and the reason;
+    // the open project stays as it was.
+    void openErrorChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("nema.kvr") << QByteArray() << QStringLiteral("ne postoji");
+        QTest::newRow("folder") << QStringLiteral("mapa.kvr") << QByteArray() << QStringLiteral("je mapa");
+        QTest::newRow("binary") << QStringLiteral("slika.kvr") << QByteArray("[Input]\nB=1\n\0\x01", 14)
+                                << QStringLiteral("binarne podatke");
+        QTest::newRow("not a project") << QStringLiteral("tekst.kvr") << QByteArray("B=12\r\n")
+                                       << QStringLiteral("nije projektna datoteka");
+    }
+    void openErrorChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = Dir->filePath(name);
+        if (name.startsWith(QStringLiteral("mapa"))) QVERIFY(QDir().mkdir(path));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Session->SaveProjectFile(Dir->filePath(QStringLiteral("Kuca.kvr")));
+        QVERIFY(Session->Calculate().Done);
+        const TState before = State(*Session);
+        QString message;
+        try {
+            Session->LoadProjectFile(path);
+        } catch (const TKvError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+        QVERIFY(State(*Session) == before);
+        QVERIFY(!Session->Loading);
+    }
+
+    void saveErrorChangesNothing()
+    {
+        Session->SaveProjectFile(Dir->filePath(QStringLiteral("Kuca.kvr")));
+        Session->EditField(Field("L"), Text(QStringLiteral("31")));
+        const TState before = State(*Session);
+        const QString path = Dir->filePath(QStringLiteral("nema/mape/Projekt.kvr"));
+        QString message;
+        try {
+            Session->SaveProjectFile(path);
+        } catch (const TKvError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, QStringLiteral("Datoteka \"") + path + QStringLiteral("\" ne može se spremiti: mapa ne postoji."));
+        QVERIFY(State(*Session) == before);
+        QVERIFY(Session->HasUnsavedChanges());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // The project a command line names: an existing file, as a full path;
+    // anything else is no project, further arguments are ignored.
+    void commandLineProject()
+    {
+        const QString path = Dir->filePath(QStringLiteral("Kuca.kvr"));
+        Session->EditField(Field("B"), Text(QStringLiteral("21,5")));
+        Session->SaveProjectFile(path);
+        for (const QStringList& arguments : {QStringList{Dir->filePath(QStringLiteral("nema.kvr"))},
+                                             QStringList{Dir->path()}, QStringList{QString()}, QStringList{}})
+            QCOMPARE(TProjectSession::CommandLineProject(arguments), QString());
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(Dir->path());
+        const QString named =
+            TProjectSession::CommandLineProject({QStringLiteral("Kuca.kvr"), QStringLiteral("nema.kvr")});
+        QDir::setCurrent(cwd);
+        QCOMPARE(named, path);
+
+        Session->NewProject(0);
+        Session->LoadProjectFile(named);
+        QCOMPARE(Session->PageValues()["B"].Text, QStringLiteral("21,5"));
+        QCOMPARE(Session->ProjectPath, path);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - Kuca.kvr"));
+        QCOMPARE(Session->StatusText(), QStringLiteral("Učitan projekt ") + path);
+        QVERIFY(!Session->HasUnsavedChanges());
+    }
+
+    // "*" marks unsaved changes, before the program's name in a new project
+    // and before the file name in a saved one: set by a change (the defaults
+    // of a building type too), gone when it is taken back, saved or opened.
+    void captionMarksUnsavedChanges()
+    {
+        const TFieldValue b = Session->PageValues()["B"];
+        Session->EditField(Field("B"), Text(b.Text + QStringLiteral("7")));
+        QCOMPARE(Session->Caption(), QLatin1Char('*') + kNewCaption);
+        Session->EditField(Field("B"), b);
+        QCOMPARE(Session->Caption(), kNewCaption);
+        Session->EditField(Field("B"), Text(b.Text + QStringLiteral("7")));
+        const QString path = Dir->filePath(QStringLiteral("kuca.kvr"));
+        Session->SaveProjectFile(path);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+        Session->EditField(Field("SnowGuard"), Switch(!Session->PageValues()["SnowGuard"].Switch));
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Session->ApplyBuildingType(1);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - *kuca.kvr"));
+        Session->LoadProjectFile(path);
+        QCOMPARE(Session->Caption(), QStringLiteral("Korvanta Analyzer - kuca.kvr"));
+    }
+
+    // The typical values of a building type replace the dimensions and the
+    // layers but keep the name and the location; a floor category brings its
+    // imposed load.
+    void buildingTypeAndFloorCategory()
+    {
+        Session->EditField(Field("ProjectName"), Text(QStringLiteral("Kuća Horvat")));
+        Session->EditField(Field("Location"), Text(QStringLiteral("Zagreb")));
+        Session->EditField(Field("B"), Text(QStringLiteral("99")));
+        Session->ApplyBuildingType(1);
+        const TPageValues building = NewProjectPages(1);
+        for (const char* key : {"B", "nFloors", "BuildType"}) QCOMPARE(Session->PageValues()[key], building[key]);
+        QCOMPARE(Session->PageValues().Grids, building.Grids);
+        QCOMPARE(Session->PageValues()["ProjectName"].Text, QStringLiteral("Kuća Horvat"));
+        QCOMPARE(Session->PageValues()["Location"].Text, QStringLiteral("Zagreb"));
+
+        Session->EditField(Field("qkFloor"), Text(QStringLiteral("9")));
+        Session->EditField(Field("FloorCat"), Choice(4));
+        QCOMPARE(Session->PageValues()["qkFloor"].Text, QStringLiteral("7,5"));
+        Session->EditField(Field("FloorCat"), Choice(1));
+        QCOMPARE(Session->PageValues()["qkFloor"].Text, QStringLiteral("3"));
+    }
+
+    // A calculation's summary in the status text, with the count of scope
+    // notes of a building past a limit of the simplified rules.
+    void calculationSummaryAndNotes()
+    {
+        QVERIFY(Session->Calculate().Done);
+        const TResults& r = Session->Results;
+        QCOMPARE(Session->StatusText(),
+                 QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
+                     .arg(S(FormatNum(3, r.qp)), S(FormatNum(3, r.s)), S(FormatNum(1, r.Fb)), S(FormatNum(3, r.T1))));
+        QVERIFY(Session->ScopeNotes().isEmpty());
+        QVERIFY(!Session->ReportLines.empty());
+
+        Session->EditField(Field("nFloors"), Text(QStringLiteral("40")));
+        Session->EditField(Field("hs"), Text(QStringLiteral("7,5")));
+        Session->EditField(Field("Altitude"), Text(QStringLiteral("1600")));
+        QVERIFY(Session->Calculate().Done);
+        const std::vector<TScopeNote> notes = ScopeNotes(Session->Input, Session->Results);
+        QCOMPARE(notes.size(), std::size_t{8});
+        QCOMPARE(Session->ScopeNotes().size(), 8);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            QCOMPARE(Session->ScopeNotes()[static_cast<int>(i)], S(TypesetText(notes[i].Text)));
+        QVERIFY(Session->StatusText().endsWith(QStringLiteral(" s Napomene: 8.")));
+        Session->NewProject(0);
+        QVERIFY(Session->ScopeNotes().isEmpty());
+    }
+
+    // The input checks of the calculation: the message and the field to show.
+    void inputCheckRefusals_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString geometry = QStringLiteral("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).");
+        QTest::newRow("B") << "B" << "0" << geometry;
+        QTest::newRow("nFloors") << "nFloors" << "41" << geometry;
+        QTest::newRow("hs") << "hs" << "-1" << geometry;
+        QTest::newRow("roof angle") << "RoofAngle" << "80" << QStringLiteral("Nagib krova mora biti između 0° i 75°.");
+        QTest::newRow("q") << "qBeh" << "0,9" << QStringLiteral("Faktor ponašanja q mora biti >= 1,0.");
+        QTest::newRow("fi") << "phi" << "55"
+                            << QStringLiteral("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).");
+        QTest::newRow("spacing") << "Spacing" << "0" << QStringLiteral("Razmak okvira / utjecajna širina mora biti > 0.");
+        QTest::newRow("c0") << "c0" << "0" << QStringLiteral("Faktor orografije c0 mora biti > 0.");
+        QTest::newRow("bad number") << "B" << "abc" << QStringLiteral("Neispravan broj u polju: Širina / raspon B");
+    }
+    void inputCheckRefusals()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QVERIFY(Session->Calculate().Done);
+        Session->EditField(Field("HasBasement"), Switch(true));
+        Session->EditField(Field("RoofType"), Choice(1));  // pitched: the angle counts
+        Session->EditField(Field(qPrintable(key)), Text(value));
+        Session->SetStatusText(QStringLiteral("prije"));
+        const TCalculation outcome = Session->Calculate();
+        QVERIFY(!outcome.Done);
+        QCOMPARE(outcome.Message, message);
+        QCOMPARE(outcome.Field, Field(qPrintable(key)));
+        QVERIFY(!Session->ResultsValid);
+        QCOMPARE(Session->StatusText(), QStringLiteral("prije"));
     }
 
     void outputNames()

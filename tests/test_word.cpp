@@ -553,8 +553,14 @@ TEST_F(Word, FullReportOfEachBuildingType)
                 actual.push_back(Q("P ") + text);
             }
         }
-        ASSERT_GE(actual.size(), 4u);
-        actual.resize(actual.size() - 3);  // "Izradio:", the signature line and "Mjesto i datum:"
+        // The signature block ("Izradio:", the signature line, "Mjesto i
+        // datum:") closes the report proper, before the appendices.
+        const auto signature = std::find_if(actual.begin(), actual.end(),
+                                            [](const QString& t) { return t.startsWith(Q("P Izradio:")); });
+        ASSERT_LE(signature + 3, actual.end());
+        EXPECT_TRUE(signature[2].startsWith(Q("P Mjesto i datum:"))) << signature[2].toStdString();
+        EXPECT_TRUE(signature + 3 == actual.end() || signature[3].startsWith(Q("H1 Prilog "))) << signature[3].toStdString();
+        actual.erase(signature, signature + 3);
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(Elements(d.Body, Q("a:blip")).size(),
                   1 + std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("@img:", 0) == 0; }));
@@ -600,6 +606,8 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
         {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("3;4"), Q("UKUPNO;7")}, {Q("1;2")}},
         {{}, {}, {}},
+        // Before the appendices, not after them.
+        {{"#1 9. B", "prvi", "zadnji", "#1 Prilog A. X", "redak"}, {Q("prvi"), Q("zadnji")}, {Q("redak")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.empty() ? "(none)" : c.lines.back());
@@ -619,7 +627,17 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         // The two empty paragraphs (none when the block starts a page),
         // "Izradio:" and the empty line are kept with the next; the
         // signature line ends the chain.
-        const std::vector<QDomElement> ps = d.Paragraphs();
+        std::vector<QDomElement> ps = d.Paragraphs();
+        // The heading, not its contents entry.
+        const auto appendix = std::find_if(ps.begin(), ps.end(), [](const QDomElement& p) {
+            return TextOf(p).startsWith(Q("Prilog A.")) && Val(p, "w:pPr/w:pStyle") == u"Heading1";
+        });
+        if (appendix != ps.end()) {
+            // Up to the paragraph after "Mjesto i datum:", as at the end of a report without appendices.
+            const auto place = std::find_if(ps.begin(), appendix, [](const QDomElement& p) { return TextOf(p).startsWith(Q("Mjesto i datum:")); });
+            ASSERT_NE(place, appendix);
+            ps.erase(place + 2, ps.end());
+        }
         const std::size_t n = ps.size();
         ASSERT_EQ(TextOf(ps[n - 6]), Q("Izradio:"));
         const bool ownPage = Val(ps[n - 6], "w:pPr/w:pageBreakBefore") == u"(present)";

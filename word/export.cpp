@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cfenv>
 
+#include "calc/appendix.h"
 #include "calc/error.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
@@ -42,10 +43,10 @@ constexpr int kKeptBlocks = 2;
 constexpr int kKeptRows = 2;
 
 // Where keeping with the signature starts: the kKeptBlocks-th last block
-// that writes something.
-std::size_t KeptFrom(const std::vector<TReportBlock>& blocks)
+// before `end` (where the signature stands) that writes something.
+std::size_t KeptFrom(const std::vector<TReportBlock>& blocks, std::size_t end)
 {
-    std::size_t from = blocks.size();
+    std::size_t from = end;
     for (int kept = 0; from > 0 && kept < kKeptBlocks;)
         if (blocks[--from].Kind != TBlockKind::Blank) ++kept;
     return from;
@@ -460,10 +461,31 @@ void ExportToWord(const TReportExport& report)
     doc.AddTableOfContents(sel.Range(), 1, 2);
     sel.EndKey(kWordStory);
 
+    // The signature block, kept together and with the lines before it.
+    auto sign = [&] {
+        w.ResetParagraph(wsNormal);
+        w.SetKeepWithNext(true);
+        if (pages.SignaturePage >= 0 && w.StartsPageAt(pages.SignaturePage)) {
+            w.BreakBeforeNext();
+        } else {
+            w.TypeLine("");
+            w.TypeLine("");
+        }
+        sel.ParagraphFormat().SetAlignment(waRight);
+        const std::vector<std::string> signature = ReportSignatureLines(input, today);
+        for (std::size_t i = 0; i < signature.size(); ++i) {
+            if (i + 1 == signature.size()) w.SetKeepWithNext(false);
+            w.TypeLine(signature[i]);
+        }
+        w.ResetParagraph(wsNormal);
+    };
+
     // Body.
     w.StartBody();
     const std::vector<TReportBlock> blocks = ParseReport(lines);
-    const std::size_t keptFrom = KeptFrom(blocks);
+    // The signature closes the report proper, before the appendices.
+    const std::size_t appendices = AppendicesFrom(blocks);
+    const std::size_t keptFrom = KeptFrom(blocks, appendices);
     w.SetTableTitles(TableTitles(blocks));
     // The blocks in the layout's order: a figure that headed the next page
     // comes after the text that filled the page before it.
@@ -474,6 +496,7 @@ void ExportToWord(const TReportExport& report)
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = static_cast<std::size_t>(order[k]);
+        if (i == appendices) sign();
         if (k == keptFrom) w.SetKeepWithNext(true);
         // A text that introduces a table or a figure stays with it.
         std::size_t next = k + 1;
@@ -485,21 +508,7 @@ void ExportToWord(const TReportExport& report)
         w.RenderBlock(blocks[i], static_cast<int>(i));
     }
 
-    // Signature block, kept together and with the lines before it.
-    w.ResetParagraph(wsNormal);
-    w.SetKeepWithNext(true);
-    if (pages.SignaturePage >= 0 && w.StartsPageAt(pages.SignaturePage)) {
-        w.BreakBeforeNext();
-    } else {
-        w.TypeLine("");
-        w.TypeLine("");
-    }
-    sel.ParagraphFormat().SetAlignment(waRight);
-    const std::vector<std::string> signature = ReportSignatureLines(input, today);
-    for (std::size_t i = 0; i < signature.size(); ++i) {
-        if (i + 1 == signature.size()) w.SetKeepWithNext(false);
-        w.TypeLine(signature[i]);
-    }
+    if (appendices == blocks.size()) sign();
 
     w.ReportProgress("Ažuriranje sadržaja...");
     doc.UpdateTablesOfContents();
