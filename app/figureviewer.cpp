@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include "app/dialogs.h"
 #include "calc/error.h"
 #include "draw/draw.h"
+#include "draw/png.h"
 #include "draw/svg.h"
 #include "fileio/outputfile.h"
 #include "project/text.h"
@@ -348,9 +348,9 @@ void TFigureViewer::SaveFigure(const QString& path, bool doubleResolution) const
     if (suffix == QStringLiteral("svg")) {
         bytes = Shown.Svg();
     } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!Shown.Picture(doubleResolution ? 2 : 1).save(&buffer, "PNG")) throw fail(QStringLiteral("PNG se ne može sastaviti."));
+        std::optional<QByteArray> png = EncodePng(Shown.Picture(doubleResolution ? 2 : 1));
+        if (!png) throw fail(QStringLiteral("PNG se ne može sastaviti."));
+        bytes = std::move(*png);
     }
     WriteOutputFile(path, bytes);
 }

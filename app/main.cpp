@@ -14,6 +14,7 @@
 #include "app/style.h"
 #include "calc/report.h"
 #include "calc/version.h"
+#include "fileio/utf8text.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ int main(int argc, char** argv)
 {
     if (const int status = AnswerInformationOption(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(kv::kProgramName.data(), kv::kProgramName.size()));
-    QApplication::setApplicationVersion(QString::fromUtf8(kv::kProgramVersion.data(), kv::kProgramVersion.size()));
+    QApplication::setApplicationName(kv::FromUtf8(kv::kProgramName));
+    QApplication::setApplicationVersion(kv::FromUtf8(kv::kProgramVersion));
     // The desktop entry installed beside the program (korvanta.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("korvanta"));
     // The program speaks Croatian: so do the toolkit's own dialogs (file

@@ -126,7 +126,7 @@ void TMainForm::ExportCommand()
     RunExport({QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"),
                QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToWord(ReportLines, Input, Results, ReportLogo, path, std::string(kProgramTitle), progress);
+                   ExportToWord({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
                }});
 }
 
@@ -135,7 +135,7 @@ void TMainForm::PdfCommand()
     RunExport({QStringLiteral("Izvoz u PDF"), kPdfFilter, QStringLiteral("pdf"),
                QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToPdf(ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress);
+                   ExportToPdf({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
                }});
 }
 

@@ -4,6 +4,9 @@
 //
 //   build/bench/bench_batch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
+// BM_OpenLargestProject: the largest project file the size limit admits,
+// opened the careful way (batch:0) and by the batch reader (batch:1).
+//
 // "bench_batch --write-projects DIR" only writes the files into DIR (made if
 // missing) and exits, for timing or comparing korvanta-cli runs over them.
 #include <benchmark/benchmark.h>
@@ -80,9 +83,32 @@ void BM_Jsonl(benchmark::State& state)
     state.counters["output_MB"] = static_cast<double>(fs::file_size(p.Dir / "out.jsonl")) / 1e6;
 }
 
+// Opening the largest project file the size limit admits, a million one-key
+// sections in Windows-1250, the careful way (LoadProjectFile) and the batch
+// way (TProjectFileReader).
+void BM_OpenLargestProject(benchmark::State& state)
+{
+    const fs::path path = fs::temp_directory_path() / ("kv-bench-large-" + std::to_string(::getpid()) + ".kvr");
+    {
+        std::string bytes = "[Input]\r\nProjectName=Ku\xe6\x61\r\nB=7.5\r\n";
+        for (int i = 0; bytes.size() + 40 < static_cast<std::size_t>(kMaxProjectFileSize); ++i)
+            bytes += "[s" + std::to_string(i) + "]\r\nk" + std::to_string(i) + "=\x9a\r\n";
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    const bool careful = state.range(0) == 0;
+    TPageValues pages = NewProjectPages(0);
+    TProjectFileReader reader;
+    for (auto _ : state) {
+        if (careful) LoadProjectFile(QString::fromStdString(path.string()), pages);
+        else benchmark::DoNotOptimize(reader.Read(path.string()));
+    }
+    fs::remove(path);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Jsonl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenLargestProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ArgNames({"batch"});
 
 int main(int argc, char** argv)
 {

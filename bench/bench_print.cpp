@@ -12,7 +12,7 @@ void PdfMultiStorey(benchmark::State& state)
 {
     kv::bench::TimeReportExport(state, "report.pdf", [](const auto& lines, const auto& input, const auto& results,
                                                         const QImage& logo, const std::string& path) {
-        kv::ExportToPdf(lines, input, results, logo, path, kv::kProgramTitle, {});
+        kv::ExportToPdf({lines, input, results, logo, path, kv::kProgramTitle});
     });
 }
 BENCHMARK(PdfMultiStorey)->Unit(benchmark::kMillisecond);

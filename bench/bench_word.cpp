@@ -9,7 +9,7 @@ void ExportMultiStorey(benchmark::State& state)
 {
     kv::bench::TimeReportExport(state, "report.docx", [](const auto& lines, const auto& input, const auto& results,
                                                          const QImage& logo, const std::string& path) {
-        kv::ExportToWord(lines, input, results, logo, path, "Korvanta Analyzer", {});
+        kv::ExportToWord({lines, input, results, logo, path, "Korvanta Analyzer"});
     });
 }
 BENCHMARK(ExportMultiStorey)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
 #include "draw/draw.h"
+#include "draw/png.h"
 #include "draw/svg.h"
 #include "fileio/outputfile.h"
 #include "print/layout.h"
@@ -342,12 +342,9 @@ void WriteFigures(const std::string& dir, bool svg, const TInput& input, const T
         QImage bitmap;
         for (std::string_view figure : FigureNames) {
             DrawFigure(figure, bitmap, input, results);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!bitmap.save(&buffer, "PNG"))
-                throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
-            add(figure, ".png", png);
+            const std::optional<QByteArray> png = EncodePng(bitmap);
+            if (!png) throw TKvError("Crtež \"" + std::string(figure) + "\" ne može se spremiti kao PNG.");
+            add(figure, ".png", *png);
             if (svg) add(figure, ".svg", FigureSvg(figure, input, results));
         }
         for (const auto& file : files) file->Finish();
@@ -471,8 +468,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (NeedsGui(o)) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, o.Svg, input, results);
-            if (!o.DocxPath.empty()) ExportToWord(lines, input, results, ReportLogo(), o.DocxPath, std::string(kProgramTitle), {});
-            if (!o.PdfPath.empty()) ExportToPdf(lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle, {});
+            if (!o.DocxPath.empty()) ExportToWord({lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle});
+            if (!o.PdfPath.empty()) ExportToPdf({lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle});
         }
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";

@@ -8,16 +8,13 @@
 #include "draw/draw.h"
 
 #include "calc/report.h"
+#include "fileio/utf8text.h"
 
 namespace kv {
 namespace {
 
 QColor ToColor(TRgb c) { return QColor(c.R, c.G, c.B); }
 
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Font height in pixels of a point size on a 96-dpi canvas, rounded the way
 // the classic desktop font mapping does (MulDiv(size, 96, 72)).
@@ -205,7 +202,7 @@ void TCanvas::SetPen(TRgb colour, int width, Qt::PenStyle style)
 
 int TCanvas::TextWidth(std::string_view text, int size, bool bold)
 {
-    return QFontMetrics(Font(size, bold), Paint->device()).horizontalAdvance(ToQString(text));
+    return QFontMetrics(Font(size, bold), Paint->device()).horizontalAdvance(FromUtf8(text));
 }
 
 int TCanvas::TextHeight(std::string_view, int size, bool bold)
@@ -221,7 +218,7 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setPen(ToColor(colour));
     const QFontMetrics metrics(font, Paint->device());
-    const QString s = ToQString(text);
+    const QString s = FromUtf8(text);
     Paint->drawText(QPoint(x, y + metrics.ascent()), s);
     AddText(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), text);
 }
@@ -229,7 +226,7 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
 void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
 {
     const QFontMetrics metrics(Font(size, bold), Paint->device());
-    const int w = metrics.horizontalAdvance(ToQString(text));
+    const int w = metrics.horizontalAdvance(FromUtf8(text));
     const int h = metrics.height();
     DrawLabel(x - w / 2, y - h / 2, text, size, bold, colour);
 }
@@ -318,7 +315,7 @@ void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int right
     Paint->setFont(font);
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setPen(ToColor(kLabelNavy));
-    Paint->drawText(QPoint(0, metrics.ascent()), ToQString(text));
+    Paint->drawText(QPoint(0, metrics.ascent()), FromUtf8(text));
     Paint->restore();
     AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text);
 }

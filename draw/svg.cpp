@@ -5,6 +5,7 @@
 
 #include "calc/version.h"
 #include "draw/draw.h"
+#include "fileio/utf8text.h"
 
 namespace kv {
 
@@ -19,7 +20,7 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
     generator.setViewBox(QRect(0, 0, kFigureWidth, kFigureHeight));
     generator.setResolution(96);
     generator.setTitle(title);
-    generator.setDescription(QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size())));
+    generator.setDescription(FromUtf8(kProgramTitle));
     QPainter painter(&generator);
     const QRectF area(0, 0, kFigureWidth, kFigureHeight);
     painter.fillRect(area, Qt::white);
@@ -30,10 +31,9 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
 
 QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results)
 {
-    const std::string_view caption = FigureCaption(name);
-    const QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
     return PictureSvg(
-        [&](QPainter& painter, const QRectF& target) { DrawFigure(name, painter, target, input, results); }, title);
+        [&](QPainter& painter, const QRectF& target) { DrawFigure(name, painter, target, input, results); },
+        FromUtf8(FigureCaption(name)));
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
 // The Word rendering on arbitrary report lines: ToWordText on each line and
-// TWordReportWriter::RenderBlock of their blocks into the document layer,
+// RenderReportBlocks of their blocks into the document layer,
 // which is then packed (ToDocx). Checks that a line without "{" reaches the
 // document unchanged and that every XML part of the package is well-formed
 // XML, whatever bytes the lines hold (control characters, broken UTF-8).
@@ -95,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TWordDocument doc;
     const TWordProgress progress = [](const std::string&) {};
-    TWordReportWriter writer(doc, typical->first, typical->second, progress);
     try {
-        for (const TReportBlock& block : ParseReport(lines)) writer.RenderBlock(block);
+        RenderReportBlocks(doc, ParseReport(lines), typical->first, typical->second, progress);
         doc.UpdateTablesOfContents();
         CheckPackage(doc.ToDocx());
     } catch (const TKvError& e) {

@@ -16,6 +16,7 @@
 #include "calc/reportframe.h"
 #include "draw/draw.h"
 #include "fileio/outputfile.h"
+#include "fileio/utf8text.h"
 #include "print/flow.h"
 #include "print/navigation.h"
 
@@ -37,7 +38,6 @@ constexpr double kLogoWidth = 330;
 // Labels in the drawings print at no less than this.
 constexpr double kFigureMinTextPoints = 6;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 // The text as the layout sets it: exponents between the raise marks (their
 // blanks no-break, so a line never ends inside one), numbers bound to units.
 QString Typeset(std::string_view text)
@@ -45,10 +45,10 @@ QString Typeset(std::string_view text)
     QString out;
     for (const TTextPiece& piece : TypesetPieces(text)) {
         if (!piece.Superscript) {
-            out += Q(piece.Text);
+            out += FromUtf8(piece.Text);
             continue;
         }
-        out += QChar(kRaise) + Q(piece.Text).replace(u' ', QChar(0xA0)) + QChar(kLower);
+        out += QChar(kRaise) + FromUtf8(piece.Text).replace(u' ', QChar(0xA0)) + QChar(kLower);
     }
     return out;
 }
@@ -228,7 +228,7 @@ public:
         const double height = kTextWidth * kFigureHeight / kFigureWidth;
         u.Shrinkable = height;
         TItem figure = BoxItem(TItem::Figure, QRectF(0, 0, kTextWidth, height), Qt::black);
-        figure.Text = Q(name);
+        figure.Text = FromUtf8(name);
         u.Items.push_back(figure);
         u.Height = height + 4;
         if (!caption.empty()) {
@@ -256,7 +256,7 @@ public:
         u.SpaceBefore = 28;
         for (const std::string& line : lines) {
             if (!line.empty()) {
-                TItem item = TextItem(fBody, Q(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
+                TItem item = TextItem(fBody, FromUtf8(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
                 item.RightAligned = true;
                 u.Items.push_back(item);
             }
@@ -286,15 +286,15 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
         top.Items.push_back(
             BoxItem(TItem::Image, QRectF((kTextWidth - kLogoWidth) / 2, 0, kLogoWidth, top.Height), Qt::black));
     }
-    w.Lines(fTitle, Q(kReportTitle), 0, 120, kNavy, true);
-    w.Lines(fSubtitle, Q(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
-    w.Lines(fProject, Q(input.ProjectName), 0, 24, Qt::black, true);
+    w.Lines(fTitle, FromUtf8(kReportTitle), 0, 120, kNavy, true);
+    w.Lines(fSubtitle, FromUtf8(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
+    w.Lines(fProject, FromUtf8(input.ProjectName), 0, 24, Qt::black, true);
 
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
     TTableText table;
     table.Columns = 2;
     for (const auto& [label, value] : ReportTitleRows(input, today, programTitle)) {
-        table.Rows.push_back({Q(label), Q(value)});
+        table.Rows.push_back({FromUtf8(label), FromUtf8(value)});
         table.Fonts.push_back(table.Rows.size() == 1 ? fTableBold : fTable);
     }
     w.Table(table, 100);
@@ -306,7 +306,7 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
 std::vector<TUnit> ContentsUnits(const TFonts& fonts, const std::vector<TContentsEntry>& entries)
 {
     TUnitWriter w(fonts);
-    w.Lines(fContentsTitle, Q(kContentsTitle), 0, 0);
+    w.Lines(fContentsTitle, FromUtf8(kContentsTitle), 0, 0);
     w.Units.back().Height += 10;
     constexpr double kNumberWidth = 30;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -470,7 +470,7 @@ int Paint(QPagedPaintDevice& device, const TFonts& fonts, TLaidOut& d, const TRe
     (void)lines;
     const int count = static_cast<int>(d.Pages.size());
     // A header too long for the line loses its middle.
-    QString header = Q(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo));
+    QString header = FromUtf8(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo));
     if (fonts.Width(fHeader, header) > kTextWidth)
         header = QFontMetricsF(fonts.Font(fHeader), &device)
                      .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());
@@ -494,7 +494,7 @@ int Paint(QPagedPaintDevice& device, const TFonts& fonts, TLaidOut& d, const TRe
     return count;
 }
 
-QString DocumentTitle(const TInput& input) { return Q(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"); }
+QString DocumentTitle(const TInput& input) { return FromUtf8(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"); }
 
 // The bookmarks and links of the laid-out document.
 TPdfNavigation Navigation(const TLaidOut& d)
@@ -528,7 +528,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInp
     SetPageLayout(device);
     if (auto* pdf = dynamic_cast<QPdfWriter*>(&device)) {
         pdf->setTitle(DocumentTitle(input));
-        pdf->setCreator(Q(programTitle));
+        pdf->setCreator(FromUtf8(programTitle));
     }
     Progress(onProgress, "Raspored stranica...");
     const TFonts fonts(device);
@@ -596,9 +596,9 @@ TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const 
     return pages;
 }
 
-void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
-                 const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress)
+void ExportToPdf(const TReportExport& report)
 {
+    const auto& [lines, input, results, logo, fileName, programTitle, onProgress] = report;
     TOutputFile file(fileName);
     try {
         // Painted into memory; the bookmarks, the contents links and the
@@ -611,7 +611,7 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
             QPdfWriter writer(&buffer);
             SetPageLayout(writer);
             writer.setTitle(DocumentTitle(input));
-            writer.setCreator(Q(programTitle));
+            writer.setCreator(FromUtf8(programTitle));
             Progress(onProgress, "Raspored stranica...");
             const TFonts fonts(writer);
             TLaidOut d = LayOut(fonts, lines, input, logo, programTitle);
@@ -619,8 +619,8 @@ void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults&
             Paint(writer, fonts, d, lines, input, results, logo, programTitle, onProgress);
         }
         TPdfInformation info;
-        info.Author = Q(input.Designer).trimmed();
-        info.Subject = QStringLiteral("Analiza opterećenja – ") + Q(OptionText(static_cast<TBuildingType>(input.BuildType)));
+        info.Author = FromUtf8(input.Designer).trimmed();
+        info.Subject = QStringLiteral("Analiza opterećenja – ") + FromUtf8(OptionText(static_cast<TBuildingType>(input.BuildType)));
         info.Language = QStringLiteral("hr");
         const QByteArray pdf = AddNavigation(painted, nav, info);
         file.Write(pdf);

@@ -20,6 +20,20 @@ namespace kv {
 // Receives progress texts (UTF-8) while the report is laid out and painted.
 using TPrintProgress = std::function<void(const std::string&)>;
 
+// What an export of the report to a file takes (ExportToPdf here,
+// ExportToWord in word/export.h): the report of a calculation, the logo of
+// the title page (may be null), the file (UTF-8), the program's title as the
+// document shows it, and a receiver of progress texts (may be empty).
+struct TReportExport {
+    const TReportLines& Lines;
+    const TInput& Input;
+    const TResults& Results;
+    QImage Logo;
+    std::string FileName;
+    std::string_view ProgramTitle;
+    TPrintProgress OnProgress = {};
+};
+
 // Sets the device to A4 with the report's margins and paints the whole
 // report onto it, page after page: the title page (page 1), the contents with
 // the page numbers of the chapters and sections, the report and the
@@ -52,13 +66,12 @@ struct TReportPages {
 TReportPages LayOutReport(const TReportLines& lines, const TInput& input, const QImage& logo,
                           std::string_view programTitle);
 
-// Writes the report as a PDF file `fileName` (UTF-8), whole or not at all,
+// Writes the report as a PDF file FileName, whole or not at all,
 // through TOutputFile (fileio/outputfile.h). The PDF has bookmarks for the
 // chapters and sections, the contents entries link to their pages, and the
 // author (the design firm), the subject and the language ("hr") are set.
 // Throws TKvError ("Datoteka \"...\" ne može se spremiti: ...") with the
 // cause when it cannot be written; the target is then as it was.
-void ExportToPdf(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
-                 const std::string& fileName, std::string_view programTitle, const TPrintProgress& onProgress);
+void ExportToPdf(const TReportExport& report);
 
 }  // namespace kv

@@ -8,7 +8,7 @@
 #include "calc/defaults.h"
 #include "calc/report.h"
 #include "calc/reportframe.h"
-#include "project/projectfile.h"
+#include "project/projectformat.h"
 #include "project/text.h"
 
 namespace kv {
@@ -133,6 +133,19 @@ void ReadFileLayers(const TProjectEntries::TLayerSection& section, int grid, TLa
     }
 }
 
+// The one walk over the pages in page order: `field` for each field row,
+// `grids` where the three layer grids stand.
+template <class TOnField, class TOnGrids>
+void WalkPages(TOnField&& field, TOnGrids&& grids)
+{
+    for (const TPageDef& page : Pages()) {
+        for (const TPageRow& row : page.Rows) {
+            if (row.Kind == rkLayerGrids) grids();
+            else if (row.Kind == rkField) field(Fields()[row.Field]);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<double> ParseNumber(const QString& text)
@@ -160,14 +173,8 @@ std::int32_t GetInteger(const TPageValues& pages, std::string_view key) { return
 
 void ReadInput(const TPageValues& pages, TInput& input)
 {
-    for (const TPageDef& page : Pages()) {
-        for (const TPageRow& row : page.Rows) {
-            if (row.Kind == rkLayerGrids) {
-                for (int k = 0; k < 3; ++k) input.Layers[k] = ReadGrid(pages.Grids[k], k, true);
-                continue;
-            }
-            if (row.Kind != rkField) continue;
-            const TFieldDef& f = Fields()[row.Field];
+    WalkPages(
+        [&](const TFieldDef& f) {
             switch (f.Kind) {
             case fkText:
                 input.*f.TextMember = ToUtf8(GetText(pages, f.Key));
@@ -185,45 +192,33 @@ void ReadInput(const TPageValues& pages, TInput& input)
                 input.*f.SwitchMember = GetSwitch(pages, f.Key);
                 break;
             }
-        }
-    }
+        },
+        [&] {
+            for (int k = 0; k < 3; ++k) input.Layers[k] = ReadGrid(pages.Grids[k], k, true);
+        });
 }
 
 void ReadInput(const TProjectEntries& entries, TInput& input)
 {
     const char separator = DecimalSeparator();
-    // The file's "." becomes the program's separator on the page, which a
-    // number reads as one only when it is "." or ",".
-    auto number = [&](const TFieldDef& f, std::string_view text) {
+    // The number of the text the page shows for the entry; "." and "," read
+    // alike, so only another separator needs that text made.
+    auto number = [&](const TFieldDef& f, std::string_view entry) {
         double x = 0;
-        TNumberRead read;
-        if (separator == '.' || separator == ',' || text.find('.') == std::string_view::npos) {
-            read = ReadDecimal(text, x);
-        } else {
-            std::string shown(text);
-            std::replace(shown.begin(), shown.end(), '.', separator);
-            read = ReadDecimal(std::string_view(shown), x);
-        }
+        const TNumberRead read = separator == '.' || separator == ',' || entry.find('.') == std::string_view::npos
+                                     ? ReadDecimal(entry, x)
+                                     : ReadDecimal(std::string_view(PageTextOfEntry(f, entry)), x);
         if (read != nrNumber) ThrowNotANumber(f);
         return x;
     };
-    for (const TPageDef& page : Pages()) {
-        for (const TPageRow& row : page.Rows) {
-            if (row.Kind == rkLayerGrids) {
-                for (int k = 0; k < 3; ++k) ReadFileLayers(entries.Layers[k], k, input.Layers[k]);
-                continue;
-            }
-            if (row.Kind != rkField) continue;
-            const TFieldDef& f = Fields()[row.Field];
+    WalkPages(
+        [&](const TFieldDef& f) {
             const std::optional<std::string_view>& entry = entries.Fields[f.Index];
-            if (!entry) continue;
+            if (!entry) return;
             switch (f.Kind) {
-            case fkText: {
-                std::string& text = input.*f.TextMember;
-                text.assign(*entry);
-                if (!IsTextKey(f.Key)) std::replace(text.begin(), text.end(), '.', separator);
+            case fkText:
+                input.*f.TextMember = PageTextOfEntry(f, *entry);
                 break;
-            }
             case fkChoice: {
                 const int index = ReadInteger(*entry, 0);
                 input.*f.IntMember = index >= 0 && static_cast<std::size_t>(index) < f.Options.size() ? index : 0;
@@ -239,20 +234,16 @@ void ReadInput(const TProjectEntries& entries, TInput& input)
                 input.*f.SwitchMember = ReadInteger(*entry, 0) != 0;
                 break;
             }
-        }
-    }
+        },
+        [&] {
+            for (int k = 0; k < 3; ++k) ReadFileLayers(entries.Layers[k], k, input.Layers[k]);
+        });
 }
 
 void WriteInput(const TInput& input, TPageValues& pages)
 {
-    for (const TPageDef& page : Pages()) {
-        for (const TPageRow& row : page.Rows) {
-            if (row.Kind == rkLayerGrids) {
-                for (int k = 0; k < 3; ++k) pages.Grids[k] = ShowLayerSet(input.Layers[k]);
-                continue;
-            }
-            if (row.Kind != rkField) continue;
-            const TFieldDef& f = Fields()[row.Field];
+    WalkPages(
+        [&](const TFieldDef& f) {
             switch (f.Kind) {
             case fkText:
                 SetText(pages, f.Key, QString::fromStdString(input.*f.TextMember));
@@ -270,8 +261,10 @@ void WriteInput(const TInput& input, TPageValues& pages)
                 SetSwitch(pages, f.Key, input.*f.SwitchMember);
                 break;
             }
-        }
-    }
+        },
+        [&] {
+            for (int k = 0; k < 3; ++k) pages.Grids[k] = ShowLayerSet(input.Layers[k]);
+        });
 }
 
 TLayerSet ReadLayerGrid(const TGridRows& rows) { return ReadGrid(rows, 0, false); }

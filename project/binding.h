@@ -4,6 +4,14 @@
 // field that does not hold a number throws TFieldError naming its key, as a
 // failed input check of the calculation does, which tells the window which
 // field to show and focus (FieldByKey(Field()).Page is its page).
+//
+// Two paths lead from a project file to a record, and they must agree bit
+// for bit: the careful one (LoadProjectFile over the pages, then
+// ReadInput(pages)) and the batch one (TProjectFileReader, then
+// ReadInput(entries)), which skips the pages. For every file the batch
+// reader accepts, the batch path gives the careful path's record, every
+// number to the last bit, or the same error (the same message, the same
+// field). fuzz/project_reader_check.h holds this contract as a check.
 #pragma once
 
 #include <QString>

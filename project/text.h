@@ -6,17 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/utf8text.h"
+
 namespace kv {
 
 // The text without leading and trailing blanks: spaces and control characters.
 QString TrimBlanks(const QString& text);
 // The same on bytes: blanks are the bytes up to 0x20.
 std::string_view TrimBlanks(std::string_view text);
-
-inline QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The general number format shared by the edits and the project file: at
 // most `digits` significant digits, trailing zeros dropped, no grouping, fixed

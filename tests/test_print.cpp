@@ -86,7 +86,7 @@ protected:
             TResults results;
             Calculate(d.Input, results, &d.Lines);
             d.Path = Dir->filePath(QStringLiteral("r%1.pdf").arg(type));
-            ExportToPdf(d.Lines, d.Input, results, Logo(), d.Path.toStdString(), kProgramTitle, {});
+            ExportToPdf({d.Lines, d.Input, results, Logo(), d.Path.toStdString(), kProgramTitle, {}});
             const int pages = Tool(QStringLiteral("pdfinfo"), {d.Path})
                                   .section(QStringLiteral("Pages:"), 1)
                                   .section(u'\n', 0, 0)
@@ -329,20 +329,20 @@ TEST_F(Print, ExportWritesWholeOrNothing)
     // message naming the file and leaves nothing behind; a missing folder too.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zauzeto.pdf")));
     try {
-        ExportToPdf({"#1 1. Naslov"}, d.Input, results, QImage(), path("zauzeto.pdf"), "K", {});
+        ExportToPdf({{"#1 1. Naslov"}, d.Input, results, QImage(), path("zauzeto.pdf"), "K", {}});
         ADD_FAILURE() << "no error";
     } catch (const TKvError& e) {
         EXPECT_EQ(std::string(e.what()), "Datoteka \"" + path("zauzeto.pdf") + "\" ne može se spremiti: to je mapa.");
     }
-    EXPECT_THROW(ExportToPdf({"#1 1. Naslov"}, d.Input, results, QImage(), path("nema/r.pdf"), "K", {}), TKvError);
+    EXPECT_THROW(ExportToPdf({{"#1 1. Naslov"}, d.Input, results, QImage(), path("nema/r.pdf"), "K", {}}), TKvError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("zauzeto.pdf")});
 
     // An existing PDF is replaced whole; progress is reported.
     std::vector<std::string> progress;
-    ExportToPdf({"#1 1. Prvi"}, d.Input, results, QImage(), path("r.pdf"), "K", {});
-    ExportToPdf({"#1 2. Drugi"}, d.Input, results, QImage(), path("r.pdf"), "K",
-                [&](const std::string& text) { progress.push_back(text); });
+    ExportToPdf({{"#1 1. Prvi"}, d.Input, results, QImage(), path("r.pdf"), "K", {}});
+    ExportToPdf({{"#1 2. Drugi"}, d.Input, results, QImage(), path("r.pdf"), "K",
+                [&](const std::string& text) { progress.push_back(text); }});
     const QString text = Tool(QStringLiteral("pdftotext"), {QString::fromStdString(path("r.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("2. Drugi")));
     EXPECT_FALSE(text.contains(QStringLiteral("1. Prvi")));

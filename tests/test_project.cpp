@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "calc/calculate.h"
@@ -38,15 +42,7 @@ struct Separator {
 };
 
 // The pages after start-up: type-0 defaults with the name "Novi projekt".
-TPageValues StartPages(int type = 0)
-{
-    TInput in;
-    in.ProjectName = "Novi projekt";
-    ApplyBuildingDefaults(in, type);
-    TPageValues pages;
-    WriteInput(in, pages);
-    return pages;
-}
+TPageValues StartPages(int type = 0) { return NewProjectPages(type); }
 
 }  // namespace
 
@@ -550,7 +546,6 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     EXPECT_EQ(in.nFloors, 4);
     EXPECT_EQ(in.cpiNeg, -0.3);
 
-    // written back in the same code page, byte for byte what the Windows version wrote
     // written back in the same code page, byte for byte what the Windows
     // version wrote with the six (empty) identification entries after Location
     SaveProjectFile(Path("back.kvr"), pages);
@@ -559,6 +554,28 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     const std::size_t location = expected.find("\r\n", expected.find("Location="));
     expected.insert(location + 2, "Investor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\nRevision=\r\n");
     EXPECT_EQ(Read("back.kvr"), expected);
+}
+
+// Bytes read already (standard input, a pipe) are opened as the file they
+// came from would be, and their errors name what stands for the file.
+TEST_F(ProjectFile, BytesReadAlreadyOpenAsTheirFile)
+{
+    TPageValues fromFile = StartPages(), fromBytes = StartPages();
+    LoadProjectFile(QStringLiteral(KV_TEST_DATA "/windows1250.kvr"), fromFile);
+    std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(f), {});
+    LoadProjectBytes(QByteArray::fromStdString(bytes), QStringLiteral("-"), fromBytes);
+    EXPECT_EQ(fromBytes, fromFile);
+
+    for (const std::string& bad : {std::string("[Input]\r\nB=1\0", 13), std::string("B=1\r\n")}) {
+        try {
+            LoadProjectBytes(QByteArray::fromStdString(bad), QStringLiteral("-"), fromBytes);
+            ADD_FAILURE() << "no error";
+        } catch (const TKvError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("Datoteka \"-\" nije projektna datoteka")) << e.what();
+        }
+    }
+    EXPECT_EQ(fromBytes, fromFile);
 }
 
 // The identification of a submission: saved under its keys in the code page
@@ -775,6 +792,54 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         EXPECT_FALSE(reader.Read(S(Path("missing.kvr"))));
         EXPECT_FALSE(reader.Read("/dev/zero"));
     }
+}
+
+// The peak of resident memory while `run` runs in a child process, less what
+// the child held before; nothing where the system cannot tell.
+std::optional<long> PeakMemoryOf(const std::function<void()>& run)
+{
+    auto kilobytes = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with(field)) return std::stol(line.substr(std::strlen(field)));
+        return -1L;
+    };
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        long used = -1;
+        if (std::ofstream("/proc/self/clear_refs") << "5") {  // the peak starts again from here
+            const long before = kilobytes("VmRSS:");
+            run();
+            used = kilobytes("VmHWM:") - before;
+        }
+        (void)!::write(channel[1], &used, sizeof used);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long used = -1;
+    const bool got = ::read(channel[0], &used, sizeof used) == sizeof used;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!got || used < 0) return std::nullopt;
+    return used * 1024;
+}
+
+// The largest file the limit admits, of a million one-key sections and in
+// Windows-1250, is opened within a few times its size.
+TEST_F(ProjectFile, TheLargestFileIsReadInAFewTimesItsSize)
+{
+    std::string bytes = "[Input]\r\nProjectName=Ku\xe6\x61\r\nB=7.5\r\n";
+    for (int i = 0; bytes.size() + 40 < static_cast<std::size_t>(kMaxProjectFileSize); ++i)
+        bytes += "[s" + std::to_string(i) + "]\r\nk" + std::to_string(i) + "=\x9a\r\n";
+    const QString path = Write("big.kvr", bytes);
+    TPageValues pages = StartPages();
+    const std::optional<long> used = PeakMemoryOf([&] { LoadProjectFile(path, pages); });
+    if (!used) GTEST_SKIP() << "no peak memory figure on this system";
+    EXPECT_LT(*used, 4 * static_cast<long>(bytes.size())) << *used / 1024 << " KiB for " << bytes.size() / 1024 << " KiB";
+    LoadProjectFile(path, pages);
+    EXPECT_EQ(S(pages["ProjectName"].Text), "Kuća");
 }
 
 TEST_F(ProjectFile, SaveReplacesTheFileWholeOrFailsNamingIt)

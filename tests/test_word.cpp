@@ -242,8 +242,8 @@ TEST_F(Word, EveryLineKindReadsBack)
         "|a UKUPNO;1",
     };
     std::vector<std::string> progress;
-    ExportToWord(lines, in, results, ReportLogo(), PathUtf8("r.docx"), "Korvanta Analyzer 1.0",
-                 [&](const std::string& text) { progress.push_back(text); });
+    ExportToWord({lines, in, results, ReportLogo(), PathUtf8("r.docx"), "Korvanta Analyzer 1.0",
+                 [&](const std::string& text) { progress.push_back(text); }});
 
     EXPECT_EQ(progress, (std::vector<std::string>{"Pokretanje programa Word...", "Naslovna stranica...",
                                                   "1. OPĆI PODACI alfa", "Crtež: snow", "Crtež: building",
@@ -369,7 +369,7 @@ TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
     TResults results;
     Calculate(in, results);
     const TReportLines lines{"#1 1. Prvo", "tekst", "#2 1.1 Drugo {mu}", "#1 2. Treće"};
-    ExportToWord(lines, in, results, QImage(), PathUtf8("toc.docx"), "K", {});
+    ExportToWord({lines, in, results, QImage(), PathUtf8("toc.docx"), "K", {}});
     TDocx d(Path("toc.docx"));
 
     const std::vector<QDomElement> instructions = Elements(d.Body, Q("w:instrText"));
@@ -410,7 +410,7 @@ TEST_F(Word, PackageIsWellFormed)
     TReportLines lines;
     Calculate(in, results, &lines);
     lines.push_back("@img:spectrum|Spektar");
-    ExportToWord(lines, in, results, ReportLogo(), PathUtf8("p.docx"), "K", {});
+    ExportToWord({lines, in, results, ReportLogo(), PathUtf8("p.docx"), "K", {}});
     TDocx d(Path("p.docx"));
     ASSERT_TRUE(d.Parts.count(Q("[Content_Types].xml")));
     const QDomDocument types = d.Part("[Content_Types].xml");
@@ -443,7 +443,7 @@ TEST_F(Word, SavingIsAtomic)
     // a message naming the file and leaves nothing behind.
     ASSERT_TRUE(QDir(Dir.path()).mkdir(Q("zauzeto.docx")));
     try {
-        ExportToWord(lines, in, results, QImage(), PathUtf8("zauzeto.docx"), "K", {});
+        ExportToWord({lines, in, results, QImage(), PathUtf8("zauzeto.docx"), "K", {}});
         ADD_FAILURE() << "no error";
     } catch (const TKvError& e) {
         EXPECT_NE(std::string(e.what()).find("zauzeto.docx"), std::string::npos) << e.what();
@@ -452,17 +452,17 @@ TEST_F(Word, SavingIsAtomic)
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{Q("zauzeto.docx")});
     // A missing folder likewise.
-    EXPECT_THROW(ExportToWord(lines, in, results, QImage(), PathUtf8("nema/r.docx"), "K", {}), TKvError);
+    EXPECT_THROW(ExportToWord({lines, in, results, QImage(), PathUtf8("nema/r.docx"), "K", {}}), TKvError);
     EXPECT_FALSE(QDir(Path("nema")).exists());
 
     // An existing document is replaced whole; a ".doc" name gets the same
     // package; an empty name saves nothing.
-    ExportToWord(lines, in, results, QImage(), PathUtf8("r.docx"), "K", {});
-    ExportToWord({"#1 2. Drugi"}, in, results, QImage(), PathUtf8("r.docx"), "K", {});
+    ExportToWord({lines, in, results, QImage(), PathUtf8("r.docx"), "K", {}});
+    ExportToWord({{"#1 2. Drugi"}, in, results, QImage(), PathUtf8("r.docx"), "K", {}});
     EXPECT_EQ(TextOf(TDocx(Path("r.docx")).Headings("Heading1").at(0)), Q("2. Drugi"));
-    ExportToWord(lines, in, results, QImage(), PathUtf8("r.doc"), "K", {});
+    ExportToWord({lines, in, results, QImage(), PathUtf8("r.doc"), "K", {}});
     EXPECT_EQ(TextOf(TDocx(Path("r.doc")).Headings("Heading1").at(0)), Q("1. Naslov"));
-    ExportToWord(lines, in, results, QImage(), "", "K", {});
+    ExportToWord({lines, in, results, QImage(), "", "K", {}});
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -477,7 +477,7 @@ TEST_F(Word, FullReportOfEachBuildingType)
         TReportLines lines;
         Calculate(in, results, &lines);
         const std::string file = PathUtf8("full.docx");
-        ExportToWord(lines, in, results, ReportLogo(), file, "Korvanta Analyzer", {});
+        ExportToWord({lines, in, results, ReportLogo(), file, "Korvanta Analyzer", {}});
         TDocx d(Path("full.docx"));
 
         // The expected body from the report's blocks, in the order the page
@@ -574,7 +574,7 @@ TEST_F(Word, FiguresByName)
     const TInput in = Typical(btFamilyHouse);
     TResults results;
     Calculate(in, results);
-    ExportToWord({"@img:Building|A", "@img:snow|B", "@img:snow|C"}, in, results, QImage(), PathUtf8("f.docx"), "K", {});
+    ExportToWord({{"@img:Building|A", "@img:snow|B", "@img:snow|C"}, in, results, QImage(), PathUtf8("f.docx"), "K", {}});
     TDocx d(Path("f.docx"));
     const std::vector<QDomElement> blips = Elements(d.Body, Q("a:blip"));
     ASSERT_EQ(blips.size(), 3u);
@@ -611,7 +611,7 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.empty() ? "(none)" : c.lines.back());
-        ExportToWord(c.lines, in, results, QImage(), PathUtf8("s.docx"), "K", {});
+        ExportToWord({c.lines, in, results, QImage(), PathUtf8("s.docx"), "K", {}});
         TDocx d(Path("s.docx"));
         std::map<QString, bool> keep;
         for (const QDomElement& p : d.Paragraphs()) keep[TextOf(p)] = kept(p);
@@ -673,7 +673,7 @@ TEST_F(Word, ColumnsLeaveTheLongestWordWhole)
         TResults results;
         TReportLines lines;
         Calculate(in, results, &lines);
-        ExportToWord(type < 0 ? cpi : lines, in, results, QImage(), PathUtf8("w.docx"), "K", {});
+        ExportToWord({type < 0 ? cpi : lines, in, results, QImage(), PathUtf8("w.docx"), "K", {}});
         TDocx d(Path("w.docx"));
         for (const QDomElement& table : d.Tables()) {
             std::vector<double> grid;
@@ -710,7 +710,7 @@ TEST_F(Word, PageRulesExponentsAndFooter)
                              "",                  "|a;b",      "|1;2",        "= kr = 0,19 {dot} (z0 / 0,05)^0,07",
                              "= T1 = H^(3/4)",   "10^-6 1/K", "Visina 6379,36 kN.", "@img:snow|Snijeg",
                              "kraj"};
-    ExportToWord(lines, in, results, QImage(), PathUtf8("k.docx"), "K", {});
+    ExportToWord({lines, in, results, QImage(), PathUtf8("k.docx"), "K", {}});
     TDocx d(Path("k.docx"));
 
     for (const QDomElement& tr : Elements(d.Body, Q("w:tr")))
@@ -783,7 +783,7 @@ TEST_F(Word, ContentsPageNumbersAsAReaderShowsThem)
         TReportLines lines;
         Calculate(in, results, &lines);
         const QString file = Dir.filePath(QStringLiteral("r%1.docx").arg(files.size()));
-        ExportToWord(lines, in, results, ReportLogo(), file.toStdString(), "Korvanta Analyzer", {});
+        ExportToWord({lines, in, results, ReportLogo(), file.toStdString(), "Korvanta Analyzer", {}});
         files << file;
         reports.push_back(lines);
     }

@@ -1,6 +1,5 @@
 #include "word/export.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <cfenv>
 
@@ -8,7 +7,9 @@
 #include "calc/error.h"
 #include "calc/reportframe.h"
 #include "draw/draw.h"
+#include "draw/png.h"
 #include "draw/svg.h"
+#include "fileio/utf8text.h"
 #include "print/layout.h"
 #include "print/style.h"
 
@@ -51,8 +52,6 @@ std::size_t KeptFrom(const std::vector<TReportBlock>& blocks, std::size_t end)
     return from;
 }
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // Floating-point exceptions stay masked while the document is built; the
 // caller's setting comes back afterwards, also after an error.
 class TFloatingPointGuard {
@@ -66,14 +65,80 @@ private:
     std::fenv_t Saved;
 };
 
-QByteArray EncodePng(const QImage& image, std::string_view what)
+QByteArray PngOf(const QImage& image, std::string_view what)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        throw TKvError("Slika \"" + std::string(what) + "\" ne može se pretvoriti u PNG.");
-    return png;
+    std::optional<QByteArray> png = EncodePng(image);
+    if (!png) throw TKvError("Slika \"" + std::string(what) + "\" ne može se pretvoriti u PNG.");
+    return std::move(*png);
 }
+
+// The rendering of the report's blocks into a document: the working state of
+// one export and the paragraph operations over the document's selection.
+class TWordReportWriter {
+public:
+    TWordReportWriter(TWordDocument& doc, const TInput& input, const TResults& results, const TWordProgress& onProgress)
+        : Doc(doc), Sel(doc.Selection()), Input(input), Results(results), OnProgress(onProgress)
+    {
+    }
+
+    // Renders one block of the report by its kind (a blank block writes
+    // nothing). With a page plan, `index` is the block's index in it.
+    void RenderBlock(const TReportBlock& block, int index = -1);
+    // The pages of the report's own layout: the document starts a page
+    // where it does, and the contents show its page numbers.
+    void SetPagePlan(const TReportPages* pages) { Pages = pages; }
+    // Body paragraphs from here on: exact lines and the body's spacing.
+    void StartBody() { Body = true; }
+    // Whether the plan's page is later than the one being written (and
+    // moves on to it).
+    bool StartsPageAt(int page) { return StartsPage(page); }
+    // The next paragraph typed starts a new page.
+    void BreakBeforeNext() { PendingBreak = true; }
+    // The next block's last paragraph stays on the page of what follows it
+    // (it introduces a table or a figure).
+    void LeadInNext() { LeadIn = true; }
+    // Makes the paragraph at the insertion point a clean paragraph of the
+    // built-in style.
+    void ResetParagraph(int style);
+    // Types the text (converted, exponents raised) and ends the paragraph.
+    void TypeLine(std::string_view text);
+    // Writes the rows as a table of `columns` columns: the first row bold,
+    // shaded and repeated on every page, a total row bold, no row split
+    // across pages. `rowPages` (may be empty) gives each row's page: the
+    // table continues on a new page, its header row first, where they change.
+    // `title` (may be empty) stands above it, kept with its first rows.
+    void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns, const std::vector<int>& rowPages = {},
+                    const std::vector<double>& widths = {}, std::string_view title = {});
+    // The number and title of each block that is a table (TableTitles).
+    void SetTableTitles(std::vector<std::string> titles) { Titles = std::move(titles); }
+    // Draws the figure, inserts it as a centred picture (at `scale` of its
+    // full width) and types its caption.
+    void InsertFigure(std::string_view name, std::string_view caption, double scale = 1);
+    void ReportProgress(const std::string& text) const;
+    // While on, every paragraph written stays on the page of the one after
+    // it, and so do the last rows of a table.
+    void SetKeepWithNext(bool on);
+
+private:
+    TWordDocument& Doc;
+    TWordSelection& Sel;
+    const TInput& Input;
+    const TResults& Results;
+    const TWordProgress& OnProgress;
+    bool KeepWithNext = false;
+    const TReportPages* Pages = nullptr;
+    int Page = 0;           // the page being written, as the plan counts them
+    int HeadingCount = 0;   // headings written so far
+    bool Body = false;
+    bool PendingBreak = false;
+    bool LeadIn = false;
+    std::vector<std::string> Titles;
+    // Applies a pending page break to the paragraph at the insertion point.
+    void StartParagraph();
+    // Whether the block at the index starts a later page than the one being
+    // written (and moves on to it).
+    bool StartsPage(int page);
+};
 
 }  // namespace
 
@@ -229,7 +294,7 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     ReportProgress("Crtež: " + std::string(name));
     QImage bitmap;
     DrawFigure(name, bitmap, Input, Results);
-    const QByteArray png = EncodePng(bitmap, name);
+    const QByteArray png = PngOf(bitmap, name);
     bitmap = QImage();
 
     ResetParagraph(wsNormal);
@@ -303,11 +368,18 @@ void TWordReportWriter::RenderBlock(const TReportBlock& block, int index)
     }
 }
 
+void RenderReportBlocks(TWordDocument& doc, const std::vector<TReportBlock>& blocks, const TInput& input,
+                        const TResults& results, const TWordProgress& onProgress)
+{
+    TWordReportWriter w(doc, input, results, onProgress);
+    for (const TReportBlock& block : blocks) w.RenderBlock(block);
+}
+
 // --- The document ----------------------------------------------------------
 
-void ExportToWord(const TReportLines& lines, const TInput& input, const TResults& results, const QImage& logo,
-                  const std::string& fileName, const std::string& programTitle, const TWordProgress& onProgress)
+void ExportToWord(const TReportExport& report)
 {
+    const auto& [lines, input, results, logo, fileName, programTitle, onProgress] = report;
     TFloatingPointGuard floatingPoint;
     TWordDocument doc;
     TWordSelection& sel = doc.Selection();
@@ -336,7 +408,7 @@ void ExportToWord(const TReportLines& lines, const TInput& input, const TResults
     w.ResetParagraph(wsNormal);
     sel.ParagraphFormat().SetAlignment(waCenter);
     if (!logo.isNull()) {
-        const QByteArray png = EncodePng(logo, "LOGOREPORT");
+        const QByteArray png = PngOf(logo, "LOGOREPORT");
         sel.TypeParagraph();
         TWordInlineShape shape = sel.AddPicture(png, ToWordText(programTitle));
         shape.SetLockAspectRatio(true);

@@ -20,7 +20,7 @@ void WriteLineHeight(TXml& x, std::optional<double> points)
 
 void WriteSection(TXml& x, const TWordModel& doc)
 {
-    x.Start("w:sectPr");
+    const TXmlElement sectPr(x, "w:sectPr");
     x.Empty("w:headerReference");
     x.Attr("w:type", "default");
     x.Attr("r:id", "rIdHeader1");
@@ -42,16 +42,73 @@ void WriteSection(TXml& x, const TWordModel& doc)
     x.Attr("w:space", 708);
     // The title page has its own (empty) header and footer.
     x.Empty("w:titlePg");
-    x.End();
+}
+
+// The picture's graphic: the PNG (and the SVG form beside it) stretched
+// over cx by cy.
+void WritePictureGraphic(TXml& x, const TWordRun& r, long long cx, long long cy, bool hasVector)
+{
+    const TXmlElement graphic(x, "a:graphic");
+    const TXmlElement graphicData(x, "a:graphicData");
+    x.Attr("uri", kNsPic);
+    const TXmlElement pic(x, "pic:pic");
+    {
+        const TXmlElement nvPicPr(x, "pic:nvPicPr");
+        x.Empty("pic:cNvPr");
+        x.Attr("id", 0);
+        x.Attr("name", QStringLiteral("image%1.png").arg(r.Picture + 1));
+        const TXmlElement cNvPicPr(x, "pic:cNvPicPr");
+        x.Empty("a:picLocks");
+        if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
+    }
+    {
+        const TXmlElement blipFill(x, "pic:blipFill");
+        if (hasVector) {
+            // The SVG form as the blip's extension (Office 2016 and later,
+            // LibreOffice); older readers show the PNG.
+            const TXmlElement blip(x, "a:blip");
+            x.Attr("r:embed", ImageRel(r.Picture));
+            const TXmlElement extLst(x, "a:extLst");
+            const TXmlElement ext(x, "a:ext");
+            x.Attr("uri", "{96DAC541-7B7A-43D3-8B79-37D633B846F1}");
+            x.Empty("asvg:svgBlip");
+            x.Ns("asvg", "http://schemas.microsoft.com/office/drawing/2016/SVG/main");
+            x.Attr("r:embed", VectorRel(r.Picture));
+        } else {
+            x.Empty("a:blip");
+            x.Attr("r:embed", ImageRel(r.Picture));
+        }
+        {
+            const TXmlElement stretch(x, "a:stretch");
+            x.Empty("a:fillRect");
+        }
+    }
+    {
+        const TXmlElement spPr(x, "pic:spPr");
+        {
+            const TXmlElement xfrm(x, "a:xfrm");
+            x.Empty("a:off");
+            x.Attr("x", 0);
+            x.Attr("y", 0);
+            x.Empty("a:ext");
+            x.Attr("cx", cx);
+            x.Attr("cy", cy);
+        }
+        {
+            const TXmlElement prstGeom(x, "a:prstGeom");
+            x.Attr("prst", "rect");
+            x.Empty("a:avLst");
+        }
+    }
 }
 
 void WritePicture(TXml& x, const TWordRun& r, int id, bool hasVector)
 {
     const long long cx = Emu(r.Width), cy = Emu(r.Height);
     const QString name = QStringLiteral("Slika %1").arg(id);
-    x.Start("w:r");
-    x.Start("w:drawing");
-    x.Start("wp:inline");
+    const TXmlElement run(x, "w:r");
+    const TXmlElement drawing(x, "w:drawing");
+    const TXmlElement inlineShape(x, "wp:inline");
     for (const char* d : {"distT", "distB", "distL", "distR"}) x.Attr(d, 0);
     x.Empty("wp:extent");
     x.Attr("cx", cx);
@@ -62,89 +119,36 @@ void WritePicture(TXml& x, const TWordRun& r, int id, bool hasVector)
     x.Attr("id", id);
     x.Attr("name", name);
     if (!r.Text.isEmpty()) x.Attr("descr", XmlSafe(r.Text));
-    x.Start("wp:cNvGraphicFramePr");
-    x.Empty("a:graphicFrameLocks");
-    if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
-    x.End();
-    x.Start("a:graphic");
-    x.Start("a:graphicData");
-    x.Attr("uri", kNsPic);
-    x.Start("pic:pic");
-    x.Start("pic:nvPicPr");
-    x.Empty("pic:cNvPr");
-    x.Attr("id", 0);
-    x.Attr("name", QStringLiteral("image%1.png").arg(r.Picture + 1));
-    x.Start("pic:cNvPicPr");
-    x.Empty("a:picLocks");
-    if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
-    x.End();
-    x.End();
-    x.Start("pic:blipFill");
-    if (hasVector) {
-        // The SVG form as the blip's extension (Office 2016 and later,
-        // LibreOffice); older readers show the PNG.
-        x.Start("a:blip");
-        x.Attr("r:embed", ImageRel(r.Picture));
-        x.Start("a:extLst");
-        x.Start("a:ext");
-        x.Attr("uri", "{96DAC541-7B7A-43D3-8B79-37D633B846F1}");
-        x.Empty("asvg:svgBlip");
-        x.Ns("asvg", "http://schemas.microsoft.com/office/drawing/2016/SVG/main");
-        x.Attr("r:embed", VectorRel(r.Picture));
-        x.End();
-        x.End();
-        x.End();
-    } else {
-        x.Empty("a:blip");
-        x.Attr("r:embed", ImageRel(r.Picture));
+    {
+        const TXmlElement cNvGraphicFramePr(x, "wp:cNvGraphicFramePr");
+        x.Empty("a:graphicFrameLocks");
+        if (r.LockAspectRatio) x.Attr("noChangeAspect", 1);
     }
-    x.Start("a:stretch");
-    x.Empty("a:fillRect");
-    x.End();
-    x.End();
-    x.Start("pic:spPr");
-    x.Start("a:xfrm");
-    x.Empty("a:off");
-    x.Attr("x", 0);
-    x.Attr("y", 0);
-    x.Empty("a:ext");
-    x.Attr("cx", cx);
-    x.Attr("cy", cy);
-    x.End();
-    x.Start("a:prstGeom");
-    x.Attr("prst", "rect");
-    x.Empty("a:avLst");
-    x.End();
-    x.End();
-    x.End();  // pic:pic
-    x.End();  // a:graphicData
-    x.End();  // a:graphic
-    x.End();  // wp:inline
-    x.End();  // w:drawing
-    x.End();  // w:r
+    WritePictureGraphic(x, r, cx, cy, hasVector);
 }
 
 void WriteParagraph(TXml& x, const TWordModel& doc, const TWordParagraph& p, int& pictureId)
 {
-    x.Start("w:p");
-    x.Start("w:pPr");
-    if (p.Style != wsNormal) x.Val("w:pStyle", StyleId(p.Style));
-    const TWordParaFormat& f = p.Format;
-    if (f.KeepWithNext.value_or(false)) x.Empty("w:keepNext");
-    if (f.PageBreakBefore.value_or(false)) x.Empty("w:pageBreakBefore");
-    if (f.SpaceBefore || f.SpaceAfter || f.LineHeight) {
-        x.Empty("w:spacing");
-        if (f.SpaceBefore) x.Attr("w:before", Twips(*f.SpaceBefore));
-        if (f.SpaceAfter) x.Attr("w:after", Twips(*f.SpaceAfter));
-        WriteLineHeight(x, f.LineHeight);
+    const TXmlElement paragraph(x, "w:p");
+    {
+        const TXmlElement pPr(x, "w:pPr");
+        if (p.Style != wsNormal) x.Val("w:pStyle", StyleId(p.Style));
+        const TWordParaFormat& f = p.Format;
+        if (f.KeepWithNext.value_or(false)) x.Empty("w:keepNext");
+        if (f.PageBreakBefore.value_or(false)) x.Empty("w:pageBreakBefore");
+        if (f.SpaceBefore || f.SpaceAfter || f.LineHeight) {
+            x.Empty("w:spacing");
+            if (f.SpaceBefore) x.Attr("w:before", Twips(*f.SpaceBefore));
+            if (f.SpaceAfter) x.Attr("w:after", Twips(*f.SpaceAfter));
+            WriteLineHeight(x, f.LineHeight);
+        }
+        if (f.LeftIndent) {
+            x.Empty("w:ind");
+            x.Attr("w:left", Twips(*f.LeftIndent));
+        }
+        if (f.Alignment) x.Val("w:jc", Alignment(*f.Alignment));
+        WriteRunFormat(x, p.MarkFormat);
     }
-    if (f.LeftIndent) {
-        x.Empty("w:ind");
-        x.Attr("w:left", Twips(*f.LeftIndent));
-    }
-    if (f.Alignment) x.Val("w:jc", Alignment(*f.Alignment));
-    WriteRunFormat(x, p.MarkFormat);
-    x.End();
     if (p.Bookmark >= 0) {
         x.Empty("w:bookmarkStart");
         x.Attr("w:id", p.Bookmark);
@@ -154,10 +158,11 @@ void WriteParagraph(TXml& x, const TWordModel& doc, const TWordParagraph& p, int
         switch (r.Kind) {
         case TWordRun::rkText: WriteTextRun(x, r.Text, r.Format); break;
         case TWordRun::rkPageBreak:
-            x.Start("w:r");
-            x.Empty("w:br");
-            x.Attr("w:type", "page");
-            x.End();
+            {
+                const TXmlElement run(x, "w:r");
+                x.Empty("w:br");
+                x.Attr("w:type", "page");
+            }
             break;
         case TWordRun::rkPicture: {
             const std::size_t i = static_cast<std::size_t>(r.Picture);
@@ -170,7 +175,6 @@ void WriteParagraph(TXml& x, const TWordModel& doc, const TWordParagraph& p, int
         x.Empty("w:bookmarkEnd");
         x.Attr("w:id", p.Bookmark);
     }
-    x.End();
 }
 
 // Column widths as fitting to the contents and then to the window gives
@@ -229,98 +233,98 @@ std::vector<int> ColumnWidths(const TWordModel& doc, const TWordTable& t)
 void WriteTable(TXml& x, const TWordModel& doc, const TWordTable& t)
 {
     const std::vector<int> widths = ColumnWidths(doc, t);
-    x.Start("w:tbl");
-    x.Start("w:tblPr");
-    x.Empty("w:tblW");
-    if (t.AutoFit == afWindow) {
-        x.Attr("w:w", 5000);
-        x.Attr("w:type", "pct");
-    } else {
-        x.Attr("w:w", 0);
-        x.Attr("w:type", "auto");
-    }
-    if (t.Borders) {
-        x.Start("w:tblBorders");
-        for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-            x.Empty(side);
-            x.Attr("w:val", "single");
-            x.Attr("w:sz", 4);
-            x.Attr("w:space", 0);
-            x.Attr("w:color", "auto");
+    const TXmlElement tbl(x, "w:tbl");
+    {
+        const TXmlElement tblPr(x, "w:tblPr");
+        x.Empty("w:tblW");
+        if (t.AutoFit == afWindow) {
+            x.Attr("w:w", 5000);
+            x.Attr("w:type", "pct");
+        } else {
+            x.Attr("w:w", 0);
+            x.Attr("w:type", "auto");
         }
-        x.End();
+        if (t.Borders) {
+            const TXmlElement tblBorders(x, "w:tblBorders");
+            for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+                x.Empty(side);
+                x.Attr("w:val", "single");
+                x.Attr("w:sz", 4);
+                x.Attr("w:space", 0);
+                x.Attr("w:color", "auto");
+            }
+        }
+        // The widths are final: a reader that fitted the columns again would
+        // break words at hyphens ("-" / "0,30)").
+        x.Empty("w:tblLayout");
+        x.Attr("w:type", "fixed");
+        x.Empty("w:tblLook");
+        x.Attr("w:val", "04A0");
+        x.Attr("w:firstRow", 1);
+        x.Attr("w:lastRow", 0);
+        x.Attr("w:firstColumn", 1);
+        x.Attr("w:lastColumn", 0);
+        x.Attr("w:noHBand", 0);
+        x.Attr("w:noVBand", 1);
     }
-    // The widths are final: a reader that fitted the columns again would
-    // break words at hyphens ("-" / "0,30)").
-    x.Empty("w:tblLayout");
-    x.Attr("w:type", "fixed");
-    x.Empty("w:tblLook");
-    x.Attr("w:val", "04A0");
-    x.Attr("w:firstRow", 1);
-    x.Attr("w:lastRow", 0);
-    x.Attr("w:firstColumn", 1);
-    x.Attr("w:lastColumn", 0);
-    x.Attr("w:noHBand", 0);
-    x.Attr("w:noVBand", 1);
-    x.End();
-    x.Start("w:tblGrid");
-    for (int w : widths) {
-        x.Empty("w:gridCol");
-        x.Attr("w:w", w);
+    {
+        const TXmlElement tblGrid(x, "w:tblGrid");
+        for (int w : widths) {
+            x.Empty("w:gridCol");
+            x.Attr("w:w", w);
+        }
     }
-    x.End();
     for (const TWordRow& row : t.Rows) {
-        x.Start("w:tr");
+        const TXmlElement tr(x, "w:tr");
         if (row.HeadingFormat || row.CantSplit) {
-            x.Start("w:trPr");
+            const TXmlElement trPr(x, "w:trPr");
             if (row.CantSplit) x.Empty("w:cantSplit");
             if (row.HeadingFormat) x.Empty("w:tblHeader");
-            x.End();
         }
         for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-            x.Start("w:tc");
-            x.Start("w:tcPr");
-            x.Empty("w:tcW");
-            x.Attr("w:w", widths[c]);
-            x.Attr("w:type", "dxa");
-            if (row.Shading) {
-                x.Empty("w:shd");
-                x.Attr("w:val", "clear");
-                x.Attr("w:color", "auto");
-                x.Attr("w:fill", ColorHex(*row.Shading));
+            const TXmlElement tc(x, "w:tc");
+            {
+                const TXmlElement tcPr(x, "w:tcPr");
+                x.Empty("w:tcW");
+                x.Attr("w:w", widths[c]);
+                x.Attr("w:type", "dxa");
+                if (row.Shading) {
+                    x.Empty("w:shd");
+                    x.Attr("w:val", "clear");
+                    x.Attr("w:color", "auto");
+                    x.Attr("w:fill", ColorHex(*row.Shading));
+                }
             }
-            x.End();
             TWordCharFormat f;
             f.Size = t.FontSize;
             if (row.Bold) f.Bold = true;
-            x.Start("w:p");
-            x.Start("w:pPr");
-            if (row.KeepWithNext) x.Empty("w:keepNext");
-            if (t.SpaceBefore || t.SpaceAfter || t.LineHeight) {
-                x.Empty("w:spacing");
-                if (t.SpaceBefore) x.Attr("w:before", Twips(*t.SpaceBefore));
-                if (t.SpaceAfter) x.Attr("w:after", Twips(*t.SpaceAfter));
-                WriteLineHeight(x, t.LineHeight);
-            }
             const TWordCell& cell = row.Cells[c];
-            if (cell.Alignment != waLeft) x.Val("w:jc", Alignment(cell.Alignment));
-            WriteRunFormat(x, f);
-            x.End();
-            if (!cell.Pieces.empty()) {
-                for (const auto& [text, raised] : cell.Pieces) {
-                    TWordCharFormat pf = f;
-                    if (raised) pf.Superscript = true;
-                    if (!text.isEmpty()) WriteTextRun(x, text, pf);
+            {
+                const TXmlElement paragraph(x, "w:p");
+                {
+                    const TXmlElement pPr(x, "w:pPr");
+                    if (row.KeepWithNext) x.Empty("w:keepNext");
+                    if (t.SpaceBefore || t.SpaceAfter || t.LineHeight) {
+                        x.Empty("w:spacing");
+                        if (t.SpaceBefore) x.Attr("w:before", Twips(*t.SpaceBefore));
+                        if (t.SpaceAfter) x.Attr("w:after", Twips(*t.SpaceAfter));
+                        WriteLineHeight(x, t.LineHeight);
+                    }
+                    if (cell.Alignment != waLeft) x.Val("w:jc", Alignment(cell.Alignment));
+                    WriteRunFormat(x, f);
                 }
-            } else if (!cell.Text.isEmpty()) {
-                WriteTextRun(x, cell.Text, f);
+                if (!cell.Pieces.empty()) {
+                    for (const auto& [text, raised] : cell.Pieces) {
+                        TWordCharFormat pf = f;
+                        if (raised) pf.Superscript = true;
+                        if (!text.isEmpty()) WriteTextRun(x, text, pf);
+                    }
+                } else if (!cell.Text.isEmpty()) {
+                    WriteTextRun(x, cell.Text, f);
+                }
             }
-            x.End();
-            x.End();
         }
-        x.End();
     }
-    x.End();
 }
 
 void WriteToc(TXml& x, const TWordToc& toc)
@@ -332,40 +336,41 @@ void WriteToc(TXml& x, const TWordToc& toc)
         WriteFieldChar(x, "separate");
     };
     if (toc.Entries.empty()) {
-        x.Start("w:p");
+        const TXmlElement paragraph(x, "w:p");
         fieldStart();
         WriteFieldChar(x, "end");
-        x.End();
         return;
     }
     // The field ends in the last entry's paragraph: no empty line after the
     // entries that could start a page of its own.
     for (std::size_t i = 0; i < toc.Entries.size(); ++i) {
         const TWordTocEntry& e = toc.Entries[i];
-        x.Start("w:p");
-        x.Start("w:pPr");
-        x.Val("w:pStyle", e.Level == 1 ? QStringLiteral("TOC1") : QStringLiteral("TOC2"));
-        if (e.PageBreakBefore) x.Empty("w:pageBreakBefore");
-        x.End();
+        const TXmlElement paragraph(x, "w:p");
+        {
+            const TXmlElement pPr(x, "w:pPr");
+            x.Val("w:pStyle", e.Level == 1 ? QStringLiteral("TOC1") : QStringLiteral("TOC2"));
+            if (e.PageBreakBefore) x.Empty("w:pageBreakBefore");
+        }
         if (i == 0) fieldStart();
-        x.Start("w:hyperlink");
-        x.Attr("w:anchor", BookmarkName(e.Bookmark));
-        x.Attr("w:history", 1);
-        WriteTextRun(x, e.Text, {});
-        x.Start("w:r");
-        x.Empty("w:tab");
-        x.End();
-        // The page number as the document's own layout gives it, shown by a
-        // reader that does not update fields; a word processor updating
-        // them on opening puts in its own.
-        WriteFieldChar(x, "begin");
-        WriteInstruction(x, QStringLiteral(" PAGEREF %1 \\h ").arg(BookmarkName(e.Bookmark)));
-        WriteFieldChar(x, "separate");
-        if (e.Page > 0) WriteTextRun(x, QString::number(e.Page), {});
-        WriteFieldChar(x, "end");
-        x.End();
+        {
+            const TXmlElement hyperlink(x, "w:hyperlink");
+            x.Attr("w:anchor", BookmarkName(e.Bookmark));
+            x.Attr("w:history", 1);
+            WriteTextRun(x, e.Text, {});
+            {
+                const TXmlElement run(x, "w:r");
+                x.Empty("w:tab");
+            }
+            // The page number as the document's own layout gives it, shown by a
+            // reader that does not update fields; a word processor updating
+            // them on opening puts in its own.
+            WriteFieldChar(x, "begin");
+            WriteInstruction(x, QStringLiteral(" PAGEREF %1 \\h ").arg(BookmarkName(e.Bookmark)));
+            WriteFieldChar(x, "separate");
+            if (e.Page > 0) WriteTextRun(x, QString::number(e.Page), {});
+            WriteFieldChar(x, "end");
+        }
         if (i + 1 == toc.Entries.size()) WriteFieldChar(x, "end");
-        x.End();
     }
 }
 
@@ -374,21 +379,23 @@ void WriteToc(TXml& x, const TWordToc& toc)
 QByteArray DocumentXml(const TWordModel& doc)
 {
     TXml x;
-    x.Start("w:document");
-    WordNamespaces(x);
-    x.Start("w:body");
-    int pictureId = 1;
-    for (const TWordBlock& block : doc.Body) {
-        if (const auto* p = std::get_if<TWordParagraph>(&block))
-            WriteParagraph(x, doc, *p, pictureId);
-        else if (const auto* t = std::get_if<TWordTable>(&block))
-            WriteTable(x, doc, *t);
-        else
-            WriteToc(x, std::get<TWordToc>(block));
+    {
+        const TXmlElement document(x, "w:document");
+        WordNamespaces(x);
+        {
+            const TXmlElement body(x, "w:body");
+            int pictureId = 1;
+            for (const TWordBlock& block : doc.Body) {
+                if (const auto* p = std::get_if<TWordParagraph>(&block))
+                    WriteParagraph(x, doc, *p, pictureId);
+                else if (const auto* t = std::get_if<TWordTable>(&block))
+                    WriteTable(x, doc, *t);
+                else
+                    WriteToc(x, std::get<TWordToc>(block));
+            }
+            WriteSection(x, doc);
+        }
     }
-    WriteSection(x, doc);
-    x.End();
-    x.End();
     return x.Finish();
 }
 

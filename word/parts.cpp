@@ -44,166 +44,178 @@ void Relationship(TXml& x, const QString& id, const QString& type, const QString
 QByteArray ContentTypesXml()
 {
     TXml x;
-    x.Start("Types");
-    x.DefaultNs("http://schemas.openxmlformats.org/package/2006/content-types");
-    auto def = [&](const char* ext, const char* type) {
-        x.Empty("Default");
-        x.Attr("Extension", ext);
-        x.Attr("ContentType", type);
-    };
-    auto over = [&](const char* part, const char* type) {
-        x.Empty("Override");
-        x.Attr("PartName", part);
-        x.Attr("ContentType", type);
-    };
-    def("rels", "application/vnd.openxmlformats-package.relationships+xml");
-    def("xml", "application/xml");
-    def("png", "image/png");
-    def("svg", "image/svg+xml");
-    over("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
-    over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
-    over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
-    over("/word/header1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml");
-    over("/word/footer1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
-    over("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
-    x.End();
+    {
+        const TXmlElement types(x, "Types");
+        x.DefaultNs("http://schemas.openxmlformats.org/package/2006/content-types");
+        auto def = [&](const char* ext, const char* type) {
+            x.Empty("Default");
+            x.Attr("Extension", ext);
+            x.Attr("ContentType", type);
+        };
+        auto over = [&](const char* part, const char* type) {
+            x.Empty("Override");
+            x.Attr("PartName", part);
+            x.Attr("ContentType", type);
+        };
+        def("rels", "application/vnd.openxmlformats-package.relationships+xml");
+        def("xml", "application/xml");
+        def("png", "image/png");
+        def("svg", "image/svg+xml");
+        over("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+        over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+        over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
+        over("/word/header1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml");
+        over("/word/footer1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
+        over("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
+    }
     return x.Finish();
 }
 
 QByteArray PackageRelsXml()
 {
     TXml x;
-    x.Start("Relationships");
-    x.DefaultNs(kNsRel);
-    Relationship(x, QStringLiteral("rId1"), QLatin1String(kRelBase) + QStringLiteral("officeDocument"),
-                 QStringLiteral("word/document.xml"));
-    Relationship(x, QStringLiteral("rId2"),
-                 QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
-                 QStringLiteral("docProps/core.xml"));
-    x.End();
+    {
+        const TXmlElement relationships(x, "Relationships");
+        x.DefaultNs(kNsRel);
+        Relationship(x, QStringLiteral("rId1"), QLatin1String(kRelBase) + QStringLiteral("officeDocument"),
+                     QStringLiteral("word/document.xml"));
+        Relationship(x, QStringLiteral("rId2"),
+                     QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
+                     QStringLiteral("docProps/core.xml"));
+    }
     return x.Finish();
 }
 
 QByteArray DocumentRelsXml(const TWordModel& doc)
 {
     TXml x;
-    x.Start("Relationships");
-    x.DefaultNs(kNsRel);
-    const QString base = QLatin1String(kRelBase);
-    Relationship(x, QStringLiteral("rIdStyles"), base + QStringLiteral("styles"), QStringLiteral("styles.xml"));
-    Relationship(x, QStringLiteral("rIdSettings"), base + QStringLiteral("settings"), QStringLiteral("settings.xml"));
-    Relationship(x, QStringLiteral("rIdHeader1"), base + QStringLiteral("header"), QStringLiteral("header1.xml"));
-    Relationship(x, QStringLiteral("rIdFooter1"), base + QStringLiteral("footer"), QStringLiteral("footer1.xml"));
-    for (std::size_t i = 0; i < doc.Images.size(); ++i)
-        Relationship(x, ImageRel(static_cast<int>(i)), base + QStringLiteral("image"),
-                     QStringLiteral("media/image%1.png").arg(i + 1));
-    for (std::size_t i = 0; i < doc.Vectors.size(); ++i)
-        if (!doc.Vectors[i].isEmpty())
-            Relationship(x, VectorRel(static_cast<int>(i)), base + QStringLiteral("image"),
-                         QStringLiteral("media/image%1.svg").arg(i + 1));
-    x.End();
+    {
+        const TXmlElement relationships(x, "Relationships");
+        x.DefaultNs(kNsRel);
+        const QString base = QLatin1String(kRelBase);
+        Relationship(x, QStringLiteral("rIdStyles"), base + QStringLiteral("styles"), QStringLiteral("styles.xml"));
+        Relationship(x, QStringLiteral("rIdSettings"), base + QStringLiteral("settings"), QStringLiteral("settings.xml"));
+        Relationship(x, QStringLiteral("rIdHeader1"), base + QStringLiteral("header"), QStringLiteral("header1.xml"));
+        Relationship(x, QStringLiteral("rIdFooter1"), base + QStringLiteral("footer"), QStringLiteral("footer1.xml"));
+        for (std::size_t i = 0; i < doc.Images.size(); ++i)
+            Relationship(x, ImageRel(static_cast<int>(i)), base + QStringLiteral("image"),
+                         QStringLiteral("media/image%1.png").arg(i + 1));
+        for (std::size_t i = 0; i < doc.Vectors.size(); ++i)
+            if (!doc.Vectors[i].isEmpty())
+                Relationship(x, VectorRel(static_cast<int>(i)), base + QStringLiteral("image"),
+                             QStringLiteral("media/image%1.svg").arg(i + 1));
+    }
     return x.Finish();
 }
 
 QByteArray CorePropertiesXml(const TWordModel& doc)
 {
     TXml x;
-    x.Start("cp:coreProperties");
-    x.Ns("cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
-    x.Ns("dc", "http://purl.org/dc/elements/1.1/");
-    x.Ns("dcterms", "http://purl.org/dc/terms/");
-    x.Ns("xsi", "http://www.w3.org/2001/XMLSchema-instance");
-    x.Start("dc:title");
-    x.Text(XmlSafe(doc.Title));
-    x.End();
-    x.Start("dc:language");
-    x.Text(QStringLiteral("hr-HR"));
-    x.End();
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    for (const char* name : {"dcterms:created", "dcterms:modified"}) {
-        x.Start(name);
-        x.Attr("xsi:type", "dcterms:W3CDTF");
-        x.Text(now);
-        x.End();
+    {
+        const TXmlElement coreProperties(x, "cp:coreProperties");
+        x.Ns("cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
+        x.Ns("dc", "http://purl.org/dc/elements/1.1/");
+        x.Ns("dcterms", "http://purl.org/dc/terms/");
+        x.Ns("xsi", "http://www.w3.org/2001/XMLSchema-instance");
+        {
+            const TXmlElement title(x, "dc:title");
+            x.Text(XmlSafe(doc.Title));
+        }
+        {
+            const TXmlElement language(x, "dc:language");
+            x.Text(QStringLiteral("hr-HR"));
+        }
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (const char* name : {"dcterms:created", "dcterms:modified"}) {
+            const TXmlElement element(x, name);
+            x.Attr("xsi:type", "dcterms:W3CDTF");
+            x.Text(now);
+        }
     }
-    x.End();
     return x.Finish();
 }
 
 QByteArray SettingsXml()
 {
     TXml x;
-    x.Start("w:settings");
-    WordNamespaces(x);
-    x.Empty("w:zoom");
-    x.Attr("w:percent", 100);
-    x.Val("w:defaultTabStop", 708);
-    x.Val("w:characterSpacingControl", QStringLiteral("doNotCompress"));
-    // Ask the word processor to bring the fields (the table of contents
-    // and its page numbers) up to date when the document is opened.
-    x.Val("w:updateFields", QStringLiteral("true"));
-    x.Start("w:compat");
-    x.Empty("w:compatSetting");
-    x.Attr("w:name", "compatibilityMode");
-    x.Attr("w:uri", "http://schemas.microsoft.com/office/word");
-    x.Attr("w:val", "15");
-    x.End();
-    x.End();
+    {
+        const TXmlElement settings(x, "w:settings");
+        WordNamespaces(x);
+        x.Empty("w:zoom");
+        x.Attr("w:percent", 100);
+        x.Val("w:defaultTabStop", 708);
+        x.Val("w:characterSpacingControl", QStringLiteral("doNotCompress"));
+        // Ask the word processor to bring the fields (the table of contents
+        // and its page numbers) up to date when the document is opened.
+        x.Val("w:updateFields", QStringLiteral("true"));
+        {
+            const TXmlElement compat(x, "w:compat");
+            x.Empty("w:compatSetting");
+            x.Attr("w:name", "compatibilityMode");
+            x.Attr("w:uri", "http://schemas.microsoft.com/office/word");
+            x.Attr("w:val", "15");
+        }
+    }
     return x.Finish();
 }
 
 namespace {
 
-// Opens the part's root element (w:hdr or w:ftr), its one paragraph and the
-// paragraph's properties with the built-in style; the caller adds the rest.
-void StartPageMarginPart(TXml& x, const char* root, const QString& style)
+// A header or footer part: its root element (w:hdr or w:ftr) and its one
+// paragraph of the built-in style; `properties` adds to the paragraph's
+// properties, `runs` writes what the paragraph holds.
+template <class TProperties, class TRuns>
+QByteArray PageMarginPart(const char* root, const QString& style, const TProperties& properties, const TRuns& runs)
 {
-    x.Start(root);
-    WordNamespaces(x);
-    x.Start("w:p");
-    x.Start("w:pPr");
-    x.Val("w:pStyle", style);
+    TXml x;
+    {
+        const TXmlElement part(x, root);
+        WordNamespaces(x);
+        const TXmlElement paragraph(x, "w:p");
+        {
+            const TXmlElement pPr(x, "w:pPr");
+            x.Val("w:pStyle", style);
+            properties(x);
+        }
+        runs(x);
+    }
+    return x.Finish();
 }
 
 }  // namespace
 
 QByteArray HeaderXml(const TWordModel& doc)
 {
-    TXml x;
-    StartPageMarginPart(x, "w:hdr", QStringLiteral("Header"));
     TWordCharFormat f;
     f.Size = doc.HeaderFontSize;
-    WriteRunFormat(x, f);
-    x.End();
-    if (!doc.HeaderText.isEmpty()) WriteTextRun(x, doc.HeaderText, f);
-    x.End();
-    x.End();
-    return x.Finish();
+    return PageMarginPart(
+        "w:hdr", QStringLiteral("Header"), [&](TXml& x) { WriteRunFormat(x, f); },
+        [&](TXml& x) {
+            if (!doc.HeaderText.isEmpty()) WriteTextRun(x, doc.HeaderText, f);
+        });
 }
 
 QByteArray FooterXml(const TWordModel& doc)
 {
-    TXml x;
-    StartPageMarginPart(x, "w:ftr", QStringLiteral("Footer"));
-    if (doc.PageNumberAlignment) x.Val("w:jc", Alignment(*doc.PageNumberAlignment));
-    x.End();
-    auto field = [&](const QString& instruction, const QString& shown) {
-        WriteFieldChar(x, "begin");
-        WriteInstruction(x, instruction);
-        WriteFieldChar(x, "separate");
-        WriteTextRun(x, shown, {});
-        WriteFieldChar(x, "end");
+    auto properties = [&](TXml& x) {
+        if (doc.PageNumberAlignment) x.Val("w:jc", Alignment(*doc.PageNumberAlignment));
     };
-    if (doc.PageNumberAlignment) {
-        field(QStringLiteral(" PAGE "), QStringLiteral("1"));
-        if (doc.PageCount) {
-            WriteTextRun(x, QStringLiteral(" / "), {});
-            field(QStringLiteral(" NUMPAGES "), QStringLiteral("1"));
+    return PageMarginPart("w:ftr", QStringLiteral("Footer"), properties, [&](TXml& x) {
+        auto field = [&](const QString& instruction, const QString& shown) {
+            WriteFieldChar(x, "begin");
+            WriteInstruction(x, instruction);
+            WriteFieldChar(x, "separate");
+            WriteTextRun(x, shown, {});
+            WriteFieldChar(x, "end");
+        };
+        if (doc.PageNumberAlignment) {
+            field(QStringLiteral(" PAGE "), QStringLiteral("1"));
+            if (doc.PageCount) {
+                WriteTextRun(x, QStringLiteral(" / "), {});
+                field(QStringLiteral(" NUMPAGES "), QStringLiteral("1"));
+            }
         }
-    }
-    x.End();
-    x.End();
-    return x.Finish();
+    });
 }
 
 }  // namespace kv::docx

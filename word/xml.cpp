@@ -82,7 +82,7 @@ void WriteRunFormat(TXml& x, const TWordCharFormat& f, std::optional<double> def
 {
     const std::optional<double> size = f.Size ? f.Size : defaultSize;
     if (!f.Name && !size && !f.Bold && !f.Italic && !f.Color && !f.Superscript) return;
-    x.Start("w:rPr");
+    const TXmlElement rPr(x, "w:rPr");
     if (f.Name) {
         WriteFonts(x, *f.Name);
     }
@@ -100,7 +100,6 @@ void WriteRunFormat(TXml& x, const TWordCharFormat& f, std::optional<double> def
         x.Val("w:szCs", HalfPoints(*size));
     }
     if (f.Superscript.value_or(false)) x.Val("w:vertAlign", "superscript");
-    x.End();
 }
 
 namespace {
@@ -112,10 +111,9 @@ void WriteText(TXml& x, const QString& rawText)
     auto flush = [&](qsizetype to) {
         if (to <= from) return;
         const QString part = text.mid(from, to - from);
-        x.Start("w:t");
+        const TXmlElement t(x, "w:t");
         if (part.front().isSpace() || part.back().isSpace()) x.Attr("xml:space", "preserve");
         x.Text(part);
-        x.End();
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\t' || text[i] == u'\n') {
@@ -131,29 +129,25 @@ void WriteText(TXml& x, const QString& rawText)
 
 void WriteTextRun(TXml& x, const QString& text, const TWordCharFormat& f, std::optional<double> defaultSize)
 {
-    x.Start("w:r");
+    const TXmlElement run(x, "w:r");
     WriteRunFormat(x, f, defaultSize);
     WriteText(x, text);
-    x.End();
 }
 
 void WriteFieldChar(TXml& x, const char* type, bool dirty)
 {
-    x.Start("w:r");
+    const TXmlElement run(x, "w:r");
     x.Empty("w:fldChar");
     x.Attr("w:fldCharType", type);
     if (dirty) x.Attr("w:dirty", "true");
-    x.End();
 }
 
 void WriteInstruction(TXml& x, const QString& instruction)
 {
-    x.Start("w:r");
-    x.Start("w:instrText");
+    const TXmlElement run(x, "w:r");
+    const TXmlElement instrText(x, "w:instrText");
     x.Attr("xml:space", "preserve");
     x.Text(instruction);
-    x.End();
-    x.End();
 }
 
 }  // namespace kv::docx

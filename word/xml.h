@@ -40,8 +40,6 @@ public:
         W.setAutoFormatting(false);
         W.writeStartDocument(QStringLiteral("1.0"), true);
     }
-    void Start(const char* name) { W.writeStartElement(QLatin1String(name)); }
-    void End() { W.writeEndElement(); }
     void Attr(const char* name, const QString& value) { W.writeAttribute(QLatin1String(name), value); }
     void Attr(const char* name, const char* value) { W.writeAttribute(QLatin1String(name), QLatin1String(value)); }
     void Attr(const char* name, long long value) { W.writeAttribute(QLatin1String(name), QString::number(value)); }
@@ -63,8 +61,26 @@ public:
     QByteArray Finish();
 
 private:
+    friend class TXmlElement;
+    void Start(const char* name) { W.writeStartElement(QLatin1String(name)); }
+    void End() { W.writeEndElement(); }
     QByteArray Bytes;
     QXmlStreamWriter W;
+};
+
+// An element of a part, open for as long as the object lives: what is written
+// meanwhile (attributes, text, children) goes into it, so the blocks of a
+// part writer nest as its elements do. An element declared after another in
+// the same block is inside it; siblings stand in blocks of their own.
+class TXmlElement {
+public:
+    TXmlElement(TXml& x, const char* name) : X(x) { X.Start(name); }
+    ~TXmlElement() { X.End(); }
+    TXmlElement(const TXmlElement&) = delete;
+    TXmlElement& operator=(const TXmlElement&) = delete;
+
+private:
+    TXml& X;
 };
 
 // The namespaces of a WordprocessingML part on its root element.

@@ -1,0 +1,242 @@
+#include "project/projectformat.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "calc/report.h"
+#include "project/binding.h"
+#include "project/text.h"
+
+namespace kv {
+namespace {
+
+constexpr int kLayerSets = 3;
+
+// A value placed on one line of the file: a line break would start a new
+// entry and a NUL would make the file unreadable, so control characters
+// other than the tab become blanks.
+QString OneLine(QString value)
+{
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t')) c = QLatin1Char(' ');
+    return value;
+}
+
+// The text in lower case at `out` (ASCII only), when it fits.
+std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
+{
+    if (text.size() > out.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::string_view(out.data(), text.size());
+}
+
+// The field of a lower-case "Input" key, -1 when none. The program writes
+// the fields in the order of Fields(), so the field after `previous` is
+// tried first, then a sorted table of the keys.
+int FieldOfLowerKey(std::string_view key, int previous)
+{
+    using TKey = std::pair<std::string, int>;
+    static const auto tables = [] {
+        std::pair<std::vector<std::string>, std::vector<TKey>> lower;  // by index, sorted
+        for (const TFieldDef& f : Fields()) {
+            std::string k(f.Key);
+            LowerCase(f.Key, k);
+            lower.first.push_back(k);
+            lower.second.emplace_back(std::move(k), f.Index);
+        }
+        std::sort(lower.second.begin(), lower.second.end());
+        return lower;
+    }();
+    const auto& [byIndex, sorted] = tables;
+    if (const auto next = static_cast<std::size_t>(previous + 1); next < byIndex.size() && byIndex[next] == key)
+        return static_cast<int>(next);
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const TKey& entry, std::string_view k) { return entry.first < k; });
+    return at != sorted.end() && at->first == key ? at->second : -1;
+}
+
+// The layer number of a lower-case key "l0" .. "l29", written as "L%1"
+// writes it; -1 for any other key.
+int LayerOfLowerKey(std::string_view key)
+{
+    if (key.size() < 2 || key.size() > 3 || key[0] != 'l' || (key.size() == 3 && key[1] == '0')) return -1;
+    int j = 0;
+    for (const char c : key.substr(1)) {
+        if (c < '0' || c > '9') return -1;
+        j = j * 10 + (c - '0');
+    }
+    return j < kMaxLayers ? j : -1;
+}
+
+// A name in lower case, in `out` when ASCII; nothing when it cannot be one
+// of the format's names (too long, or beyond ASCII even in lower case).
+class TLowerName {
+public:
+    explicit TLowerName(bool asciiOnly) : AsciiOnly(asciiOnly) {}
+    // False for a name beyond ASCII when only ASCII is taken; `lower` is
+    // empty when the name cannot be one of the format's.
+    bool Lower(std::string_view name, std::string_view& lower)
+    {
+        lower = {};
+        if (IsAscii(name)) {
+            lower = LowerCase(name, Buffer).value_or(std::string_view());
+            return true;
+        }
+        if (AsciiOnly) return false;
+        // Lowering by Unicode's rules shortens a character at most to a third.
+        if (name.size() > 3 * Buffer.size()) return true;
+        const QByteArray folded = FromUtf8(name).toLower().toUtf8();
+        const std::string_view text(folded.constData(), static_cast<std::size_t>(folded.size()));
+        if (IsAscii(text)) lower = LowerCase(text, Buffer).value_or(std::string_view());
+        return true;
+    }
+
+private:
+    bool AsciiOnly;
+    std::array<char, 64> Buffer{};  // longer than any name of the format
+};
+
+}  // namespace
+
+bool IsAscii(std::string_view text)
+{
+    unsigned char any = 0;
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+QString FormatFileNumber(double value) { return QString::fromStdString(GeneralFormat(value, 12, 12, '.', 1)); }
+
+bool IsTextKey(std::string_view key)
+{
+    const int i = FindField(key);
+    return i >= 0 && Fields()[i].Key == key && Fields()[i].Kind == fkText;
+}
+
+std::string PageTextOfEntry(const TFieldDef& field, std::string_view entry)
+{
+    std::string text(entry);
+    if (!IsTextKey(field.Key)) std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+    return text;
+}
+
+QString ProjectFileText(const TPageValues& pages)
+{
+    QString out;
+    auto line = [&](const QString& text) { out += text + QStringLiteral("\r\n"); };
+    auto entry = [&](const QString& key, const QString& value) { line(key + QLatin1Char('=') + OneLine(value)); };
+
+    line(QStringLiteral("[Korvanta]"));
+    entry(QStringLiteral("Version"), QStringLiteral("1.0"));
+    line({});
+
+    line(QStringLiteral("[Input]"));
+    for (const TFieldDef& f : Fields()) {
+        const TFieldValue& v = pages.Fields[f.Index];
+        QString value;
+        if (f.Kind == fkChoice) {
+            value = QString::number(v.Choice.value_or(-1));
+        } else if (f.Kind == fkSwitch) {
+            value = v.Switch ? QStringLiteral("1") : QStringLiteral("0");
+        } else {
+            value = v.Text;
+            if (!IsTextKey(f.Key)) value.replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+        entry(FromUtf8(f.Key), value);
+    }
+    line({});
+
+    for (int k = 0; k < kLayerSets; ++k) {
+        line(QStringLiteral("[Layers%1]").arg(k));
+        const TLayerSet set = ReadLayerGrid(pages.Grids[k]);
+        entry(QStringLiteral("Count"), QString::number(set.Count));
+        for (int j = 0; j < set.Count; ++j) {
+            const TLayer& layer = set.Items[static_cast<std::size_t>(j)];
+            QString name = QString::fromStdString(layer.Name);
+            name.replace(QLatin1Char('|'), QLatin1Char('/'));
+            entry(QStringLiteral("L%1").arg(j), name + QLatin1Char('|') + FormatFileNumber(layer.d) +
+                                                    QLatin1Char('|') + FormatFileNumber(layer.gamma) +
+                                                    QLatin1Char('|') + FormatFileNumber(layer.g));
+        }
+        line({});
+    }
+    return out;
+}
+
+bool TProjectTokenizer::Next(TProjectLine& line)
+{
+    const std::size_t size = Text.size();
+    while (!Ended) {
+        std::size_t end = At;
+        while (end < size && Text[end] != '\r' && Text[end] != '\n') ++end;
+        const std::string_view text = TrimBlanks(Text.substr(At, end - At));
+        if (end < size && Text[end] == '\r' && end + 1 < size && Text[end + 1] == '\n') ++end;
+        At = end + 1;
+        Ended = end >= size;
+
+        if (text.empty() || text.front() == ';') continue;
+        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+            InSection = true;
+            line = {true, TrimBlanks(text.substr(1, text.size() - 2)), {}};
+            return true;
+        }
+        if (!InSection) continue;
+        const std::size_t eq = text.find('=');
+        if (eq == std::string_view::npos) continue;
+        line = {false, TrimBlanks(text.substr(0, eq)), TrimBlanks(text.substr(eq + 1))};
+        return true;
+    }
+    return false;
+}
+
+TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asciiNames)
+{
+    entries = {};
+    enum { sOther, sInput, sLayers };
+    int section = sOther, layers = 0, field = -1;
+    bool known = false;
+    TLowerName names(asciiNames);
+    TProjectTokenizer tokens(text);
+    TProjectLine line;
+    std::string_view lower;
+    while (tokens.Next(line)) {
+        if (!line.Section && section == sOther) continue;  // keys of other sections are not looked at
+        if (!names.Lower(line.Name, lower)) return cdNameBeyondAscii;
+        if (line.Section) {
+            section = sOther;
+            if (lower == "input") section = sInput;
+            for (int k = 0; k < kLayerSets; ++k)
+                if (lower.size() == 7 && lower.starts_with("layers") && lower[6] == '0' + k)
+                    section = sLayers, layers = k;
+            known = known || section != sOther || lower == "korvanta";
+            continue;
+        }
+        if (lower.empty()) continue;
+        std::optional<std::string_view>* slot = nullptr;
+        if (section == sInput) {
+            if (const int f = FieldOfLowerKey(lower, field); f >= 0) {
+                field = f;
+                slot = &entries.Fields[static_cast<std::size_t>(f)];
+            }
+        } else if (lower == "count") {
+            slot = &entries.Layers[static_cast<std::size_t>(layers)].Count;
+        } else if (const int j = LayerOfLowerKey(lower); j >= 0) {
+            slot = &entries.Layers[static_cast<std::size_t>(layers)].Items[static_cast<std::size_t>(j)];
+        }
+        if (!slot || slot->has_value()) continue;  // the first entry of a key wins
+        // Control characters other than the tab become blanks, as the writer
+        // writes them: what a file shows is what saving it again keeps.
+        char* const value = text.data() + (line.Value.data() - text.data());
+        for (std::size_t i = 0; i < line.Value.size(); ++i)
+            if (static_cast<unsigned char>(value[i]) < 0x20 && value[i] != '\t') value[i] = ' ';
+        *slot = line.Value;
+    }
+    return known ? cdProject : cdNoProject;
+}
+
+}  // namespace kv
