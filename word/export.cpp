@@ -379,7 +379,14 @@ void RenderReportBlocks(TWordDocument& doc, const std::vector<TReportBlock>& blo
 
 void ExportToWord(const TReportExport& report)
 {
-    const auto& [lines, input, results, logo, fileName, programTitle, onProgress] = report;
+    // References, not a structured binding: clang 14 cannot capture those.
+    const TReportLines& lines = report.Lines;
+    const TInput& input = report.Input;
+    const TResults& results = report.Results;
+    const QImage& logo = report.Logo;
+    const std::string& fileName = report.FileName;
+    const std::string_view programTitle = report.ProgramTitle;
+    const TPrintProgress& onProgress = report.OnProgress;
     TFloatingPointGuard floatingPoint;
     TWordDocument doc;
     TWordSelection& sel = doc.Selection();
