@@ -71,7 +71,7 @@ QWidget* TResultsPage::BuildDrawingPanel()
     DrawingList->setResizeMode(QListView::Adjust);
     DrawingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawingList->setFixedHeight(Px(54));
+    DrawingList->setFixedHeight(Px(54));  // two rows; refitted to the captions when shown
     DrawingList->setTextElideMode(Qt::ElideRight);
     for (std::string_view caption : FigureCaptions) {
         auto* item = new QListWidgetItem(FromUtf8(caption), DrawingList);
@@ -234,13 +234,22 @@ bool TResultsPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched == ResultsSplitter) FitSplitter(width());
     if (event->type() == QEvent::Resize && watched == DrawingList->viewport()) {
-        // Four columns of captions; on a narrow list each caption keeps to its
-        // cell, cut short with "..." (the whole caption in its tooltip),
-        // rather than running over the next one.
-        const QSize cell(std::max(1, DrawingList->viewport()->width() / 4 - 1),
-                         std::max(1, (DrawingList->viewport()->height() - 2) / 2));
+        // As many columns of captions (two to four) as the longest caption
+        // lets stand whole, and the rows they need. Narrower still, each
+        // caption keeps to its cell, cut short with "..." (the whole caption
+        // in its tooltip), rather than running over the next one.
+        const QFontMetrics metrics(DrawingList->font());
+        int widest = 0;
+        for (int i = 0; i < DrawingList->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(DrawingList->item(i)->text()));
+        const int width = DrawingList->viewport()->width();
+        const int columns = std::clamp(width / (widest + Px(16)), 2, 4);
+        const int rows = (DrawingList->count() + columns - 1) / columns;
+        const QSize cell(std::max(1, width / columns - 1), metrics.height() + Px(8));
         DrawingList->setGridSize(cell);
         for (int i = 0; i < DrawingList->count(); ++i) DrawingList->item(i)->setSizeHint(cell - QSize(2, 2));
+        // A height change comes back here with the same width: nothing changes then.
+        DrawingList->setFixedHeight(rows * cell.height() + 2 * DrawingList->frameWidth() + 2);
     }
     return QWidget::eventFilter(watched, event);
 }
