@@ -1,6 +1,5 @@
 #include "cli/projectinput.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -17,26 +16,17 @@
 namespace kv {
 namespace {
 
-// Reads the descriptor to its end, refusing more than kMaxProjectFileSize
-// bytes. `subject` names what is read in the messages. A pipe gives its data
-// in pieces of a few kilobytes: each is read into a buffer of fixed size and
-// appended.
+// Reads the descriptor to its end, within the project file limit; `subject`
+// names what is read in the messages.
 QByteArray ReadToEnd(int fd, const std::string& subject)
 {
-    QByteArray bytes;
-    char piece[64 * 1024];
-    for (;;) {
-        // One byte past the limit shows that the input is too large.
-        const auto room = static_cast<std::size_t>(kMaxProjectFileSize + 1 - bytes.size());
-        const ssize_t n = ::read(fd, piece, std::min(sizeof piece, room));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw TKvError(subject + " ne može se pročitati: " + std::strerror(errno) + ".");
-        if (n == 0) break;
-        bytes.append(piece, n);
-        if (bytes.size() > kMaxProjectFileSize)
-            throw TKvError(subject + " je prevelik za projektnu datoteku (više od 16 MiB).");
-    }
-    return bytes;
+    std::string bytes;
+    const TFileRead read = ReadProjectStream(fd, bytes);
+    if (read.Status == frTooLarge)
+        throw TKvError(subject + " je prevelik za projektnu datoteku (više od 16 MiB).");
+    if (read.Status != frRead)
+        throw TKvError(subject + " ne može se pročitati: " + std::strerror(read.Error) + ".");
+    return QByteArray::fromStdString(bytes);
 }
 
 // A name that is neither an ordinary file nor a folder, but exists: a pipe

@@ -136,6 +136,37 @@ void LayEntries(const TProjectEntries& entries, TPageValues& pages)
 
 }  // namespace
 
+namespace {
+
+// Reads the descriptor to its end into `bytes`, refusing more than
+// kMaxProjectFileSize bytes. `size` is the size a regular file had (a read
+// that stops there is its end; any other short read need not be the end on
+// every file system), or nothing for a pipe, which gives its data in pieces.
+TFileRead ReadToEnd(int fd, std::string& bytes, std::optional<std::size_t> size)
+{
+    // One byte more than the size shows whether the file grew meanwhile.
+    bytes.resize(size ? *size + 1 : 64 * 1024);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {  // it grew: read on in pieces, up to the limit
+            if (used > static_cast<std::size_t>(kMaxProjectFileSize)) return {frTooLarge};
+            bytes.resize(std::min<std::size_t>(used + 64 * 1024, kMaxProjectFileSize + 1));
+        }
+        const std::size_t wanted = bytes.size() - used;
+        const ssize_t n = ::read(fd, bytes.data() + used, wanted);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {frFailed, errno};
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (size && used == *size && static_cast<std::size_t>(n) < wanted) break;
+    }
+    if (used > static_cast<std::size_t>(kMaxProjectFileSize)) return {frTooLarge};
+    bytes.resize(used);
+    return {frRead};
+}
+
+}  // namespace
+
 TFileRead ReadProjectBytes(const std::string& path, std::string& bytes)
 {
     struct stat status{};
@@ -144,35 +175,17 @@ TFileRead ReadProjectBytes(const std::string& path, std::string& bytes)
     if (S_ISDIR(status.st_mode)) return {frFolder};
     if (!S_ISREG(status.st_mode)) return {frNotRegular};
     if (status.st_size > kMaxProjectFileSize) return {frTooLarge};
-    // The buffer before the descriptor; one byte more than the size shows
-    // whether the file grew meanwhile.
-    const auto size = static_cast<std::size_t>(status.st_size);
-    bytes.resize(size + 1);
+    // The buffer before the descriptor.
+    bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
     // No blocking open even if the name turned into a FIFO since stat.
     TDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.Fd < 0) return {frFailed, errno};
     if (::fstat(file.Fd, &status) != 0) return {frFailed, errno};
     if (!S_ISREG(status.st_mode)) return {frNotRegular};
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {  // it grew: read on in pieces, up to the limit
-            if (used > static_cast<std::size_t>(kMaxProjectFileSize)) return {frTooLarge};
-            bytes.resize(std::min<std::size_t>(used + 64 * 1024, kMaxProjectFileSize + 1));
-        }
-        const std::size_t wanted = bytes.size() - used;
-        const ssize_t n = ::read(file.Fd, bytes.data() + used, wanted);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {frFailed, errno};
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-        // A read that stops at the size the file had is its end; any other
-        // short read need not be the end on every file system.
-        if (used == size && static_cast<std::size_t>(n) < wanted) break;
-    }
-    if (used > static_cast<std::size_t>(kMaxProjectFileSize)) return {frTooLarge};
-    bytes.resize(used);
-    return {frRead};
+    return ReadToEnd(file.Fd, bytes, static_cast<std::size_t>(status.st_size));
 }
+
+TFileRead ReadProjectStream(int fd, std::string& bytes) { return ReadToEnd(fd, bytes, std::nullopt); }
 
 TDecoded DecodeProjectBytes(std::string& bytes, std::string& scratch)
 {

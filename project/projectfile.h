@@ -35,6 +35,10 @@ struct TFileRead {
 // when the file grows while it is read. The file ends at a read of nothing,
 // or at a read that stops at the size the file had.
 TFileRead ReadProjectBytes(const std::string& path, std::string& bytes);
+// Reads an open pipe, socket or device (standard input, a named pipe) to
+// its end into `bytes`, with the same limit (frTooLarge) and frFailed with
+// errno when a read fails.
+TFileRead ReadProjectStream(int fd, std::string& bytes);
 
 // What turning a file's bytes into UTF-8 came to.
 enum TDecoded { dcText, dcBinary, dcNoCodePage, dcNotText };
