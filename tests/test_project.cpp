@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <regex>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -945,4 +946,24 @@ TEST(Appendices, InputAppendixListsEveryFieldPageByPage)
     // The page without fields (the layer build-ups, printed in chapter 2) has no table.
     EXPECT_EQ(std::count_if(a, b, [](const std::string& l) { return l.starts_with("#2 A."); }), kPageCount - 1);
     EXPECT_NE(std::find(a, b, "#2 A.1 Opći podaci"), b);
+}
+
+// Labels and option texts are typed with decimal commas; with "." as the
+// separator appendix A prints them with points, as every number of the report.
+TEST(Appendices, InputAppendixNumbersFollowTheDecimalSeparator)
+{
+    Separator point('.');
+    TInput in;
+    ApplyBuildingDefaults(in, btHall);
+    in.ImpClass = icIII;
+    TResults r;
+    TReportLines lines;
+    CalculateReport(in, r, lines);
+    const auto a = std::find(lines.begin(), lines.end(), "#1 Prilog A. Ulazni podaci");
+    ASSERT_NE(a, lines.end());
+    const std::regex decimalComma("[0-9],[0-9]");
+    for (auto l = a; l != lines.end(); ++l) EXPECT_FALSE(std::regex_search(*l, decimalComma)) << *l;
+    for (const char* row : {"|Pregradni zidovi qk,pr (0.5 / 0.8 / 1.2);qPart;0;kN/m2",
+                            "|Razred važnosti;-;III - škole, dvorane ({gamma}I = 1.2);-"})
+        EXPECT_NE(std::find(a, lines.end(), row), lines.end()) << row;
 }
