@@ -290,18 +290,25 @@ void TCanvas::DimensionH(int x1, int x2, int y, std::string_view text)
               kLabelNavy);
 }
 
-void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit, bool below)
+bool TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit, bool below,
+                         bool levelPastShortLine)
 {
     DrawLine(x, y1, x, y2, kDimensionGrey, 1);
     DrawLine(x - 6, y1, x + 6, y1, kDimensionGrey, 1);
     DrawLine(x - 6, y2, x + 6, y2, kDimensionGrey, 1);
     const int w = TextWidth(text, 9, false), h = TextHeight(text, 9, false);
+    const int end = below ? std::max(y1, y2) + 3 : std::min(y1, y2) - 3 - h;
     if (x + 6 + w <= rightLimit) {
         // Beside the middle of the line, or above its upper end where the
         // line is shorter than the text is high.
-        const int end = below ? std::max(y1, y2) + 3 : std::min(y1, y2) - 3 - h;
         DrawLabel(x + 6, std::abs(y2 - y1) >= h + 6 ? (y1 + y2) / 2 - 7 : end, text, 9, false, kLabelNavy);
-        return;
+        return false;
+    }
+    if (levelPastShortLine && std::abs(y2 - y1) < w && end >= 0 && end + h <= kFigureHeight && rightLimit - w >= 0) {
+        // Upright, the label would overhang a short line at both ends:
+        // level past the end instead, moved left to stay in the picture.
+        DrawLabel(rightLimit - w, end, text, 9, false, kLabelNavy);
+        return false;
     }
     // No room to the right within the picture: the label turns to read
     // upward along the line instead of being cut off, beyond the ticks
@@ -318,6 +325,7 @@ void TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int right
     Paint->drawText(QPoint(0, metrics.ascent()), FromUtf8(text));
     Paint->restore();
     AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text);
+    return true;
 }
 
 void TCanvas::FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen)

@@ -221,11 +221,14 @@ public:
     // coincide.
     void DrawArrow(int x1, int y1, int x2, int y2, TRgb colour, int width);
     void DimensionH(int x1, int x2, int y, std::string_view text);
-    // The label turns upright where it would reach past `rightLimit`; on a
-    // line shorter than the text it stands above the line's upper end, or
-    // below its lower end when `below`.
-    void DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit = kFigureWidth - 2,
-                    bool below = false);
+    // On a line shorter than the text is high the label stands above the
+    // line's upper end, or below its lower end when `below`. Where it would
+    // reach past `rightLimit` it turns upright along the line, or, when
+    // `levelPastShortLine` and the line is shorter than the text is wide,
+    // stands level above (below) that end, ending at `rightLimit` (for a
+    // caller that keeps that place free). True when the label turned upright.
+    bool DimensionV(int x, int y1, int y2, std::string_view text, int rightLimit = kFigureWidth - 2,
+                    bool below = false, bool levelPastShortLine = false);
     // Rectangle without its right and bottom edges: outline of width 1 in
     // `pen`, interior in `fill`.
     void FillBox(int x1, int y1, int x2, int y2, TRgb fill, TRgb pen);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,15 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     const std::string widest = std::to_string(in.nFloors) + ". etaža  hs = " + FormatNum(2, in.hs) + " m";
     const int labelW = c.TextWidth(widest, 9, false), labelH = c.TextHeight(widest, 9, false);
     const double pitch = in.hs * c.FigScale;
-    const bool inside = xL + 10 + labelW <= xR - 8 && pitch >= labelH + 1;
-    // Storeys so low that even the first and the last label would run
-    // together share one label at the middle of the body.
-    const bool shared = !inside && in.nFloors > 1 && (in.nFloors - 1) * pitch < labelH + 2;
+    // Inside, a label stands between two storey lines 4 pixels wide, a pixel
+    // clear of each.
+    const bool inside = xL + 10 + labelW <= xR - 8 && pitch >= labelH + 6;
+    // Storeys so low that even the first label, lifted clear of the ground
+    // line, and the last one level with its storey would run together share
+    // one label at the middle of the body.
+    const int firstTop = std::min(c.MapY(in.hs / 2) - labelH / 2, c.MapY(0) - 3 - labelH);
+    const int lastTop = c.MapY(in.nFloors * in.hs - in.hs / 2) - labelH / 2;
+    const bool shared = !inside && in.nFloors > 1 && lastTop + labelH + 2 > firstTop;
     int labelsRight = xR;
     // A label outside stands level with its storey, right of the wall or
     // of a roof end coming down beside it.
@@ -131,11 +137,28 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
                 c.AnchorLast(storey);
                 continue;
             }
-            // Outside, the lowest stays clear of the ground and what is drawn
-            // below it, and a roof edge coming down beside the wall is passed.
-            const int top = std::min(row - labelH / 2, c.MapY(0) - 3 - labelH);
-            const QPoint corners[] = {{xR + 10, top}, {c.MapX(B + o) + 8, top}};
-            const QRect cell = space.Place(corners, text, 9, false, kLabelNavy, rightOfWall, storey, 24);
+            // Outside, level with its storey, right of the wall or past a roof
+            // edge coming down beside it. Only the first storey's label is
+            // lifted clear of the ground and what is drawn below it; a label
+            // between the first and the last that finds no room level with
+            // its storey is left out rather than set beside another storey.
+            const int level = row - labelH / 2, clear = c.MapY(0) - 3 - labelH;
+            const bool end = i == 1 || i == in.nFloors;
+            if (!end && level > clear) continue;
+            const int top = std::min(level, clear);
+            const QSize extent(c.TextWidth(text, 9, false), labelH);
+            const QRect cells[] = {{QPoint(xR + 10, top), extent}, {QPoint(c.MapX(B + o) + 8, top), extent}};
+            QRect cell;
+            if (const std::optional<QRect> free = space.FirstFree(cells, rightOfWall, 0)) {
+                cell = *free;
+                c.DrawLabel(cell.x(), cell.y(), text, 9, false, kLabelNavy);
+                c.AnchorLast(storey);
+            } else if (end) {
+                const QPoint corners[] = {cells[0].topLeft(), cells[1].topLeft()};
+                cell = space.Place(corners, text, 9, false, kLabelNavy, rightOfWall, storey, 24);
+            } else {
+                continue;
+            }
             labelsRight = std::max(labelsRight, cell.right());
         }
     // Height dimensions right of the storey labels and, where there is room,
@@ -176,6 +199,27 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
                                   {c.MapX(gravityX(0)) - w / 2, gravityTop - 4 - h}};
         space.Place(corners, "S, G, Q", 10, true, kGravity, {}, gravity);
     }
+    // Wind onto the left wall, drawn before the roof angle's label so that
+    // the label keeps clear of it: up to three arrows 120 pixels long, below
+    // the roof edge where an overhang comes down over them, or, when the
+    // overhang leaves no room beneath it, ending short of its tip; never on
+    // the ground line.
+    const double px = c.FigScale;
+    const double reach = std::min(o, 120 / px);
+    const double underEdge = (r.he - (in.RoofType == rtFlat ? 0.0 : t * reach)) * px - 12;  // pixels above ground
+    const bool shortOfTip = underEdge < 28 && o * px > 14;
+    const double bandTop = shortOfTip ? r.he * px : std::min(r.he * px, underEdge);
+    const int windEnd = shortOfTip ? c.MapX(-o) - 10 : c.MapX(0) - 12;
+    const int ground = c.MapY(0);
+    const double band = std::max(0.0, bandTop - 10);  // from 10 pixels above ground
+    const int nWind = std::clamp(static_cast<int>(band / 18) + 1, 1, 3);
+    int windTop = ground, windBottom = ground;
+    for (int i = 1; i <= nWind; ++i) {
+        const int y = ground - 10 - RoundEven(band * i / (nWind + 1));
+        c.DrawArrow(windEnd - 108, y, windEnd, y, kWind, 2);
+        windTop = std::min(windTop, y);
+        windBottom = std::max(windBottom, y);
+    }
     if (in.RoofType != rtFlat) {
         // Roof angle above the roof beside the last gravity arrow, where no
         // arrow crosses it, or beside the first.
@@ -208,26 +252,6 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         }
     }
 
-    // Wind onto the left wall, up to three arrows 120 pixels long: below the
-    // roof edge where an overhang comes down over them, or, when the
-    // overhang leaves no room beneath it, ending short of its tip; never on
-    // the ground line.
-    const double px = c.FigScale;
-    const double reach = std::min(o, 120 / px);
-    const double underEdge = (r.he - (in.RoofType == rtFlat ? 0.0 : t * reach)) * px - 12;  // pixels above ground
-    const bool shortOfTip = underEdge < 28 && o * px > 14;
-    const double bandTop = shortOfTip ? r.he * px : std::min(r.he * px, underEdge);
-    const int windEnd = shortOfTip ? c.MapX(-o) - 10 : c.MapX(0) - 12;
-    const int ground = c.MapY(0);
-    const double band = std::max(0.0, bandTop - 10);  // from 10 pixels above ground
-    const int nWind = std::clamp(static_cast<int>(band / 18) + 1, 1, 3);
-    int windTop = ground, windBottom = ground;
-    for (int i = 1; i <= nWind; ++i) {
-        const int y = ground - 10 - RoundEven(band * i / (nWind + 1));
-        c.DrawArrow(windEnd - 108, y, windEnd, y, kWind, 2);
-        windTop = std::min(windTop, y);
-        windBottom = std::max(windBottom, y);
-    }
     {
         const int w = c.TextWidth("W", 12, true), h = c.TextHeight("W", 12, true);
         const QRect arrows(windEnd - 108, windTop - 6, 108, windBottom - windTop + 12);

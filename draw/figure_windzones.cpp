@@ -41,11 +41,19 @@ public:
     void Cell(int x1, int y1, int x2, int y2, std::string_view letter, double cp)
     {
         const int w = std::abs(x2 - x1), h = std::abs(y2 - y1);
-        if (w < 2 || h < 2) return;
-        C.FillBox(x1, y1, x2, y2, PressureColour(cp), kCellEdge);
         const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-        const int top = std::min(y1, y2), bottom = std::max(y1, y2);
         const std::string value = FormatNum(2, cp);
+        const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+        // A zone too thin to be filled at this scale is still named beside
+        // the plan, its leader pointing at where it lies.
+        if (w < 2 || h < 2) {
+            Pending.push_back({std::string(letter) + "  " + value, QPoint(cx, cy), box});
+            return;
+        }
+        C.FillBox(x1, y1, x2, y2, PressureColour(cp), kCellEdge);
+        // Texts keep two pixels clear of the cell's edges: the plan's frame,
+        // 2 pixels wide, runs along those on the plan's outline.
+        const int top = std::min(y1, y2) + 2, bottom = std::max(y1, y2) - 2;
         const int wLetter = C.TextWidth(letter, 10, true), wValue = C.TextWidth(value, 8, false);
         const int hLetter = C.TextHeight(letter, 10, true), hValue = C.TextHeight(value, 8, false);
         if (w > std::max({26, wLetter + 4, wValue + 4}) && h >= std::max(32, hLetter + hValue + 2)) {
@@ -67,7 +75,7 @@ public:
             return;
         }
         if (w >= wSmall + 4 && line) Label(cx, *line, letter, 8, true);
-        Pending.push_back({std::string(letter) + "  " + value, QPoint(cx, cy), QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized()});
+        Pending.push_back({std::string(letter) + "  " + value, QPoint(cx, cy), box});
     }
 
     // A row that the texts in the cells keep clear of (the ridge line), or
@@ -131,24 +139,38 @@ private:
             return QPoint(left ? cell.right() + 3 : cell.left() - 3, cell.center().y());
         };
         TLabelSpace space(C);
-        auto fits = [&](const TItem& item, int top) {
-            const QRect cell = cellAt(item, top);
-            return space.IsFree(cell, {}) && LeaderIsClear(from(cell), item.To, cell);
+        // The leader ends on the cell's edge facing the text: at the middle
+        // of the edge where that is clear, else as near it as is.
+        auto leaderEnd = [&](const TItem& item, const QRect& cell, bool uncrossed) -> std::optional<QPoint> {
+            const int low = std::min(item.To.y(), item.Callout->Box.top() + 1);
+            const int high = std::max(item.To.y(), item.Callout->Box.bottom() - 1);
+            for (int k = 0;; ++k) {
+                const int y = item.To.y() + (k + 1) / 2 * (k % 2 ? 1 : -1);
+                if (y < low && 2 * item.To.y() - y > high) return std::nullopt;
+                if (y < low || y > high) continue;
+                if (LeaderIsClear(from(cell), QPoint(item.To.x(), y), cell, uncrossed)) return QPoint(item.To.x(), y);
+            }
         };
-        auto fitsCrossing = [&](const TItem& item, int top) {
+        auto fits = [&](const TItem& item, int top, bool uncrossed) -> std::optional<QPoint> {
             const QRect cell = cellAt(item, top);
-            return space.IsFree(cell, {}) && LeaderIsClear(from(cell), item.To, cell, false);
+            if (!space.IsFree(cell, {})) return std::nullopt;
+            return leaderEnd(item, cell, uncrossed);
         };
         std::vector<const TCallout*> refused;
         int below = 0;
         for (const TItem& item : items) {
             const int wanted = item.To.y() - item.H / 2;
             std::optional<int> top;
+            QPoint to = item.To;
             for (int pass = 0; pass < (always ? 3 : 2) && !top; ++pass)
                 for (int k = 0; k < 240 && !top; ++k) {
                     const int t = wanted + (k + 1) / 2 * 3 * (k % 2 ? 1 : -1);
                     // Last of all, a leader may cross other lines.
-                    if ((pass >= 1 || t >= below) && (pass == 2 ? fitsCrossing(item, t) : fits(item, t))) top = t;
+                    if (pass < 1 && t < below) continue;
+                    if (const std::optional<QPoint> end = fits(item, t, pass < 2)) {
+                        top = t;
+                        to = *end;
+                    }
                 }
             if (!top && !always) {
                 refused.push_back(item.Callout);
@@ -156,7 +178,7 @@ private:
             }
             const QRect cell = cellAt(item, top.value_or(std::max(wanted, below)));
             const QPoint a = from(cell);
-            C.DrawLeader(a.x(), a.y(), item.To.x(), item.To.y(), kLabelNavy);
+            C.DrawLeader(a.x(), a.y(), to.x(), to.y(), kLabelNavy);
             C.DrawLabel(cell.x(), cell.y(), item.Callout->Text, 8, false, kLabelNavy);
             C.AnchorLast(QRect(a, QSize(1, 1)));
             below = std::max(below, cell.bottom() + 3);
@@ -300,11 +322,12 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
     const std::string bText = "b = L = " + FormatNum(2, L) + " m";
     c.DimensionH(PlanX(0), PlanX(L), PlanY(0) + 124, bText);
     const std::string dText = "d = B = " + FormatNum(2, B) + " m";
-    c.DimensionV(PlanX(L) + 64, PlanY(0), PlanY(B), dText);
+    // On a thin plan the label stands level above the line, past the end
+    // of the leeward strip E.
+    const bool upright = c.DimensionV(PlanX(L) + 64, PlanY(0), PlanY(B), dText, kFigureWidth - 2, false, true);
     // The right column of callouts past the d dimension's label where that
     // label stands upright for want of room.
-    const int wd = c.TextWidth(dText, 9, false), hd = c.TextHeight(dText, 9, false);
-    const bool upright = PlanX(L) + 64 + 6 + wd > kFigureWidth - 2;
+    const int hd = c.TextHeight(dText, 9, false);
     cells.Callouts(PlanX(0) - 34, PlanX(L) + 34, upright ? PlanX(L) + 64 + 7 + hd + 4 : PlanX(L) + 72);
     if (ridge) {
         // Left of the left side-wall strip (on the right the strips and the

@@ -75,8 +75,17 @@ inline std::vector<std::string> LayoutFaults(const TFigureLayout& layout)
             for (const TFigureGround& g : layout.Grounds) hidden = hidden || (g.Seq > s.Seq && QRectF(g.Box).contains(ink));
             if (!hidden) faults.push_back(Describe(s) + " crosses " + Describe(t));
         }
-        if (!t.Anchor.isEmpty() && Distance(QRectF(t.Cell), QRectF(t.Anchor)) > kLabelReach)
-            faults.push_back("far from its element " + Describe(QRectF(t.Anchor)) + ": " + Describe(t));
+        if (!t.Anchor.isEmpty() && Distance(QRectF(t.Cell), QRectF(t.Anchor)) > kLabelReach) {
+            // A line of a label of several lines (the next line of the same
+            // element, flush left, right above or below it) is as near as
+            // that label's nearest line.
+            bool nearLine = false;
+            for (const TFigureText& u : texts)
+                nearLine = nearLine || (&u != &t && u.Anchor == t.Anchor && std::abs(u.Cell.left() - t.Cell.left()) <= 2 &&
+                                        std::max(u.Cell.top() - t.Cell.bottom(), t.Cell.top() - u.Cell.bottom()) <= 8 &&
+                                        Distance(QRectF(u.Cell), QRectF(u.Anchor)) <= kLabelReach);
+            if (!nearLine) faults.push_back("far from its element " + Describe(QRectF(t.Anchor)) + ": " + Describe(t));
+        }
     }
     for (const TFigureStroke& s : layout.Strokes) {
         const QRectF box = s.Points.boundingRect();
@@ -158,7 +167,169 @@ inline std::vector<std::string> MissingTexts(std::string_view name, const TInput
             if (!used[i] && layout.Texts[i].Text == want) found = used[i] = true;
         if (!found) missing.push_back("missing \"" + want + "\"");
     }
+    if (name == "windzones") {
+        // Every zone of the plan shows its letter and value: in its cell
+        // ("A" and "-1,20") or beside the plan ("A  -1,20"), however thin
+        // the cell is drawn.
+        auto shown = [&](std::string_view letter, double cp) {
+            const std::string value = FormatNum(2, cp);
+            bool hasLetter = false, hasValue = false;
+            for (const TFigureText& t : layout.Texts) {
+                if (t.Text == std::string(letter) + "  " + value) return true;
+                hasLetter = hasLetter || t.Text == letter;
+                hasValue = hasValue || t.Text == value;
+            }
+            return hasLetter && hasValue;
+        };
+        const TWindDir& w = r.Wind[0];
+        for (int i = 0; i < w.nWall; ++i)
+            if (w.WallZones[i].Len > 0 && !shown(w.WallZones[i].Zone, w.WallZones[i].cpe))
+                missing.push_back("missing wall zone " + std::string(w.WallZones[i].Zone));
+        // The roof zones that the plan holds (EN 1991-1-4 figures 7.6 - 7.8):
+        // F and G along the windward edge, H behind them, I and J where the
+        // roof reaches them.
+        const bool ridge = in.RoofType == rtDuopitch && in.RoofAngle >= 5;
+        const bool flat = in.RoofType == rtFlat || in.RoofAngle < 5;
+        const double e = w.e, B = in.B;
+        for (int i = 0; i < w.nRoof; ++i) {
+            const std::string_view z = w.RoofZones[i].Zone;
+            const bool held = z == "F" || z == "G" || (z == "H" && e / 10 < (ridge ? B / 2 : B)) ||
+                              (z == "I" && (flat ? e / 2 < B : ridge && B / 2 + e / 10 < B)) || (z == "J" && ridge);
+            if (held && !shown(z, w.RoofZones[i].cpeMin)) missing.push_back("missing roof zone " + std::string(z));
+        }
+    }
     return missing;
+}
+
+// The level texts of the figures "seismic" and "building" stand beside
+// their own levels: the first and the last level are labelled, each with the
+// values of the results, and the vertical centre of every level text lies
+// within half a storey pitch of the row it labels, so that no text stands
+// beside the next level. The seismic levels are thinned only as far as their
+// pitch requires.
+inline std::vector<std::string> LevelLabelFaults(const TInput& in, const TResults& r, const TFigureLayout& seismic,
+                                                 const TFigureLayout& building)
+{
+    std::vector<std::string> faults;
+    const int n = r.nLevels;
+    if (n < 1) return {"no levels"};
+    auto centre = [](const TFigureText& t) { return t.Cell.y() + t.Cell.height() / 2.0; };
+    auto find = [](const TFigureLayout& layout, const std::string& prefix) -> const TFigureText* {
+        for (const TFigureText& t : layout.Texts)
+            if (t.Text.starts_with(prefix)) return &t;
+        return nullptr;
+    };
+    auto offRow = [&](const TFigureText& t, double row, double half) {
+        if (!(std::abs(centre(t) - row) < half))
+            faults.push_back("level text off its row " + std::to_string(static_cast<int>(row)) + ": " + Describe(t));
+    };
+
+    // Seismic levels: the top level on row 630 - 550 / 1.08, the ground on 630.
+    const double zTop = r.Levels[n - 1].z;
+    const double vs = 550 / (1.08 * zTop);
+    const double pitch = in.hs * vs;
+    int forces = 0;
+    for (int k = 1; k <= n; ++k) {
+        const TLevel& level = r.Levels[k - 1];
+        const double row = 630 - level.z * vs;
+        const TFigureText* f = find(seismic, "F" + std::to_string(k) + " = ");
+        const TFigureText* z = find(seismic, "z = " + FormatNum(2, level.z) + " m;");
+        if ((k == 1 || k == n || !f != !z) && !(f && z)) faults.push_back("level " + std::to_string(k) + " unlabelled");
+        if (!f || !z) continue;
+        ++forces;
+        if (f->Text != "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN")
+            faults.push_back("force not the result's: " + Describe(*f));
+        offRow(*f, row, pitch / 2);
+        offRow(*z, row, pitch / 2);
+    }
+    if (forces < std::min(n, static_cast<int>(n * pitch / 36)))
+        faults.push_back("seismic levels thinned more than their pitch requires");
+
+    if (in.BuildType == btHall) return faults;
+    // Storeys too low for two labels share one, beside the middle of the
+    // body: where the last label, level with its storey, would not stand a
+    // line above the first one, which may be lifted clear of the ground line.
+    if (const TFigureText* shared = find(building, "1.-" + std::to_string(in.nFloors) + ". etaža")) {
+        const double lastCentre = building.FigBaseY - (in.nFloors - 0.5) * in.hs * building.FigScale;
+        const double firstTop = std::min(building.FigBaseY - 0.5 * in.hs * building.FigScale,
+                                         building.FigBaseY - 3.0 - shared->Cell.height() / 2.0) -
+                                shared->Cell.height() / 2.0;
+        if (!(lastCentre + shared->Cell.height() / 2.0 + 2 > firstTop - 1))
+            faults.push_back("a shared storey label where the storeys have room: " + Describe(*shared));
+        offRow(*shared, building.FigBaseY - r.he / 2 * building.FigScale, r.he * building.FigScale / 2 + shared->Cell.height());
+        return faults;
+    }
+    for (int i = 1; i <= in.nFloors; ++i) {
+        const TFigureText* t = find(building, std::to_string(i) + ". etaža");
+        if ((i == 1 || i == in.nFloors) && !t) faults.push_back("storey " + std::to_string(i) + " unlabelled");
+        if (!t) continue;
+        const double row = building.FigBaseY - (i - 0.5) * in.hs * building.FigScale;
+        // The lowest may stand on the ground line instead, where its storey
+        // is lower than the text.
+        if (i == 1 && t->Cell.bottom() < building.FigBaseY && t->Cell.bottom() > building.FigBaseY - 6) continue;
+        offRow(*t, row, in.hs * building.FigScale / 2);
+    }
+    return faults;
+}
+
+// Panel 4 of the figure "earth" labels the moments of both combinations,
+// each within reach of the end of its own curve (axis on column 947, the
+// foot of the wall on row 610), and, when `nearerOwn`, nearer that end than
+// the other curve's, so that the ULS value cannot read as the seismic one
+// even without its colour. Where both curves' ends lie a few pixels apart no
+// free place may be nearer its own end: the values then stand side by side,
+// each in its curve's colour, and only their reach is checked.
+inline std::vector<std::string> WallMomentFaults(const TInput& in, const TResults& r, const TFigureLayout& earth,
+                                                 bool nearerOwn = true)
+{
+    // A negative surcharge turns the moments over; the calculation refuses it.
+    if (!in.HasBasement || in.qSurch < 0) return {};
+    std::vector<std::string> faults;
+    double vmax = 1e-9;
+    for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(r.MWallULS[i]), std::abs(r.MWallAE[i])});
+    const double h = 112 / vmax;
+    auto tip = [&](const TWallArray& m, int i) { return QPointF(947 + m[i] * h, 90 + r.zWall[i] / r.Hb * 520); };
+    auto cell = [&](double value) -> QRectF {
+        for (const TFigureText& t : earth.Texts)
+            if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;
+        return {};
+    };
+    auto distance = [](const QRectF& c, QPointF p) {
+        const double dx = std::max({c.left() - p.x(), 0.0, p.x() - c.right()});
+        const double dy = std::max({c.top() - p.y(), 0.0, p.y() - c.bottom()});
+        return std::hypot(dx, dy);
+    };
+    const int foot = kWallStations - 1;
+    int span = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (r.MWallULS[i] < r.MWallULS[span]) span = i;
+    int spanAE = 0;
+    for (int i = 1; i < kWallStations; ++i)
+        if (r.MWallAE[i] < r.MWallAE[spanAE]) spanAE = i;
+    const struct {
+        double Value;
+        QPointF Own, Other;
+    } labels[] = {
+        {r.MBaseULS, tip(r.MWallULS, foot), tip(r.MWallAE, foot)},
+        {r.MBaseAE, tip(r.MWallAE, foot), tip(r.MWallULS, foot)},
+        {r.MWallULS[span], tip(r.MWallULS, span), tip(r.MWallAE, spanAE)},
+        {r.MWallAE[spanAE], tip(r.MWallAE, spanAE), tip(r.MWallULS, span)},
+    };
+    for (const auto& l : labels) {
+        const std::string value = FormatNum(2, l.Value);
+        const QRectF c = cell(l.Value);
+        if (c.isEmpty()) {
+            faults.push_back("moment " + value + " missing");
+            continue;
+        }
+        if (!(distance(c, l.Own) < kLabelReach)) faults.push_back("moment " + value + " far from its curve");
+        if (nearerOwn && std::hypot(l.Own.x() - l.Other.x(), l.Own.y() - l.Other.y()) > 10 &&
+            distance(c, l.Own) > distance(c, l.Other))
+            faults.push_back("moment " + value + " nearer the other curve than its own (" +
+                             std::to_string(static_cast<int>(distance(c, l.Own))) + " / " +
+                             std::to_string(static_cast<int>(distance(c, l.Other))) + " pixels)");
+    }
+    return faults;
 }
 
 }  // namespace kv::test

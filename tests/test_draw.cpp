@@ -12,6 +12,7 @@
 #include "draw/draw.h"
 #include "tests/draw_fixture.h"
 #include "tests/figure_rules.h"
+#include "tests/sweep_building.h"
 #include "tests/qt_environment.h"
 
 using namespace kv;
@@ -488,6 +489,14 @@ const TExtremeBuilding kExtremeBuildings[] = {
     {"tower40_5_5", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 5.5; in.B = 12; in.L = 20; }},
     {"B1000_40x10", btMultiStorey, [](TInput& in) { in.B = in.L = 1000; in.nFloors = 40; in.hs = 10; }},
     {"Hb15_low", btFamilyHouse, [](TInput& in) { in.Hb = 15; in.nFloors = 1; in.hs = 2.5; }},
+    // Buildings of the random sweep (tests/sweep_building.h) that once broke
+    // a layout rule, by their seeds.
+    {"sweep27470_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27470).Make(); }},
+    {"sweep27390_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27390).Make(); }},
+    {"sweep27305_plan_frame_over_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27305).Make(); }},
+    {"sweep27232_thin_wall_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27232).Make(); }},
+    {"sweep30277_wind_over_roof_angle", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(30277).Make(); }},
+    {"sweep48443_leader_over_wall_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(48443).Make(); }},
 };
 
 struct TDrawn {
@@ -553,66 +562,11 @@ TEST_P(ExtremeBuildings, EveryFigureKeepsTheLayoutRulesAndShowsItsValues)
         }
 }
 
-// The vertical centre of every level text lies within half a storey pitch of
-// the row it labels, so that no text stands beside the next level; the first
-// and the last level are always labelled, with the values of the results.
+// Every level text stands beside its own level (tests/figure_rules.h).
 TEST_P(ExtremeBuildings, LevelLabelsStandBesideTheirOwnLevel)
 {
-    const int n = R.nLevels;
-    ASSERT_GE(n, 1);
-    auto centre = [](const TFigureText& t) { return t.Cell.y() + t.Cell.height() / 2.0; };
-    auto find = [](const TFigureLayout& layout, const std::string& prefix) -> const TFigureText* {
-        for (const TFigureText& t : layout.Texts)
-            if (t.Text.starts_with(prefix)) return &t;
-        return nullptr;
-    };
-
-    // Seismic levels: the top level on row 630 - 550 / 1.08, the ground on 630.
-    const double zTop = R.Levels[n - 1].z;
-    const double vs = 550 / (1.08 * zTop);
-    const double pitch = In.hs * vs;
-    const TFigureLayout& seismic = Layout("seismic");
-    int forces = 0;
-    for (int k = 1; k <= n; ++k) {
-        const TLevel& level = R.Levels[k - 1];
-        const double row = 630 - level.z * vs;
-        const TFigureText* f = find(seismic, "F" + std::to_string(k) + " = ");
-        const TFigureText* z = find(seismic, "z = " + FormatNum(2, level.z) + " m;");
-        if (k == 1 || k == n) {
-            ASSERT_TRUE(f && z) << "level " << k;
-        }
-        EXPECT_EQ(!f, !z) << "level " << k;
-        if (!f || !z) continue;
-        ++forces;
-        EXPECT_EQ(f->Text, "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN");
-        EXPECT_LT(std::abs(centre(*f) - row), pitch / 2) << f->Text;
-        EXPECT_LT(std::abs(centre(*z) - row), pitch / 2) << z->Text;
-    }
-    // Thinned only as far as the pitch requires.
-    EXPECT_GE(forces, std::min(n, static_cast<int>(n * pitch / 36)));
-
-    if (In.BuildType == btHall) return;
-    const TFigureLayout& building = Layout("building");
-    // Storeys too low for two labels share one, beside the middle of the body.
-    if (const TFigureText* shared = find(building, "1.-" + std::to_string(In.nFloors) + ". etaža")) {
-        EXPECT_LT((In.nFloors - 1) * In.hs * building.FigScale, shared->Cell.height() + 2);
-        EXPECT_LT(std::abs(centre(*shared) - (building.FigBaseY - R.he / 2 * building.FigScale)),
-                  R.he * building.FigScale / 2 + shared->Cell.height())
-            << shared->Text;
-        return;
-    }
-    for (int i = 1; i <= In.nFloors; ++i) {
-        const TFigureText* t = find(building, std::to_string(i) + ". etaža");
-        if (i == 1 || i == In.nFloors) {
-            ASSERT_TRUE(t) << "storey " << i;
-        }
-        if (!t) continue;
-        const double row = building.FigBaseY - (i - 0.5) * In.hs * building.FigScale;
-        // The lowest may stand on the ground line instead, where its storey
-        // is lower than the text.
-        if (i == 1 && t->Cell.bottom() < building.FigBaseY && t->Cell.bottom() > building.FigBaseY - 6) continue;
-        EXPECT_LT(std::abs(centre(*t) - row), In.hs * building.FigScale / 2) << t->Text;
-    }
+    for (const std::string& fault : test::LevelLabelFaults(In, R, Layout("seismic"), Layout("building")))
+        ADD_FAILURE() << fault;
 }
 
 // The basement's height dimension stands left of the soil hatching, which
@@ -649,51 +603,11 @@ TEST_P(ExtremeBuildings, NumbersFollowTheDecimalSeparatorInForce)
     }
 }
 
-// Panel 4 labels the moments of both combinations, each beside the end of
-// its own curve (axis on column 947, the foot of the wall on row 610): the
-// ULS value must not read as the seismic one.
+// The wall moments of panel 4 stand beside their own curves.
 TEST_P(ExtremeBuildings, WallMomentValuesStandBesideTheirOwnCurve)
 {
-    // A negative surcharge turns the moments over; the calculation refuses it.
     if (!In.HasBasement || In.qSurch < 0) GTEST_SKIP();
-    double vmax = 1e-9;
-    for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(R.MWallULS[i]), std::abs(R.MWallAE[i])});
-    const double h = 112 / vmax;
-    auto tip = [&](const TWallArray& m, int i) { return QPointF(947 + m[i] * h, 90 + R.zWall[i] / R.Hb * 520); };
-    auto cell = [&](double value) -> QRectF {
-        for (const TFigureText& t : Layout("earth").Texts)
-            if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;
-        return {};
-    };
-    auto distance = [](const QRectF& r, QPointF p) {
-        const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
-        const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
-        return std::hypot(dx, dy);
-    };
-    const int foot = kWallStations - 1;
-    int span = 0;
-    for (int i = 1; i < kWallStations; ++i)
-        if (R.MWallULS[i] < R.MWallULS[span]) span = i;
-    int spanAE = 0;
-    for (int i = 1; i < kWallStations; ++i)
-        if (R.MWallAE[i] < R.MWallAE[spanAE]) spanAE = i;
-    const struct {
-        double Value;
-        QPointF Own, Other;
-    } labels[] = {
-        {R.MBaseULS, tip(R.MWallULS, foot), tip(R.MWallAE, foot)},
-        {R.MBaseAE, tip(R.MWallAE, foot), tip(R.MWallULS, foot)},
-        {R.MWallULS[span], tip(R.MWallULS, span), tip(R.MWallAE, spanAE)},
-        {R.MWallAE[spanAE], tip(R.MWallAE, spanAE), tip(R.MWallULS, span)},
-    };
-    for (const auto& l : labels) {
-        const QRectF c = cell(l.Value);
-        ASSERT_FALSE(c.isEmpty()) << FormatNum(2, l.Value);
-        EXPECT_LT(distance(c, l.Own), test::kLabelReach) << FormatNum(2, l.Value);
-        if (std::hypot(l.Own.x() - l.Other.x(), l.Own.y() - l.Other.y()) > 10) {
-            EXPECT_LE(distance(c, l.Own), distance(c, l.Other)) << FormatNum(2, l.Value);
-        }
-    }
+    for (const std::string& fault : test::WallMomentFaults(In, R, Layout("earth"))) ADD_FAILURE() << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Draw, ExtremeBuildings, ::testing::ValuesIn(kExtremeBuildings),

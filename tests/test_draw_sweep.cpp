@@ -3,14 +3,16 @@
 // now and then as the printed report draws it (vector graphics with its
 // smallest text size), and the recorded layout is checked against the
 // layout rules. A failure names the building's seed; KV_SWEEP_SEED=<seed>
-// draws that one alone (KV_FIGURE_DUMP=<dir> keeps its pictures), and
-// KV_SWEEP_COUNT=<n> sweeps n buildings instead of the usual number.
+// draws that one alone (KV_FIGURE_DUMP=<dir> keeps its pictures),
+// KV_SWEEP_COUNT=<n> sweeps n buildings instead of the usual number and
+// KV_SWEEP_FIRST=<seed> starts the sweep at another seed.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -63,6 +65,7 @@ bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed
                             .arg(in.qSurch).arg(in.agR).arg(r.T1)
                             .toUtf8());
     }
+    std::vector<TFigureLayout> drawn;
     for (std::string_view name : FigureNames) {
         auto check = [&](const TFigureLayout& layout, const char* form) {
             std::vector<std::string> found = test::LayoutFaults(layout);
@@ -74,6 +77,7 @@ bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed
         TFigureLayout layout;
         DrawFigure(name, img, in, r, &layout);
         check(layout, "");
+        drawn.push_back(layout);
         if (!dump.isEmpty())
             img.save(QStringLiteral("%1/%2_%3.png")
                          .arg(QString::fromUtf8(dump), QString::number(seed),
@@ -89,8 +93,20 @@ bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed
                        &printedLayout);
             painter.end();
             check(printedLayout, " (printed)");
+            if (!dump.isEmpty())
+                page.save(QStringLiteral("%1/%2_%3_printed.png")
+                              .arg(QString::fromUtf8(dump), QString::number(seed),
+                                   QString::fromUtf8(name.data(), qsizetype(name.size()))));
         }
     }
+    // The level texts beside their own levels, the wall moments within reach
+    // of their own curves.
+    auto figure = [&](std::string_view name) -> const TFigureLayout& {
+        return drawn[std::find(FigureNames.begin(), FigureNames.end(), name) - FigureNames.begin()];
+    };
+    std::vector<std::string> placed = test::LevelLabelFaults(in, r, figure("seismic"), figure("building"));
+    for (std::string& f : test::WallMomentFaults(in, r, figure("earth"), false)) placed.push_back(std::move(f));
+    for (const std::string& f : placed) faults.push_back("seed " + std::to_string(seed) + " levels/moments: " + f);
     SetDecimalSeparator('.');
     return true;
 }
@@ -102,14 +118,24 @@ TEST(DrawSweep, RandomBuildingsKeepTheLayoutRules)
         ASSERT_TRUE(SweepOne(std::strtoull(replay, nullptr, 10), faults, true)) << "refused by the calculation";
     } else {
         const std::uint64_t count = EnvNumber("KV_SWEEP_COUNT", kBuildings);
+        const std::uint64_t first = EnvNumber("KV_SWEEP_FIRST", kFirstSeed);
         int drawn = 0;
         for (std::uint64_t i = 0; i < count; ++i)
-            drawn += SweepOne(kFirstSeed + i, faults, i % 4 == 0);
+            drawn += SweepOne(first + i, faults, i % 4 == 0);
         // Most random buildings are accepted: the sweep draws what it means to.
         EXPECT_GT(drawn, static_cast<int>(count * 2 / 3));
     }
     for (std::size_t i = 0; i < faults.size() && i < 60; ++i) ADD_FAILURE() << faults[i];
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults; replay one with KV_SWEEP_SEED=<seed>";
+    // Every failing building and figure once, for a longer sweep's many faults.
+    std::string failing;
+    std::string last;
+    for (const std::string& f : faults) {
+        const std::string where = f.substr(0, f.find(':'));
+        if (where != last) failing += "\n  " + where;
+        last = where;
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults in" << failing
+                                << "\nreplay one with KV_SWEEP_SEED=<seed>";
 }
 
 }  // namespace
