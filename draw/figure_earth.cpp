@@ -129,7 +129,11 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
                   const TDepthPanel& p)
 {
     const double Hb = r.Hb;
-    c.SetRegion(QRect(left, top, width, height));
+    // The panel reaches 16 pixels below its frame, above the notes under
+    // the figure, where a value below the foot of the wall finds a second
+    // row.
+    const QRect panel(left, top, width, height + 16);
+    c.SetRegion(panel);
     // Top of the wall on row top + 30, its foot on row top + height - 30.
     const double scale = Hb > 0 ? (height - 60) / Hb : 0.0;
     auto DepthY = [&](double z) { return RoundEven(z * scale + top + 30); };
@@ -156,7 +160,7 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
         c.DrawPolyline(line, p.SecondColour, 2);
     }
     c.DrawLine(ax, DepthY(0), ax, DepthY(Hb), TRgb{0, 0, 0}, 3);
-    labels.SetPanel(QRect(left, top, width, height), {diagram, line});
+    labels.SetPanel(panel, {diagram, line});
 
     // The extremes beside their points of the diagram, in its colour.
     auto extremes = [&](const TWallArray& v, std::size_t curve, TRgb colour) {

@@ -204,8 +204,8 @@ inline std::vector<std::string> MissingTexts(std::string_view name, const TInput
 // The level texts of the figures "seismic" and "building" stand beside
 // their own levels: the first and the last level are labelled, each with the
 // values of the results, and the vertical centre of every level text lies
-// within half a storey pitch of the row it labels, so that no text stands
-// beside the next level. The seismic levels are thinned only as far as their
+// within half a storey pitch of the row it labels (or a pixel, rows being
+// whole pixels), so that no text stands beside the next level. The seismic levels are thinned only as far as their
 // pitch requires.
 inline std::vector<std::string> LevelLabelFaults(const TInput& in, const TResults& r, const TFigureLayout& seismic,
                                                  const TFigureLayout& building)
@@ -239,8 +239,8 @@ inline std::vector<std::string> LevelLabelFaults(const TInput& in, const TResult
         ++forces;
         if (f->Text != "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN")
             faults.push_back("force not the result's: " + Describe(*f));
-        offRow(*f, row, pitch / 2);
-        offRow(*z, row, pitch / 2);
+        offRow(*f, row, std::max(1.0, pitch / 2));
+        offRow(*z, row, std::max(1.0, pitch / 2));
     }
     if (forces < std::min(n, static_cast<int>(n * pitch / 36)))
         faults.push_back("seismic levels thinned more than their pitch requires");
@@ -267,7 +267,8 @@ inline std::vector<std::string> LevelLabelFaults(const TInput& in, const TResult
         // The lowest may stand on the ground line instead, where its storey
         // is lower than the text.
         if (i == 1 && t->Cell.bottom() < building.FigBaseY && t->Cell.bottom() > building.FigBaseY - 6) continue;
-        offRow(*t, row, in.hs * building.FigScale / 2);
+        // Rows are whole pixels: a storey lower than 2 pixels allows one.
+        offRow(*t, row, std::max(1.0, in.hs * building.FigScale / 2));
     }
     return faults;
 }
