@@ -145,7 +145,18 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
         if (second) vmax = std::max(vmax, std::abs((*p.Second)[i]));
     }
     const int ax = left + width / 2;
-    const double h = (width / 2 - 20) / vmax;
+    // The diagram reaches 20 pixels short of the panel's edges. Where its
+    // values are wider than 64 pixels (moments of millions), it reaches only
+    // so far that they still fit beside its ends inside the panel.
+    int widest = 0;
+    auto widen = [&](const TWallArray& v) {
+        const auto [iMax, iMin] = Extremes(v);
+        for (const double x : {v[iMax], v[iMin], v[0]}) widest = std::max(widest, c.TextWidth(FormatNum(2, x), 9, true));
+    };
+    widen(p.Values);
+    if (second && p.LabelSecond) widen(*p.Second);
+    const int reach = widest > 64 ? std::max(32, width / 2 - 12 - widest) : width / 2 - 20;
+    const double h = reach / vmax;
 
     c.DrawLabelCentered(ax, top + 8, p.Caption, 10, true, kTitleBlue);
     auto point = [&](double v, double z) { return QPointF(v * h + ax, z * scale + top + 30); };

@@ -273,9 +273,10 @@ inline std::vector<std::string> LevelLabelFaults(const TInput& in, const TResult
     return faults;
 }
 
-// Panel 4 of the figure "earth" labels the moments of both combinations,
-// each within reach of the end of its own curve (axis on column 947, the
-// foot of the wall on row 610), and, when `nearerOwn`, nearer that end than
+// Panel 4 of the figure "earth" (columns 815 to 1080) labels the moments of
+// both combinations, each within reach of the end of its own curve (the ULS
+// diagram's outline and the seismic line, as drawn), and, when `nearerOwn`,
+// nearer that end than
 // the other curve's, so that the ULS value cannot read as the seismic one
 // even without its colour. Where both curves' ends lie a few pixels apart no
 // free place may be nearer its own end: the values then stand side by side,
@@ -286,10 +287,17 @@ inline std::vector<std::string> WallMomentFaults(const TInput& in, const TResult
     // A negative surcharge turns the moments over; the calculation refuses it.
     if (!in.HasBasement || in.qSurch < 0) return {};
     std::vector<std::string> faults;
-    double vmax = 1e-9;
-    for (int i = 0; i < kWallStations; ++i) vmax = std::max({vmax, std::abs(r.MWallULS[i]), std::abs(r.MWallAE[i])});
-    const double h = 112 / vmax;
-    auto tip = [&](const TWallArray& m, int i) { return QPointF(947 + m[i] * h, 90 + r.zWall[i] / r.Hb * 520); };
+    // The diagram: its axis point, the stations and the closing points; the
+    // seismic line: the stations.
+    const QPolygonF* diagram = nullptr;
+    const QPolygonF* line = nullptr;
+    for (const TFigureStroke& s : earth.Strokes)
+        if (s.Kind == skCurve && s.Region.left() == 815) {
+            if (s.Points.size() == kWallStations + 3) diagram = &s.Points;
+            if (s.Points.size() == kWallStations) line = &s.Points;
+        }
+    if (!diagram || !line) return {"moment curves not drawn"};
+    auto tip = [&](const TWallArray& m, int i) { return &m == &r.MWallULS ? (*diagram)[i + 1] : (*line)[i]; };
     auto cell = [&](double value) -> QRectF {
         for (const TFigureText& t : earth.Texts)
             if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;

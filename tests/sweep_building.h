@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "calc/defaults.h"
 #include "calc/input.h"
@@ -52,6 +53,18 @@ public:
         in.Ct = Uniform(0.5, 1.0);
         in.SnowEdge = Chance(0.5);
         in.SnowGuard = Chance(0.5);
+        return in;
+    }
+
+    // A building of Make() with some of its sizes and loads far past their
+    // usual upper ends (up to a hundred times), since the calculation sets
+    // them no upper limit.
+    TInput MakeBeyond()
+    {
+        TInput in = Make();
+        for (auto [field, usual] : {std::pair{&TInput::B, 1000.0}, {&TInput::L, 1000.0}, {&TInput::hs, 12.0},
+                                    {&TInput::Overhang, 10.0}, {&TInput::Hb, 15.0}, {&TInput::qSurch, 500.0}})
+            if (Chance(0.4)) in.*field = Spread(usual, 100 * usual);
         return in;
     }
 

@@ -44,8 +44,9 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t otherwise)
 // calculation refuses the building.
 bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed)
 {
+    // One building in ten has sizes far past the usual ends.
     test::TSweepBuilding maker(seed);
-    const TInput in = maker.Make();
+    const TInput in = seed % 10 == 5 ? maker.MakeBeyond() : maker.Make();
     SetDecimalSeparator(maker.Chance(0.5) ? ',' : '.');
     TResults r;
     try {
