@@ -489,8 +489,8 @@ const TExtremeBuilding kExtremeBuildings[] = {
     {"tower40_5_5", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 5.5; in.B = 12; in.L = 20; }},
     {"B1000_40x10", btMultiStorey, [](TInput& in) { in.B = in.L = 1000; in.nFloors = 40; in.hs = 10; }},
     {"Hb15_low", btFamilyHouse, [](TInput& in) { in.Hb = 15; in.nFloors = 1; in.hs = 2.5; }},
-    // Buildings of the random sweep (tests/sweep_building.h) that once broke
-    // a layout rule, by their seeds.
+    // Buildings of the random sweep (tests/sweep_building.h, Make() of their
+    // seeds) that once broke a layout rule.
     {"sweep27470_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27470).Make(); }},
     {"sweep27390_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27390).Make(); }},
     {"sweep27305_plan_frame_over_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27305).Make(); }},
