@@ -220,6 +220,26 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         windTop = std::min(windTop, y);
         windBottom = std::max(windBottom, y);
     }
+    // Earth pressure onto the right basement wall, drawn before the labels
+    // as well: two arrows, or one where they would run together, starting
+    // beyond the soil hatching; the label comes after them.
+    std::vector<int> earthRows;
+    int earthTails = xR + 8;
+    if (in.HasBasement) {
+        // Below the ticks of the height dimensions on the ground line.
+        const int y1 = std::max(c.MapY(-0.3 * in.Hb), ground + 9), y2 = c.MapY(-0.7 * in.Hb);
+        const int soilRight = c.MapX(B + ov + 0.4);
+        if (y2 - y1 >= 14)
+            earthRows = {y1, y2};
+        else
+            earthRows = {std::max(c.MapY(-0.5 * in.Hb), ground + 9)};
+        for (std::size_t i = 0; i < earthRows.size(); ++i) {
+            const int extra = i == 0 ? 0 : 20;
+            const int tail = std::max(xR + 90, soilRight + 6) + extra;
+            c.DrawArrow(tail, earthRows[i], xR + 8, earthRows[i], kSoil, 2);
+            earthTails = std::max(earthTails, tail);
+        }
+    }
     if (in.RoofType != rtFlat) {
         // Roof angle above the roof beside the last gravity arrow, where no
         // arrow crosses it, or beside the first.
@@ -261,33 +281,18 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
         space.Place(corners, "W", 12, true, kWind, {}, arrows);
     }
 
-    // Earth pressure onto the right basement wall: two arrows, or one where
-    // they would run together.
-    // They start beyond the soil hatching, with the label after them.
+    // The earth pressure's label after its arrows.
     if (in.HasBasement) {
-        // Below the ticks of the height dimensions on the ground line.
-        const int y1 = std::max(c.MapY(-0.3 * in.Hb), ground + 9), y2 = c.MapY(-0.7 * in.Hb);
         const int soilRight = c.MapX(B + ov + 0.4);
-        std::vector<int> rows;
-        if (y2 - y1 >= 14)
-            rows = {y1, y2};
-        else
-            rows = {std::max(c.MapY(-0.5 * in.Hb), ground + 9)};
-        int tails = xR + 8;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int extra = i == 0 ? 0 : 20;
-            const int tail = std::max(xR + 90, soilRight + 6) + extra;
-            c.DrawArrow(tail, rows[i], xR + 8, rows[i], kSoil, 2);
-            tails = std::max(tails, tail);
-        }
         const int row = c.MapY(-0.5 * in.Hb) - 8;
         const int h = c.TextHeight("tlak tla + q", 10, true);
-        const QPoint corners[] = {{std::max(tails + 10, soilRight + 8), row},
-                                  {std::max(tails + 10, soilRight + 8), ground + 4},
-                                  {std::max(tails + 10, soilRight + 8), ground - 4 - h},
+        const QPoint corners[] = {{std::max(earthTails + 10, soilRight + 8), row},
+                                  {std::max(earthTails + 10, soilRight + 8), ground + 4},
+                                  {std::max(earthTails + 10, soilRight + 8), ground - 4 - h},
                                   {xR + 8, c.MapY(-in.Hb - 0.4) + 4}};
         space.Place(corners, "tlak tla + q", 10, true, kSoil, {},
-                    QRect(xR + 8, rows.front() - 6, tails - xR - 8, rows.back() - rows.front() + 12));
+                    QRect(xR + 8, earthRows.front() - 6, earthTails - xR - 8,
+                          earthRows.back() - earthRows.front() + 12));
     }
 
     c.DrawLabel(20, 696,

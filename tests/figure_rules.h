@@ -300,7 +300,7 @@ inline std::vector<std::string> WallMomentFaults(const TInput& in, const TResult
     auto tip = [&](const TWallArray& m, int i) { return &m == &r.MWallULS ? (*diagram)[i + 1] : (*line)[i]; };
     auto cell = [&](double value) -> QRectF {
         for (const TFigureText& t : earth.Texts)
-            if (t.Text == FormatNum(2, value) && t.Cell.left() > 815) return t.Cell;
+            if (t.Text == FormatNum(2, value) && t.Cell.left() >= 815) return t.Cell;
         return {};
     };
     auto distance = [](const QRectF& c, QPointF p) {

@@ -489,14 +489,16 @@ const TExtremeBuilding kExtremeBuildings[] = {
     {"tower40_5_5", btMultiStorey, [](TInput& in) { in.nFloors = 40; in.hs = 5.5; in.B = 12; in.L = 20; }},
     {"B1000_40x10", btMultiStorey, [](TInput& in) { in.B = in.L = 1000; in.nFloors = 40; in.hs = 10; }},
     {"Hb15_low", btFamilyHouse, [](TInput& in) { in.Hb = 15; in.nFloors = 1; in.hs = 2.5; }},
-    // Buildings of the random sweep (tests/sweep_building.h, Make() of their
-    // seeds) that once broke a layout rule.
+    // Buildings of the random sweep (tests/sweep_building.h) that once broke
+    // a layout rule, made from their seeds.
     {"sweep27470_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27470).Make(); }},
     {"sweep27390_storey_labels_on_lines", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27390).Make(); }},
     {"sweep27305_plan_frame_over_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27305).Make(); }},
     {"sweep27232_thin_wall_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(27232).Make(); }},
     {"sweep30277_wind_over_roof_angle", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(30277).Make(); }},
     {"sweep48443_leader_over_wall_zone", btMultiStorey, [](TInput& in) { in = test::TSweepBuilding(48443).Make(); }},
+    {"sweep410245_earth_arrow_over_roof_angle", btMultiStorey,
+     [](TInput& in) { in = test::TSweepBuilding(410245).MakeBeyond(); }},
 };
 
 struct TDrawn {
