@@ -20,8 +20,15 @@ void WriteInputAppendix(const TInputListing& listing, TReport& w)
         if (page.Fields.empty()) continue;
         w.AddHeading2("A.", ++n, " ", TCell{page.Caption});
         w.AddTableRow("Podatak;Oznaka;Vrijednost;Jedinica");
-        for (const TListedField& f : page.Fields)
-            w.AddTableRow(TCell{f.Label}, ";", TCell{f.Symbol}, ";", TCell{f.Value}, ";", TCell{f.Unit});
+        // The labels and option texts are the program's own, typed with
+        // decimal commas; only entered text is printed as it stands.
+        for (const TListedField& f : page.Fields) {
+            if (f.EnteredText)
+                w.AddTableRow(TTypedNumbers{f.Label}, ";", TCell{f.Symbol}, ";", TCell{f.Value}, ";", TCell{f.Unit});
+            else
+                w.AddTableRow(TTypedNumbers{f.Label}, ";", TCell{f.Symbol}, ";", TTypedNumbers{f.Value}, ";",
+                              TCell{f.Unit});
+        }
         w.AddBlank();
     }
 }

@@ -18,6 +18,7 @@ namespace kv {
 // value as used and unit; "-" where a field has no symbol or unit).
 struct TListedField {
     std::string Label, Symbol, Value, Unit;
+    bool EnteredText = false;  // Value is text the user typed, printed as entered
 };
 struct TListedPage {
     std::string Caption;

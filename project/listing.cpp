@@ -4,22 +4,6 @@
 #include "project/fields.h"
 
 namespace kv {
-namespace {
-
-// Labels and option texts are typed with decimal commas ("Ce = 1,0"); in the
-// report every number follows the separator in force.
-std::string WithDecimalSeparator(std::string_view text)
-{
-    std::string out(text);
-    const char separator = DecimalSeparator();
-    if (separator == ',') return out;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (std::size_t i = 1; i + 1 < out.size(); ++i)
-        if (out[i] == ',' && digit(out[i - 1]) && digit(out[i + 1])) out[i] = separator;
-    return out;
-}
-
-}  // namespace
 
 TInputListing InputListing(const TInput& input)
 {
@@ -33,16 +17,19 @@ TInputListing InputListing(const TInput& input)
             std::string_view label = f.Label;
             if (label.ends_with(':')) label.remove_suffix(1);
             TListedField& field = listed.Fields.emplace_back();
-            field.Label = WithDecimalSeparator(label);
+            field.Label = label;
             field.Symbol = "-";
             field.Unit = f.Unit.empty() ? "-" : f.Unit;
             switch (f.Kind) {
-            case fkText: field.Value = input.*f.TextMember; break;
+            case fkText:
+                field.Value = input.*f.TextMember;
+                field.EnteredText = true;
+                break;
             case fkChoice: {
                 // An index past the options stands for the last one, as the calculation reads it.
                 const std::int32_t i = input.*f.IntMember;
                 const std::size_t n = f.Options.size();
-                field.Value = n == 0 ? "" : WithDecimalSeparator(f.Options[i >= 0 && static_cast<std::size_t>(i) < n ? i : n - 1]);
+                field.Value = n == 0 ? "" : std::string(f.Options[i >= 0 && static_cast<std::size_t>(i) < n ? i : n - 1]);
                 break;
             }
             case fkNumber:

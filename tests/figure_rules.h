@@ -303,11 +303,7 @@ inline std::vector<std::string> WallMomentFaults(const TInput& in, const TResult
             if (t.Text == FormatNum(2, value) && t.Cell.left() >= 815) return t.Cell;
         return {};
     };
-    auto distance = [](const QRectF& c, QPointF p) {
-        const double dx = std::max({c.left() - p.x(), 0.0, p.x() - c.right()});
-        const double dy = std::max({c.top() - p.y(), 0.0, p.y() - c.bottom()});
-        return std::hypot(dx, dy);
-    };
+    auto distance = [](const QRectF& c, QPointF p) { return Distance(c, QRectF(p, QSizeF(0, 0))); };
     const int foot = kWallStations - 1;
     int span = 0;
     for (int i = 1; i < kWallStations; ++i)
