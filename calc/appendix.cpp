@@ -8,6 +8,8 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kAppendix = "Prilog ";
+constexpr std::array<std::string_view, 5> kLevelNoteCodes{"wind-height", "wind-hd", "wind-cscd", "seismic-period",
+                                                         "seismic-height"};
 
 }  // namespace
 
@@ -33,11 +35,18 @@ void WriteInputAppendix(const TInputListing& listing, TReport& w)
     }
 }
 
-void WriteLevelAppendix(const TResults& r, TReport& w)
+bool ConcernsLevelLoads(const TScopeNote& note)
+{
+    return std::find(kLevelNoteCodes.begin(), kLevelNoteCodes.end(), note.Code) != kLevelNoteCodes.end();
+}
+
+void WriteLevelAppendix(const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
     const int levels = std::clamp(r.nLevels, 0, static_cast<int>(r.Levels.size()));
     w.AddHeading1(kAppendix, "B. Opterećenja po etažama");
+    for (const TScopeNote& note : notes)
+        if (ConcernsLevelLoads(note)) w.AddText("Upozorenje: ", note.Text);
     w.AddText("Potresne sile metode bočnih sila (pogl. 7) i sile vjetra po razinama (pogl. 5) za unos u model "
               "konstrukcije.");
     std::string header = "Razina;z [m];W [kN];Fi [kN];Vi [kN]";
@@ -58,8 +67,8 @@ void WriteLevelAppendix(const TResults& r, TReport& w)
     for (int d = 0; d < directions; ++d) AppendPieces(row, ";", Num(2, windSum[d]));
     w.AddTableRow(row);
     w.AddBlank();
-    w.AddText("Sila vjetra razine obuhvaća visinu jedne etaže, a najviše razine pola etaže; donja polovina "
-              "prizemlja prenosi se izravno na temelj.");
+    w.AddText("Sila vjetra razine obuhvaća visinu jedne etaže, a najviše razine pola etaže i plohu iznad strehe "
+              "(krov ili zabat); donja polovina prizemlja prenosi se izravno na temelj.");
 }
 
 std::size_t AppendicesFrom(const std::vector<TReportBlock>& blocks)

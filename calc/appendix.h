@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/blocks.h"
 #include "calc/report.h"
 #include "calc/results.h"
+#include "calc/scope.h"
 
 namespace kv {
 
@@ -31,8 +33,14 @@ void WriteInputAppendix(const TInputListing& listing, TReport& w);
 
 // "Prilog B. Opterećenja po etažama": per storey level from the top down its
 // height, seismic weight, seismic force, storey shear and the wind force of
-// each computed direction, and a UKUPNO row of the column sums.
-void WriteLevelAppendix(const TResults& r, TReport& w);
+// each computed direction, and a UKUPNO row of the column sums; under its
+// heading the warnings of the scope notes that concern the seismic or the
+// wind values.
+void WriteLevelAppendix(const TResults& r, const TScopeNotes& notes, TReport& w);
+
+// Whether a scope note concerns the values of "Prilog B" (and of the
+// workbook's sheet of storey loads): the seismic or the wind values.
+bool ConcernsLevelLoads(const TScopeNote& note);
 
 // Where the appendices begin among the report's blocks: the first chapter
 // heading "Prilog ...". The report proper, which the signature block closes,

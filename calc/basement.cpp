@@ -140,8 +140,12 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w)
         w.AddText("Građevina nema podrum - poglavlje se ne primjenjuje.");
         return;
     }
-    w.AddText("Podrumski zid pridržan je stropnom pločom na vrhu i upet u temelj; zid se ne pomiče pa je "
-              "mjerodavan tlak mirovanja.");
+    // The text says which pressure the wall is designed for.
+    if (in.EarthType == epAtRest)
+        w.AddText("Podrumski zid pridržan je stropnom pločom na vrhu i upet u temelj; zid se ne pomiče pa je "
+                  "mjerodavan tlak mirovanja.");
+    else
+        w.AddText("Podrumski zid smije se pomaknuti dovoljno za aktivno stanje; mjerodavan je aktivni tlak Ka.");
     w.AddFormula("K0 = 1 - sin {phi}' = 1 - sin ", Num(1, in.phi), "{deg} = ", Num(3, r.K0),
                  ";   Ka = tan{2}(45{deg} - {phi}'/2) = ", Num(3, r.Ka));
     const bool water = in.hw < r.Hb;

@@ -125,7 +125,7 @@ void Write(const TInput& in, const TResults& r, TReportLines& lines, const TInpu
     WriteScopeNotes(notes, w);  // chapter 10, only outside a limit
     WriteClosingNote(w);
     if (listing) WriteInputAppendix(*listing, w);
-    WriteLevelAppendix(r, w);
+    WriteLevelAppendix(r, notes, w);
 }
 
 // Resets a record to all zero by copying an empty one over it: its texts

@@ -61,11 +61,16 @@ void WritePeakPressure(const TInput& in, const TResults& r, TReport& w);
 // zones and its overall force (sections 5.2 onward).
 void ComputeWindDirections(const TInput& in, TResults& r);
 void WriteWindDirections(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
-// Overall force, overturning moment and storey shares of one direction,
-// computed inside the direction loop, and its two closing report lines with
+// Whether the roof of a direction has a zone I: beyond e/2 on a flat roof
+// (none when d <= e/2), the leeward slope of a duopitch roof, and on a
+// monopitch roof only for theta = 90.
+bool HasRoofZoneI(const TInput& in, const TWindDir& dir);
+// Overall force on the face the wind meets, overturning moment and storey
+// shares of one direction, computed inside the direction loop, and its three
+// closing report lines with
 // the warnings of the limits that the force of direction i passes.
 void ComputeWindForce(const TInput& in, const TResults& r, TWindDir& dir);
-void WriteWindForce(const TResults& r, int i, const TScopeNotes& notes, TReport& w);
+void WriteWindForce(const TInput& in, const TResults& r, int i, const TScopeNotes& notes, TReport& w);
 // The wind load cases W1 and W2 on one frame (theta = 0), the section that ends
 // the chapter. As the last wind step it throws TKvError when any wind value is
 // not a finite number (input of absurd magnitude).
@@ -88,6 +93,10 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w);
 // scope note concerns is marked.
 void ComputeCombinations(const TInput& in, TResults& r);
 void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
+// The two fundamental combinations (6.10) of the foundation totals Gk, Qk, Sk
+// of the record: the floors leading and the snow leading [kN].
+double FoundationFloorsLeading(const TResults& r);
+double FoundationSnowLeading(const TResults& r);
 // The closing note, the last line of the chapters (after chapter 10).
 void WriteClosingNote(TReport& w);
 

@@ -16,7 +16,9 @@ inline constexpr double kGammaQ = 1.50;     // variable
 struct TPsiFactors {
     double psi0, psi1, psi2;
 };
-inline constexpr TPsiFactors kPsiSnow{0.5, 0.2, 0.0};     // snow, sites up to 1000 m a.s.l.
+inline constexpr TPsiFactors kPsiSnow{0.5, 0.2, 0.0};      // snow, sites up to 1000 m a.s.l.
+inline constexpr TPsiFactors kPsiSnowHigh{0.7, 0.5, 0.2};  // snow, sites above 1000 m a.s.l.
+inline constexpr double kSnowHighAltitude = 1000;          // [m a.s.l.]
 inline constexpr TPsiFactors kPsiWind{0.6, 0.2, 0.0};     // wind
 inline constexpr TPsiFactors kPsiThermal{0.6, 0.5, 0.0};  // temperature (non-fire)
 inline constexpr TPsiFactors kPsiRoofH{0.0, 0.0, 0.0};    // roofs, category H
@@ -25,9 +27,14 @@ inline constexpr TPsiFactors kPsiRoofH{0.0, 0.0, 0.0};    // roofs, category H
 // gammaQ psi0, a factor of two decimals (1,5 * 0,6 is 0,9 exactly, not the
 // double just below it).
 constexpr double FactorProduct(double a, double b) { return static_cast<long long>(a * b * 100 + 0.5) / 100.0; }
-inline constexpr double kSnowAccompanying = FactorProduct(kGammaQ, kPsiSnow.psi0);  // 0,75
 inline constexpr double kWindAccompanying = FactorProduct(kGammaQ, kPsiWind.psi0);  // 0,9
-static_assert(kWindAccompanying == 0.9 && kSnowAccompanying == 0.75);
+static_assert(kWindAccompanying == 0.9 && FactorProduct(kGammaQ, kPsiSnowHigh.psi0) == 1.05);
+
+// The snow factors of a site, table A1.1: the higher ones above 1000 m.
+constexpr const TPsiFactors& SnowPsi(double altitude)
+{
+    return altitude > kSnowHighAltitude ? kPsiSnowHigh : kPsiSnow;
+}
 
 // The surcharge beside a basement wall (traffic areas, category F) in the
 // seismic combination G + U + psi2 Q + AE, table A1.1.

@@ -186,6 +186,17 @@ std::string FormatNum(int decimals, double x)
     return std::string(buf, WriteNum(buf, decimals, x));
 }
 
+std::string FormatNumTrimmed(int decimals, double x)
+{
+    std::string text = FormatNum(decimals, x);
+    const char separator = DecimalSeparator();
+    if (decimals <= 0 || text.find(separator) == std::string::npos || text.find_first_of("eE") != std::string::npos)
+        return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == separator) text.pop_back();
+    return text;
+}
+
 // --- Symbol tokens ---------------------------------------------------------
 
 const std::array<TSymbolToken, 26> kSymbolTokens{{

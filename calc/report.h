@@ -156,6 +156,11 @@ char DecimalSeparator();
 // integer part has more than 15 digits print in scientific notation.
 std::string FormatNum(int decimals, double x);
 
+// FormatNum with at most `decimals` decimals and the trailing zeros of the
+// fraction dropped, with its separator when nothing is left of it ("1,6",
+// "2", "1,25").
+std::string FormatNumTrimmed(int decimals, double x);
+
 // --- Symbol tokens ---------------------------------------------------------
 
 struct TSymbolToken {

@@ -45,8 +45,10 @@ struct TWindDir {
     std::int32_t nRoof = 0;
     std::array<TWallZone, 5> WallZones{};
     std::array<TRoofZone, 6> RoofZones{};
-    double Fw = 0;  // total horizontal force           [kN]
-    double Mw = 0;  // overturning moment at foundation [kNm]
+    double Aref = 0;  // the face the wind meets: walls, and the roof or gable above the eaves [m2]
+    double zF = 0;    // height of the centroid of Aref above the foundation [m]
+    double Fw = 0;    // total horizontal force           [kN]
+    double Mw = 0;    // overturning moment at foundation [kNm]
     std::array<double, kMaxFloors + 1> FwLevel{};  // per storey level 1..nFloors [kN]
 };
 
@@ -81,6 +83,7 @@ struct TResults {
     double gkRoofPlan = 0, psi0 = 0, psi1 = 0, psi2 = 0, alphaN = 0;
     // snow
     double sk = 0, mu1 = 0, Ce = 0, s = 0, sHalf = 0, se = 0, kEdge = 0, Fs = 0, sFrame = 0;
+    double psi0S = 0, psi1S = 0, psi2S = 0;  // combination factors of snow at the site's altitude
     // wind
     double z0 = 0, zmin = 0, ze = 0, kr = 0, cr = 0, vb = 0, vm = 0, Iv = 0, qb = 0, qp = 0;
     std::int32_t nDir = 0;
@@ -101,6 +104,8 @@ struct TResults {
            MBaseAE = 0, MSpanAE = 0;
     // combinations
     double qRoofULS = 0, qRoofUplift = 0, qFloorULS = 0, qFloorChar = 0, qRoofChar = 0;
+    // characteristic totals on the foundations and the governing design load [kN]
+    double Gk = 0, Qk = 0, Sk = 0, NEd = 0;
 };
 
 // --- Field visitors --------------------------------------------------------
@@ -124,7 +129,7 @@ template <class V> void VisitFields(const TWindDir& w, V&& v)
     v("Caption", w.Caption); v("Theta", w.Theta); v("b", w.b); v("d", w.d); v("e", w.e);
     v("hd", w.hd); v("rhoCorr", w.rhoCorr); v("nWall", w.nWall); v("nRoof", w.nRoof);
     v("WallZones", w.WallZones); v("RoofZones", w.RoofZones);
-    v("Fw", w.Fw); v("Mw", w.Mw); v("FwLevel", w.FwLevel);
+    v("Aref", w.Aref); v("zF", w.zF); v("Fw", w.Fw); v("Mw", w.Mw); v("FwLevel", w.FwLevel);
 }
 
 template <class V> void VisitFields(const TFrameWind& f, V&& v)
@@ -148,6 +153,7 @@ template <class V> void VisitFields(const TResults& r, V&& v)
     v("psi2", r.psi2); v("alphaN", r.alphaN);
     v("sk", r.sk); v("mu1", r.mu1); v("Ce", r.Ce); v("s", r.s); v("sHalf", r.sHalf); v("se", r.se);
     v("kEdge", r.kEdge); v("Fs", r.Fs); v("sFrame", r.sFrame);
+    v("psi0S", r.psi0S); v("psi1S", r.psi1S); v("psi2S", r.psi2S);
     v("z0", r.z0); v("zmin", r.zmin); v("ze", r.ze); v("kr", r.kr); v("cr", r.cr); v("vb", r.vb);
     v("vm", r.vm); v("Iv", r.Iv); v("qb", r.qb); v("qp", r.qp);
     v("nDir", r.nDir); v("Wind", r.Wind); v("Frame", r.Frame);
@@ -166,6 +172,7 @@ template <class V> void VisitFields(const TResults& r, V&& v)
     v("MBaseAE", r.MBaseAE); v("MSpanAE", r.MSpanAE);
     v("qRoofULS", r.qRoofULS); v("qRoofUplift", r.qRoofUplift); v("qFloorULS", r.qFloorULS);
     v("qFloorChar", r.qFloorChar); v("qRoofChar", r.qRoofChar);
+    v("Gk", r.Gk); v("Qk", r.Qk); v("Sk", r.Sk); v("NEd", r.NEd);
 }
 
 // True when every number of a record, its sub-records and arrays included,

@@ -105,17 +105,6 @@ std::string WindCsCdNote(const TScopeCase& c)
     return note;
 }
 
-// The overall force Fw = ... b he takes the walls up to the eaves; a roof
-// that rises higher above them than the walls are tall carries a share the
-// force leaves out.
-bool RoofAboveWalls(const TScopeCase& c) { return c.R.h - c.R.he > c.R.he; }
-
-std::string WindRoofNote(const TScopeCase& c)
-{
-    return Note("Ukupna sila vjetra Fw obuhvaća samo zidove do visine strehe he = ", Num(2, c.R.he),
-                " m; krov se diže do h = ", Num(2, c.R.h), " m i njegov doprinos nije uključen.");
-}
-
 std::string SnowAltitudeNote(const TScopeCase& c)
 {
     const TCompared a = Compared(c.In.Altitude, 0, kSnowMaxAltitude, 0);
@@ -148,11 +137,10 @@ struct TScopeCheck {
 };
 
 // The checks in the order the notes are printed.
-constexpr std::array<TScopeCheck, 7> kScopeChecks{{
+constexpr std::array<TScopeCheck, 6> kScopeChecks{{
     {"wind-height", false, [](const TScopeCase& c) { return c.R.h > kWindMaxHeight; }, WindHeightNote},
     {"wind-hd", true, [](const TScopeCase& c) { return c.Dir->hd > kWallTableMaxHd; }, WindHdNote},
     {"wind-cscd", true, [](const TScopeCase& c) { return CsCdNotUnity(c.R.h, c.Dir->d); }, WindCsCdNote},
-    {"wind-roof", false, RoofAboveWalls, WindRoofNote},
     {"snow-altitude", false, [](const TScopeCase& c) { return c.In.Altitude > kSnowMaxAltitude; }, SnowAltitudeNote},
     {"seismic-period", false, [](const TScopeCase& c) { return c.R.T1 > LateralForceMaxPeriod(c.R); },
      SeismicPeriodNote},

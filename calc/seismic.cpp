@@ -100,7 +100,8 @@ void ComputeSeismic(const TInput& in, TResults& r)
     r.lambda = (r.T1 <= 2 * r.TC && in.nFloors > 2) ? kLambdaReduced : 1.0;
 
     // Seismic masses at the storey levels: sum Gk,j + sum psiE,i * Qk,i with
-    // psiE = phi * psi2 (4.2.4); snow has psi2 = 0 and is left out.
+    // psiE = phi * psi2 (4.2.4); snow on the roof with its psi2 of the site
+    // (0 up to 1000 m, 0,2 above) and phi = 1,0.
     r.phi = StoreyPhi(in.FloorCat);
     r.phiRoof = 1.0;
     r.nLevels = in.nFloors;
@@ -120,6 +121,7 @@ void ComputeSeismic(const TInput& in, TResults& r)
             level.Caption = "krov / zadnja razina";
             level.Wg = r.gkRoofPlan * r.A + wallOfStorey / 2;           // the roof, half a storey of wall
             level.psiEQ = accessibleRoof ? r.phiRoof * r.psi2 * in.qkFloor * r.A : 0.0;
+            level.psiEQ += r.phiRoof * r.psi2S * r.s * r.A;             // snow on the roof
             if (in.RoofType != rtFlat && !hall) {                       // attic floor under a pitched roof
                 level.Wg += r.gk[1] * r.A;
                 level.psiEQ += r.phiRoof * r.psi2 * in.qPart * r.A;
@@ -196,7 +198,7 @@ void WriteSeismic(const TInput& in, const TResults& r, const TScopeNotes& notes,
                  " ako T1 {le} 2TC i više od dvije etaže)");
     w.AddText("Masa za potresni proračun: {Sigma} Gk,j + {Sigma} {psi}E,i {dot} Qk,i,  {psi}E = {phi} {dot} "
               "{psi}2  ({phi} = ", Num(1, r.phi), " katovi, ", Num(1, r.phiRoof), " krov; snijeg {psi}2 = ",
-              PsiNum(kPsiSnow.psi2), ").");
+              PsiNum(r.psi2S), ").");
 
     w.AddTableRow("Razina;z [m];Wg [kN];{psi}E{dot}Q [kN];W [kN];Fi [kN];Vi [kN];Mi [kNm]");
     for (int j = r.nLevels - 1; j >= 0; --j) {

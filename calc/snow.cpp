@@ -28,6 +28,15 @@ bool IsRegion(std::int32_t mode)
     return mode == smMediterranean || mode == smAlpine || mode == smCentralEast;
 }
 
+// sk = (a Z + b) [1 + (A / A0)^2] of Annex C for the region of the input,
+// before a negative value is replaced by 0.
+double RegionFormula(const TInput& in)
+{
+    const TSnowModeOption& region = kSnowModes[in.SnowMode];
+    const double altitude = in.Altitude / region.A0;
+    return (region.a * in.ZoneZ + region.b) * (1 + altitude * altitude);
+}
+
 }  // namespace
 
 void ComputeSnow(const TInput& in, TResults& r)
@@ -36,13 +45,7 @@ void ComputeSnow(const TInput& in, TResults& r)
 
     // Ground snow load: the map value, or sk = (a Z + b) [1 + (A / A0)^2] of Annex C.
     // Any mode that is not one of the three regions is the map value.
-    if (IsRegion(in.SnowMode)) {
-        const TSnowModeOption& region = kSnowModes[in.SnowMode];
-        const double altitude = in.Altitude / region.A0;
-        r.sk = (region.a * in.ZoneZ + region.b) * (1 + altitude * altitude);
-    } else {
-        r.sk = in.skManual;
-    }
+    r.sk = IsRegion(in.SnowMode) ? RegionFormula(in) : in.skManual;
     if (!(r.sk > 0)) r.sk = 0;
 
     // Shape coefficient, table 5.2.
@@ -68,6 +71,12 @@ void ComputeSnow(const TInput& in, TResults& r)
     // Force on snow guards, 6.4: Fs = s b sin alpha.
     r.Fs = r.s * SlopeWidth(in) * std::sin(Radians(alpha));
 
+    // Combination factors of the site, EN 1990 table A1.1.
+    const TPsiFactors& psi = SnowPsi(in.Altitude);
+    r.psi0S = psi.psi0;
+    r.psi1S = psi.psi1;
+    r.psi2S = psi.psi2;
+
     // Input of absurd magnitude (a zone number of 1e200, Ct of 1e300)
     // overflows the arithmetic: the run stops with a message rather than
     // print "inf" or "nan".
@@ -80,7 +89,7 @@ void ComputeSnow(const TInput& in, TResults& r)
 void WriteSnow(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w)
 {
     const double alpha = EffectiveRoofAngle(in);
-    const TNum Z = Num(0, in.ZoneZ);
+    const std::string Z = FormatNumTrimmed(2, in.ZoneZ);
     const TNum A = Num(0, in.Altitude);
     const TNum s = Num(3, r.s);
 
@@ -90,11 +99,16 @@ void WriteSnow(const TInput& in, const TResults& r, const TScopeNotes& notes, TR
         const TSnowModeOption& region = kSnowModes[in.SnowMode];
         const TNum a = Num(3, region.a), b = Num(3, std::fabs(region.b)), A0 = Num(0, region.A0);
         const std::string_view sign = region.b < 0 ? " - " : " + ";
+        // A negative value of the formula is shown before the zero that replaces it.
+        const double formula = RegionFormula(in);
+        std::string value;
+        if (formula < 0) AppendPieces(value, "max(0; ", Num(3, formula), ") = ");
+        AppendPieces(value, Num(3, r.sk));
         if (in.SnowMode == smMediterranean)
             w.AddFormula("sk = (", a, " {dot} Z", sign, b, ") {dot} [1 + (A/", A0, "){2}] = (", a, " {dot} ", Z, sign,
-                         b, ") {dot} [1 + (", A, "/", A0, "){2}] = ", Num(3, r.sk), " kN/m{2}");
+                         b, ") {dot} [1 + (", A, "/", A0, "){2}] = ", value, " kN/m{2}");
         else
-            w.AddFormula("sk = (", a, " {dot} Z", sign, b, ") {dot} [1 + (A/", A0, "){2}] = ", Num(3, r.sk),
+            w.AddFormula("sk = (", a, " {dot} Z", sign, b, ") {dot} [1 + (A/", A0, "){2}] = ", value,
                          " kN/m{2}  (Z = ", Z, ", A = ", A, " m)");
     } else {
         w.AddFormula("sk = ", Num(3, r.sk), " kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = ", A,
@@ -138,15 +152,16 @@ void WriteSnow(const TInput& in, const TResults& r, const TScopeNotes& notes, TR
     }
 
     if (in.SnowGuard && alpha > 0) {
-        // The width printed in the formula is b itself; with no snow on the
-        // roof the line shows 0,00 as the width.
-        const double b = r.s != 0 ? SlopeWidth(in) : 0.0;
+        const double b = SlopeWidth(in);
         w.AddText("Sila na snjegobrane (6.4):");
         w.AddFormula("Fs = s {dot} b {dot} sin {alpha} = ", s, " {dot} ", Num(2, b), " {dot} sin ", Num(1, alpha),
                      "{deg} = ", Num(3, r.Fs), " kN/m");
     }
 
-    WritePsiFactors("Faktori kombinacije (A {le} 1000 m): ", kPsiSnow, w);
+    std::string lead;
+    AssignPieces(lead, "Faktori kombinacije (A ", std::string_view(in.Altitude > kSnowHighAltitude ? ">" : "{le}"), " ",
+                 Num(0, kSnowHighAltitude), " m): ");
+    WritePsiFactors(lead, SnowPsi(in.Altitude), w);
     w.AddFigure("snow", "Slika 2. Raspodjela opterećenja snijegom na krovu");
 }
 

@@ -1,5 +1,5 @@
 // Chapter 5, section 5.1: basic and peak velocity pressure,
-// EN 1991-1-4 4.2 to 4.5, at the reference height ze = h.
+// EN 1991-1-4 4.2 to 4.5, at the reference height ze = max(zmin; h).
 #include <algorithm>
 #include <cmath>
 
@@ -14,9 +14,10 @@ constexpr double kZ0II = 0.05;         // roughness length of terrain category I
 constexpr double kKr = 0.19;           // terrain factor kr = 0,19 (z0 / z0,II)^0,07, (4.5)
 constexpr double kKrExponent = 0.07;
 constexpr double kHalf = 0.5;          // q = 1/2 rho v^2
+constexpr double kPerKilo = 1000;      // N/m2 in a kN/m2
 
 // Dynamic pressure 1/2 rho v^2 in kN/m2 for v in m/s.
-double VelocityPressure(double v) { return kHalf * kRho * v * v / 1000; }
+double VelocityPressure(double v) { return kHalf * kRho * v * v / kPerKilo; }
 
 }  // namespace
 
@@ -41,10 +42,10 @@ void WritePeakPressure(const TInput& in, const TResults& r, TReport& w)
     w.AddHeading2("5.1 Tlak pri vršnoj brzini");
     w.AddFormula("vb = cdir {dot} cseason {dot} vb,0 = ", Num(2, in.cdir), " {dot} ", Num(2, in.cseason), " {dot} ",
                  Num(1, in.vb0), " = ", Num(2, r.vb), " m/s");
-    w.AddFormula("qb = {half} {dot} {rho} {dot} vb{2} = ", Num(1, kHalf), " {dot} ", Num(2, kRho), " {dot} ", Num(2, r.vb), "{2} = ", Num(3, r.qb),
-                 " kN/m{2}");
+    w.AddFormula("qb = {half} {dot} {rho} {dot} vb{2} = ", Num(1, kHalf), " {dot} ", Num(2, kRho), " {dot} ",
+                 Num(2, r.vb), "{2} / ", Num(0, kPerKilo), " = ", Num(3, r.qb), " kN/m{2}");
     w.AddText("Kategorija terena ", OptionRow(kTerrainCategories, in.Terrain).Label, ": z0 = ", Num(3, r.z0),
-              " m; zmin = ", Num(0, r.zmin), " m. Referentna visina ze = h = ", Num(2, r.ze), " m.");
+              " m; zmin = ", Num(0, r.zmin), " m. Referentna visina ze = max(zmin; h) = ", Num(2, r.ze), " m.");
     w.AddFormula("kr = ", Num(2, kKr), " {dot} (z0 / ", Num(2, kZ0II), ")^", Num(2, kKrExponent), " = ", Num(4, r.kr));
     w.AddFormula("cr(ze) = kr {dot} ln(ze / z0) = ", Num(4, r.kr), " {dot} ln(", Num(2, r.ze), " / ", Num(3, r.z0),
                  ") = ", Num(4, r.cr));

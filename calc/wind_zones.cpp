@@ -212,6 +212,14 @@ void FillRoofZones(const TInput& in, TWindDir& dir, double qp)
         if (c.Roof == roof && c.Theta == dir.Theta) FillPitchedRoofZones(dir, c.Zones, alpha, qp);
 }
 
+// A coefficient with its sign always written: "+0,20", "-0,30".
+std::string SignedNum(int decimals, double x)
+{
+    std::string text = FormatNum(decimals, x);
+    if (text.front() != '-') text.insert(text.begin(), '+');
+    return text;
+}
+
 std::span<const TDirection> Directions(const TInput& in)
 {
     if (RoofShape(in) == rtMonopitch) return kMonopitchDirections;
@@ -219,6 +227,13 @@ std::span<const TDirection> Directions(const TInput& in)
 }
 
 }  // namespace
+
+bool HasRoofZoneI(const TInput& in, const TWindDir& dir)
+{
+    if (RoofShape(in) == rtMonopitch && EffectiveRoofAngle(in) >= kFlatBelow) return dir.Theta == 90;
+    if (RoofShape(in) == rtFlat || EffectiveRoofAngle(in) < kFlatBelow) return dir.d > dir.e / 2;
+    return true;
+}
 
 void ComputeWindDirections(const TInput& in, TResults& r)
 {
@@ -248,8 +263,8 @@ void WriteWindDirections(const TInput& in, const TResults& r, const TScopeNotes&
                      " m;  h/d = ", Num(3, dir.hd));
 
         w.AddText("Vertikalni zidovi (tablica 7.1):");
-        w.AddTableRow("Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(+", Num(1, in.cpiPos),
-                      ");we - cpi(", Num(1, in.cpiNeg), ")");
+        w.AddTableRow("Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(", SignedNum(2, in.cpiPos),
+                      ");we - cpi(", SignedNum(2, in.cpiNeg), ")");
         for (int k = 0; k < dir.nWall; ++k) {
             const TWallZone& z = dir.WallZones[k];
             w.AddTableRow(z.Zone, ";", Num(2, z.Len), ";", Num(2, z.cpe), ";", Num(3, z.we), ";",
@@ -266,7 +281,7 @@ void WriteWindDirections(const TInput& in, const TResults& r, const TScopeNotes&
         }
         w.AddBlank();
 
-        WriteWindForce(r, i, notes, w);
+        WriteWindForce(in, r, i, notes, w);
     }
     w.AddFigure("windzones", "Slika 3. Zone tlaka vjetra na zidovima i krovu ({theta} = 0{deg})");
 }

@@ -94,8 +94,13 @@ for what, args in cases.items():
         header = levels[0]
         if header[:5] != ("Razina", "z [m]", "W [kN]", "Fi [kN]", "Vi [kN]") or len(header) != 5 + doc["nDir"]:
             fail(f"{tag}/Etaže: header {header}")
-        if len(levels) - 1 != doc["nLevels"]:
-            fail(f"{tag}/Etaže: {len(levels) - 1} rows for {doc['nLevels']} levels")
+        # after the levels, a blank row and a note for each warning on these values
+        level_codes = {"wind-height", "wind-hd", "wind-cscd", "seismic-period", "seismic-height"}
+        notes = ["Upozorenje: " + w["text"] for w in doc["Warnings"] if w["code"] in level_codes]
+        tail = [row[0] for row in levels[1 + doc["nLevels"]:] if row[0] is not None]
+        if len(levels) - 1 != doc["nLevels"] + (len(notes) + 1 if notes else 0) or tail != notes:
+            fail(f"{tag}/Etaže: {len(levels) - 1} rows for {doc['nLevels']} levels, notes {tail} for {notes}")
+        levels = levels[:1 + doc["nLevels"]]
         for row, (i, level) in zip(levels[1:], reversed(list(enumerate(doc["Levels"])))):
             wind = [w["FwLevel"][i] for w in doc["Wind"]]
             values = [level["z"], level["W"], level["F"], level["V"], *wind]

@@ -244,7 +244,16 @@ TEST_F(Loads, GroundSnowLoad)
         {smCentralEast, 3, 256, 0, 1.58,
          "= sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = 1,580 kN/m{2}  (Z = 3, A = 256 m)"},
         {smCentralEast, 0, 0, 0, 0,
-         "= sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = 0,000 kN/m{2}  (Z = 0, A = 0 m)"},
+         "= sk = (0,264 {dot} Z - 0,002) {dot} [1 + (A/256){2}] = max(0; -0,002) = 0,000 kN/m{2}  (Z = 0, A = 0 m)"},
+        // Z with up to two decimals, its trailing zeros dropped; a negative
+        // value of the formula shown before the zero that replaces it.
+        {smMediterranean, 0.25, 500, 0, 0,
+         "= sk = (0,498 {dot} Z - 0,209) {dot} [1 + (A/452){2}] = (0,498 {dot} 0,25 - 0,209) {dot} [1 + (500/452){2}] = "
+         "max(0; -0,188) = 0,000 kN/m{2}"},
+        {smAlpine, 1.6, 0, 0, 0.642 * 1.6 + 0.009,
+         "= sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = 1,036 kN/m{2}  (Z = 1,6, A = 0 m)"},
+        {smAlpine, 0.35, 0, 0, 0.642 * 0.35 + 0.009,
+         "= sk = (0,642 {dot} Z + 0,009) {dot} [1 + (A/728){2}] = 0,234 kN/m{2}  (Z = 0,35, A = 0 m)"},
         {smManual, 2, 50, 1.25, 1.25,
          "= sk = 1,250 kN/m{2}  (očitano s karte snijega HRN EN 1991-1-3/NA za A = 50 m n.m.)"},
         {9, 2, 50, 0.75, 0.75,  // any other mode is the map value
@@ -362,7 +371,8 @@ TEST_F(Loads, NoSnowOnTheRoof)
     EXPECT_EQ(r.se, 0.0);
     EXPECT_FALSE(AnyStartsWith(four, "Snijeg koji visi"));
     EXPECT_FALSE(AnyStartsWith(four, "= d = s"));
-    EXPECT_TRUE(Contains(four, "= Fs = s {dot} b {dot} sin {alpha} = 0,000 {dot} 0,00 {dot} sin 30,0{deg} = 0,000 kN/m"));
+    // The slope width used is printed, with no snow too.
+    EXPECT_TRUE(Contains(four, "= Fs = s {dot} b {dot} sin {alpha} = 0,000 {dot} 5,00 {dot} sin 30,0{deg} = 0,000 kN/m"));
 }
 
 TEST_F(Loads, OverhangingSnowOnADeepLayer)

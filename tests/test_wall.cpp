@@ -188,8 +188,8 @@ TEST_F(Wall, ActivePressureUsesKa)
     EXPECT_EQ(r.K, r.Ka);
     EXPECT_NEAR(r.ehG[100], r.Ka * 19 * 3, 1e-12);
     const TReportLines lines = ChapterOf(in, r);
-    EXPECT_EQ(lines[1], "Podrumski zid pridržan je stropnom pločom na vrhu i upet u temelj; zid se ne pomiče pa je "
-                        "mjerodavan tlak mirovanja.");  // printed whatever the choice
+    // The first text says which pressure is used.
+    EXPECT_EQ(lines[1], "Podrumski zid smije se pomaknuti dovoljno za aktivno stanje; mjerodavan je aktivni tlak Ka.");
     EXPECT_EQ(lines[3], "Usvojeno: K = 0,260 (aktivni tlak Ka (Rankine)); {gamma} = 19,0 kN/m{3}; Hb = 3,00 m.");
 }
 

@@ -92,8 +92,8 @@ TEST_F(Wind, PeakPressureOfCategory0PrintsSection51)
         "#1 5. Djelovanje vjetra (W), HRN EN 1991-1-4",
         "#2 5.1 Tlak pri vršnoj brzini",
         "= vb = cdir {dot} cseason {dot} vb,0 = 1,00 {dot} 1,00 {dot} 25,0 = 25,00 m/s",
-        "= qb = {half} {dot} {rho} {dot} vb{2} = 0,5 {dot} 1,25 {dot} 25,00{2} = 0,391 kN/m{2}",
-        "Kategorija terena 0: z0 = 0,003 m; zmin = 1 m. Referentna visina ze = h = 10,00 m.",
+        "= qb = {half} {dot} {rho} {dot} vb{2} = 0,5 {dot} 1,25 {dot} 25,00{2} / 1000 = 0,391 kN/m{2}",
+        "Kategorija terena 0: z0 = 0,003 m; zmin = 1 m. Referentna visina ze = max(zmin; h) = 10,00 m.",
         "= kr = 0,19 {dot} (z0 / 0,05)^0,07 = 0,1560",
         "= cr(ze) = kr {dot} ln(ze / z0) = 0,1560 {dot} ln(10,00 / 0,003) = 1,2657",
         "= vm(ze) = cr {dot} c0 {dot} vb = 1,2657 {dot} 1,00 {dot} 25,00 = 31,64 m/s",
@@ -111,13 +111,13 @@ TEST_F(Wind, TerrainCategoriesAndReferenceHeight)
         double kr, ze;
         const char* text;
     } cases[] = {
-        {tcII, 6, 0.19, 6, "Kategorija terena II: z0 = 0,050 m; zmin = 2 m. Referentna visina ze = h = 6,00 m."},
+        {tcII, 6, 0.19, 6, "Kategorija terena II: z0 = 0,050 m; zmin = 2 m. Referentna visina ze = max(zmin; h) = 6,00 m."},
         {tcIII, 3, 0.19 * std::pow(6.0, 0.07), 5,  // below zmin: ze = zmin
-         "Kategorija terena III: z0 = 0,300 m; zmin = 5 m. Referentna visina ze = h = 5,00 m."},
+         "Kategorija terena III: z0 = 0,300 m; zmin = 5 m. Referentna visina ze = max(zmin; h) = 5,00 m."},
         {tcIV, 3, 0.19 * std::pow(20.0, 0.07), 10,
-         "Kategorija terena IV: z0 = 1,000 m; zmin = 10 m. Referentna visina ze = h = 10,00 m."},
+         "Kategorija terena IV: z0 = 1,000 m; zmin = 10 m. Referentna visina ze = max(zmin; h) = 10,00 m."},
         {7, 3, 0.19 * std::pow(20.0, 0.07), 10,  // past the last option: category IV
-         "Kategorija terena IV: z0 = 1,000 m; zmin = 10 m. Referentna visina ze = h = 10,00 m."},
+         "Kategorija terena IV: z0 = 1,000 m; zmin = 10 m. Referentna visina ze = max(zmin; h) = 10,00 m."},
     };
     for (const Case& c : cases) {
         TInput in = Building(rtFlat, 0, 10, 12, c.hs, 1);
@@ -185,7 +185,7 @@ TEST_F(Wind, WallZonesOfFlatRoofWorkedCase)
         "#2 5.2 Smjer {theta} = 0{deg} (vjetar okomito na dulju stranu / sljeme)",
         "= b = 30,00 m;  d = 12,00 m;  e = min(b; 2h) = 12,00 m;  h/d = 0,500",
         "Vertikalni zidovi (tablica 7.1):",
-        "|Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(+0,2);we - cpi(-0,3)",
+        "|Zona;Duljina [m];cpe,10;we = qp {dot} cpe [kN/m{2}];we - cpi(+0,20);we - cpi(-0,30)",
         wallRow(0, "A;2,40;-1,20;"),
         wallRow(1, "B;9,60;-0,80;"),
         wallRow(2, "D;30,00;0,73;"),
@@ -199,9 +199,11 @@ TEST_F(Wind, WallZonesOfFlatRoofWorkedCase)
         "|H;od e/10 do e/2 = 6,00 m;-0,70;-0,70;" + FormatNum(3, -0.7 * r.qp) + ";" + FormatNum(3, -0.7 * r.qp),
         "|I;ostatak krova;-0,20;0,20;" + FormatNum(3, -0.2 * r.qp) + ";" + FormatNum(3, 0.2 * r.qp),
         "",
-        "= Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} b {dot} he = 0,850 {dot} 1,10 {dot} " +
-            qp + " {dot} 30,00 {dot} 6,00 = " + FormatNum(2, r.Wind[0].Fw) + " kN",
-        "= Moment prevrtanja na razini temelja: Mw = Fw {dot} he / 2 = " + FormatNum(2, r.Wind[0].Fw * 3) + " kNm",
+        "= Aref = b {dot} he = 30,00 {dot} 6,00 = 180,00 m{2}",
+        "= Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} Aref = 0,850 {dot} 1,10 {dot} " + qp +
+            " {dot} 180,00 = " + FormatNum(2, r.Wind[0].Fw) + " kN",
+        "= Moment prevrtanja na razini temelja: Mw = Fw {dot} zF = " + FormatNum(2, r.Wind[0].Fw) + " {dot} 3,00 = " +
+            FormatNum(2, r.Wind[0].Fw * 3) + " kNm",
     };
     EXPECT_EQ(Slice(lines, "#2 5.2", "#2 5.3"), expected);
 }
@@ -352,6 +354,62 @@ TEST_F(Wind, OverallForceAndStoreyShares)
     EXPECT_DOUBLE_EQ(r.Wind[0].FwLevel[40] * 2, r.Wind[0].FwLevel[39]);
 }
 
+// The force takes the whole face the wind meets: the long side up to the
+// ridge or the higher eaves, the gable as walls plus its triangle. Areas and
+// centroid heights worked by hand.
+TEST_F(Wind, ForceTakesTheWholeFaceTheWindMeets)
+{
+    struct Case {
+        const char* what;
+        TInput in;
+        int dir;
+        double Aref, zF;
+        const char* arefLine;
+    } cases[] = {
+        // duopitch house 10 x 12 m, he = 6 m, 30 degrees: h = 6 + 5 tan 30 = 8,887 m
+        {"duopitch, long side", Building(rtDuopitch, 30, 10, 12, 3, 2), 0, 106.641016, 4.443376,
+         "= Aref = b {dot} h = 12,00 {dot} 8,89 = 106,64 m{2}"},
+        {"duopitch, gable", Building(rtDuopitch, 30, 10, 12, 3, 2), 1, 74.433757, 3.768336,
+         "= Aref = b {dot} (he + h) / 2 = 10,00 {dot} (6,00 + 8,89) / 2 = 74,43 m{2}"},
+        // monopitch hall 30 x 48 m, he = 6 m, 29,1 degrees: h = 22,698 m
+        {"monopitch, lower eaves", Building(rtMonopitch, 29.1, 30, 48, 6, 1), 0, 1089.493718, 11.348893,
+         "= Aref = b {dot} h = 48,00 {dot} 22,70 = 1089,49 m{2}"},
+        {"monopitch, higher eaves", Building(rtMonopitch, 29.1, 30, 48, 6, 1), 1, 1089.493718, 11.348893,
+         "= Aref = b {dot} h = 48,00 {dot} 22,70 = 1089,49 m{2}"},
+        {"monopitch, side", Building(rtMonopitch, 29.1, 30, 48, 6, 1), 2, 430.466787, 7.984079,
+         "= Aref = b {dot} (he + h) / 2 = 30,00 {dot} (6,00 + 22,70) / 2 = 430,47 m{2}"},
+        {"flat", Building(rtFlat, 0, 12, 30, 3, 2), 1, 72, 3, "= Aref = b {dot} he = 12,00 {dot} 6,00 = 72,00 m{2}"},
+    };
+    for (const Case& c : cases) {
+        TResults r;
+        TReportLines lines;
+        Calculate(c.in, r, &lines);
+        const TWindDir& w = r.Wind[c.dir];
+        EXPECT_NEAR(w.Aref, c.Aref, 1e-6) << c.what;
+        EXPECT_NEAR(w.zF, c.zF, 1e-6) << c.what;
+        const double pressure = w.rhoCorr * (w.WallZones[w.nWall - 2].cpe - w.WallZones[w.nWall - 1].cpe) * r.qp;
+        EXPECT_NEAR(w.Fw, pressure * w.Aref, 1e-9 * w.Fw) << c.what;
+        EXPECT_DOUBLE_EQ(w.Mw, w.Fw * w.zF) << c.what;
+        // The levels take all but the lower half of the ground storey's walls;
+        // the face above the eaves goes to the top level.
+        double levels = 0;
+        for (int j = 1; j <= c.in.nFloors; ++j) levels += w.FwLevel[j];
+        EXPECT_NEAR(levels, w.Fw - pressure * w.b * c.in.hs / 2, 1e-9 * w.Fw) << c.what;
+        EXPECT_NEAR(w.FwLevel[c.in.nFloors], pressure * (w.b * c.in.hs / 2 + w.Aref - w.b * r.he), 1e-9 * w.Fw)
+            << c.what;
+        // The section prints Aref right before the force that uses it.
+        const auto section = Slice(lines, "#2 5." + std::to_string(c.dir + 2), "#2 ");
+        const auto at = std::find(section.begin(), section.end(), c.arefLine);
+        ASSERT_NE(at, section.end()) << c.what;
+        ASSERT_NE(at + 1, section.end());
+        EXPECT_EQ((at + 1)->find("= Ukupna sila: Fw = {rho}corr {dot} (cpe,D - cpe,E) {dot} qp {dot} Aref = "), 0u)
+            << *(at + 1);
+        EXPECT_NE((at + 1)->find(" {dot} " + FormatNum(2, c.Aref) + " = " + FormatNum(2, w.Fw) + " kN"),
+                  std::string::npos)
+            << *(at + 1);
+    }
+}
+
 TEST_F(Wind, FrameCasesOfFlatRoof)
 {
     TInput in = Building(rtFlat, 0, 12, 30, 3, 2);
@@ -392,6 +450,15 @@ TEST_F(Wind, FrameCasesOfFlatRoof)
         "@img:windframe|Slika 4. Opterećenje vjetrom na poprečni presjek (okvir)",
     };
     EXPECT_EQ(Slice(lines, "#2 5.4", "#1 "), expected);
+
+    // A flat roof no deeper than e/2 has no zone I: surface 2 takes zone H
+    // too (d = 4 m, e = 12 m); at d just over e/2 zone I is back.
+    for (const auto& [B, zone] : {std::pair{4.0, 2}, std::pair{6.0, 2}, std::pair{6.5, 3}}) {
+        Calculate(Building(rtFlat, 0, B, 30, 3, 2), r);
+        ASSERT_DOUBLE_EQ(r.Wind[0].e, 12);
+        EXPECT_DOUBLE_EQ(r.Frame[0].cpeRoof2, r.Wind[0].RoofZones[zone].cpeMin) << B;
+        EXPECT_DOUBLE_EQ(r.Frame[1].cpeRoof2, r.Wind[0].RoofZones[zone].cpeMax) << B;
+    }
 }
 
 TEST_F(Wind, MonopitchFrameHasOneRoofSurfaceAndUsesTheta0)

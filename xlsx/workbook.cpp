@@ -17,8 +17,10 @@
 
 #include <xlsxwriter.h>
 
+#include "calc/appendix.h"
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/scope.h"
 #include "calc/version.h"
 #include "project/fields.h"
 
@@ -117,6 +119,11 @@ public:
         worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), text.c_str(), format);
         Widen(col, Utf8Length(text));
     }
+    // A text that runs over the empty cells to its right: it leaves the column's width alone.
+    void Note(lxw_worksheet* sheet, std::size_t row, const std::string& text)
+    {
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0, text.c_str(), nullptr);
+    }
     void Number(lxw_worksheet* sheet, std::size_t row, std::size_t col, double value, int decimals)
     {
         worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
@@ -213,8 +220,9 @@ void AddReportTables(TWorkbook& book, const TReportLines& lines)
     }
 }
 
-// "Etaže": the storey levels from the top, as the report's table lists them.
-void AddLevels(TWorkbook& book, const TResults& r)
+// "Etaže": the storey levels from the top, as the report's table lists them,
+// then a note row for each scope note that concerns these values.
+void AddLevels(TWorkbook& book, const TInput& input, const TResults& r)
 {
     std::vector<std::string> header{"Razina", "z [m]", "W [kN]", "Fi [kN]", "Vi [kN]"};
     const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
@@ -234,6 +242,10 @@ void AddLevels(TWorkbook& book, const TResults& r)
             book.Number(sheet, at, 5 + static_cast<std::size_t>(d),
                         r.Wind[static_cast<std::size_t>(d)].FwLevel[static_cast<std::size_t>(i) + 1], 2);
     }
+    auto noteRow = static_cast<std::size_t>(levels) + 2;  // after a blank row
+    for (const TScopeNote& note : ScopeNotes(input, r))
+        if (ConcernsLevelLoads(note))
+            book.Note(sheet, noteRow++, "Upozorenje: " + TypesetText(note.Text));
     book.FitColumns(sheet);
 }
 
@@ -290,7 +302,7 @@ std::string WorkbookBytes(const TReportLines& lines, const TInput& input, const 
     {
         TWorkbook book(file.Path);
         AddReportTables(book, lines);
-        AddLevels(book, results);
+        AddLevels(book, input, results);
         if (results.Hb > 0) AddWall(book, results);
         AddProject(book, input);
         book.Close();
