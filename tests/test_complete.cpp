@@ -296,8 +296,9 @@ TEST_F(Complete, LevelAppendixRowsAreTheResults)
         std::string total = "|UKUPNO;;" + FormatNum(1, r.W) + ";" + FormatNum(2, r.Fb) + ";";
         for (int d = 0; d < r.nDir; ++d) {
             total += ";" + FormatNum(2, sums[d]);
-            // the level shares add up to the force less the lower half storey
-            EXPECT_NEAR(sums[d], r.Wind[d].Fw * (1 - 0.5 / in.nFloors), 1e-9 * std::fabs(r.Wind[d].Fw));
+            // the level shares add up to the force less the walls of the lower half storey
+            const TWindDir& w = r.Wind[d];
+            EXPECT_NEAR(sums[d], w.Fw * (1 - w.b * in.hs / 2 / w.Aref), 1e-9 * std::fabs(w.Fw));
         }
         EXPECT_EQ(rows.back(), total);
     }

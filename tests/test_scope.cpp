@@ -182,7 +182,7 @@ TEST_F(ScopeNotesTest, ChapterTenComesBeforeTheClosingNote)
 
     const auto chapter = std::find(lines.begin(), lines.end(), "#1 10. Napomene o području primjene");
     ASSERT_NE(chapter, lines.end());
-    EXPECT_TRUE((chapter - 1)->starts_with("= NEd (")) << "after chapter 9";
+    EXPECT_TRUE((chapter - 1)->starts_with("= Mjerodavno: NEd = ")) << "after chapter 9";
     ASSERT_GT(static_cast<std::size_t>(lines.end() - chapter), notes.size() + 1);
     for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(chapter[i + 1], notes[i].Text);
     EXPECT_TRUE(chapter[notes.size() + 1].starts_with("Napomena: ")) << "the closing note follows";
@@ -217,8 +217,11 @@ TEST_F(ScopeNotesTest, NotesAreMarkedWhereTheValuesArePrinted)
 
     const std::string mark(kOutOfScopeMark);
     for (const char* row : {"|Snijeg na krovu", "|Vjetar - vršni tlak", "|Vjetar - privjetreni zid D",
-                            "|Vjetar - krov (odizanje)", "|Potres - ukupna sila"})
+                            "|Potres - ukupna sila"})
         EXPECT_NE(find(std::string(row) + mark + ";"), lines.end()) << row;
+    const auto roofRow = find("|Vjetar - krov (odizanje, zona ");
+    ASSERT_NE(roofRow, lines.end());
+    EXPECT_NE(roofRow->find(")" + mark + ";we;"), std::string::npos) << *roofRow;
     for (const char* row : {"|Temperatura;", "|Stalno - krov (tlocrt);"}) EXPECT_NE(find(row), lines.end()) << row;
 
     // Inside every limit: no warning and no mark anywhere.
@@ -230,9 +233,9 @@ TEST_F(ScopeNotesTest, NotesAreMarkedWhereTheValuesArePrinted)
     }
 }
 
-// The overall force leaves out the roof: a note once when the roof rises
-// higher above the eaves than the walls are tall.
-TEST_F(ScopeNotesTest, RoofAboveTheWallsIsNotedOnce)
+// The overall force takes the roof, however steep: a roof rising higher
+// above the eaves than the walls are tall is no note.
+TEST_F(ScopeNotesTest, SteepRoofIsNoNote)
 {
     TInput in = testkit::TypicalInput(btHall);
     in.RoofType = rtDuopitch;
@@ -240,22 +243,9 @@ TEST_F(ScopeNotesTest, RoofAboveTheWallsIsNotedOnce)
     TResults r;
     TReportLines lines;
     Calculate(in, r, &lines);
-    const std::vector<TScopeNote> notes = ScopeNotes(in, r);
     ASSERT_GT(r.h - r.he, r.he);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].Code, "wind-roof");
-    EXPECT_EQ(notes[0].Text, "Ukupna sila vjetra Fw obuhvaća samo zidove do visine strehe he = " + FormatNum(2, r.he) +
-                                 " m; krov se diže do h = " + FormatNum(2, r.h) + " m i njegov doprinos nije uključen.");
-    // The steep roof takes pressure in zone H: its chapter 9 row is no uplift.
-    ASSERT_GE(r.Wind[0].RoofZones[2].weMin, 0);
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "|Vjetar - krov (zona H);we;" + FormatNum(3, r.Wind[0].RoofZones[2].weMin) +
-                            ";kN/m{2};0,6 / 0,2 / 0"),
-              lines.end());
-
-    // A roof exactly as high above the eaves as the walls is no note.
-    in.RoofAngle = std::atan(2 * r.he / in.B) * 180 / 3.14159265358979323846 - 1e-9;
-    EXPECT_TRUE(NotesOf(in).empty());
+    EXPECT_TRUE(ScopeNotes(in, r).empty());
+    for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("Upozorenje: ")) << line;
 }
 
 TEST_F(ScopeNotesTest, NumbersFollowTheDecimalSeparator)
