@@ -214,6 +214,10 @@ TEST_F(ScopeNotesTest, NotesAreMarkedWhereTheValuesArePrinted)
     EXPECT_EQ(warningsAfter(find("= Ukupna sila: Fw", 0)), (std::vector<std::string>{warning(0), warning(1), warning(3)}));
     EXPECT_EQ(warningsAfter(find("= Ukupna sila: Fw", 1)), (std::vector<std::string>{warning(0), warning(2), warning(4)}));
     EXPECT_EQ(warningsAfter(find("= T1 = Ct")), (std::vector<std::string>{warning(6), warning(7)}));
+    // The storey loads of appendix B carry the wind and seismic ones under its heading.
+    EXPECT_EQ(warningsAfter(find("#1 Prilog B.")), (std::vector<std::string>{warning(0), warning(1), warning(2),
+                                                                             warning(3), warning(4), warning(6),
+                                                                             warning(7)}));
 
     const std::string mark(kOutOfScopeMark);
     for (const char* row : {"|Snijeg na krovu", "|Vjetar - vršni tlak", "|Vjetar - privjetreni zid D",
