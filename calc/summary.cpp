@@ -18,7 +18,11 @@ struct TRoofCombinations {
     double windPressure = 0;  // W+: the pressure part of roof surface 1 in case W2 [kN/m2]
     double snowLeading = 0, windLeading = 0, imposedH = 0;
     bool hasImposedH = false;
-    double Governing() const { return std::max({snowLeading, windLeading, hasImposedH ? imposedH : snowLeading}); }
+    double Governing() const
+    {
+        const double climatic = std::max(snowLeading, windLeading);
+        return hasImposedH ? std::max(climatic, imposedH) : climatic;
+    }
 };
 
 TRoofCombinations RoofCombinations(const TInput& in, const TResults& r)
