@@ -124,6 +124,10 @@ inline constexpr std::array<TLayerGridColumn, 4> kLayerGridColumns{{
 // "Međukatna konstrukcija", "Vanjski zid (pročelje)  (po m2 zida)".
 std::string LayerGridCaption(int k);
 
+// "Tablica slojeva može imati najviše 30 slojeva.": a layer table holds at
+// most kMaxLayers rows, the layers of a set and of a project file's section.
+std::string LayerCapacityText();
+
 // The grey hint below the three layer editors.
 inline constexpr std::string_view kLayerGridHint =
     "Upišite d i gama (g = d * gama) ili izravno g za elemente zadane po m2. "
