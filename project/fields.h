@@ -45,7 +45,7 @@ enum TFieldKind : std::int32_t {
     fkText,     // one-line edit, 360 wide; value read trimmed
     fkChoice,   // pick-only drop-down list; 0-based index
     fkNumber,   // one-line edit, 100 wide, with a unit label; a double
-    fkInteger,  // as fkNumber, read rounded to a whole number (nFloors)
+    fkInteger,  // as fkNumber, read as a whole number, a fraction refused (nFloors)
     fkSwitch,   // check box
 };
 
