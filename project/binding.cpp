@@ -55,9 +55,9 @@ std::string FieldName(const TFieldDef& field)
 [[noreturn]] void ThrowNotAnOption(const TFieldDef& field, std::string_view kept)
 {
     const std::string_view value = TrimBlanks(kept);
-    const std::string why = !value.empty() && value.size() <= 16
-                                ? "vrijednost \"" + std::string(value) + "\" nije među ponuđenima"
-                                : std::string("nije odabrana nijedna ponuđena mogućnost");
+    const std::string why = value.empty()      ? std::string("nije odabrana nijedna ponuđena mogućnost")
+                            : value.size() > 16 ? std::string("vrijednost nije među ponuđenima")
+                                                : "vrijednost \"" + std::string(value) + "\" nije među ponuđenima";
     throw TFieldError(std::string(field.Key), "Neispravan odabir u polju: " + FieldName(field) + " (" + why + ")");
 }
 

@@ -339,6 +339,8 @@ TEST(Binding, ChoicesOutsideTheirListAreKeptAndRefused)
     EXPECT_EQ(pages["RoofType"].Text, QString());
     EXPECT_EQ(refusal(),
               "FloorCat: Neispravan odabir u polju: Kategorija površina (vrijednost \"-1\" nije među ponuđenima)");
+    pages["FloorCat"].Text = Q("0x7FFFFFFFFFFFFFFFF");  // too long to name
+    EXPECT_EQ(refusal(), "FloorCat: Neispravan odabir u polju: Kategorija površina (vrijednost nije među ponuđenima)");
     pages["FloorCat"] = TFieldValue{};  // no selection and nothing kept
     EXPECT_EQ(refusal(),
               "FloorCat: Neispravan odabir u polju: Kategorija površina (nije odabrana nijedna ponuđena mogućnost)");
