@@ -193,9 +193,10 @@ void TInputPages::AddField(const TFieldDef& field)
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(edit, CurrentRow, 1);
         CurrentColumn->addWidget(new QLabel(FromUtf8(field.Unit)), CurrentRow, 2);
-        // A text that is no number shows red at once, not only at F9.
-        connect(edit, &QLineEdit::textChanged, this, [this, index, edit](const QString& text) {
-            MarkInvalid(edit, !TrimBlanks(text).isEmpty() && !ParseNumber(text));
+        // A text that is no number (or no whole one for a count) shows red
+        // at once, not only at F9.
+        connect(edit, &QLineEdit::textChanged, this, [this, index, edit, f = &field](const QString& text) {
+            MarkInvalid(edit, !TrimBlanks(text).isEmpty() && !FieldTextReads(*f, text));
             ControlEdited(index);
         });
         control = edit;
@@ -209,8 +210,9 @@ void TInputPages::AddField(const TFieldDef& field)
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
         const bool buildingType = field.Key == "BuildType";
-        connect(list, &QComboBox::currentIndexChanged, this, [this, index, buildingType](int choice) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, index, buildingType, list](int choice) {
             const bool byUser = !Session.Loading;
+            if (choice >= 0) MarkInvalid(list, false);
             ControlEdited(index);
             if (buildingType && byUser) emit BuildingTypePicked(choice);
         });
@@ -330,9 +332,9 @@ void TInputPages::AddLayerGrid(int k, QVBoxLayout* rows)
             [this, k, grid] { Session.SetGridRows(k, grid->Rows(), QStringLiteral("umetanje sloja")); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) { ShowGridMenu(k, at); });
+    grid->SetRowGuard([this, k] { return Session.MayAddLayerRow(k); });
     connect(add, &QPushButton::clicked, this, [this, k, grid] {
-        grid->AppendRow();
-        Session.SetGridRows(k, grid->Rows(), QStringLiteral("+ sloj"));
+        if (grid->AppendRow()) Session.SetGridRows(k, grid->Rows(), QStringLiteral("+ sloj"));
     });
     connect(remove, &QPushButton::clicked, this, [this, k] { RemoveLayerRow(k); });
 }
@@ -399,6 +401,9 @@ void TInputPages::ShowValues(bool refill)
         } else if (auto* list = qobject_cast<QComboBox*>(control)) {
             const int index = value.Choice.value_or(-1);
             list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+            // A value none of the options (from a file) stays as it is, marked.
+            list->setPlaceholderText(value.Choice ? QString() : value.Text);
+            MarkInvalid(list, !value.Choice);
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(value.Switch);
         }

@@ -193,6 +193,8 @@ void MarkInvalid(QWidget* edit, bool invalid)
         const TInvalidColours red = InvalidColours(pal);
         pal.setColor(QPalette::Text, red.Text);
         pal.setColor(QPalette::Base, red.Back);
+        pal.setColor(QPalette::ButtonText, red.Text);  // a drop-down list
+        pal.setColor(QPalette::Button, red.Back);
     }
     edit->setPalette(pal);
 }

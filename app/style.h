@@ -61,8 +61,8 @@ QLabel* BoldLabel(const QString& text);
 // Hints are written in the grey of disabled text.
 QLabel* GreyLabel(const QString& text);
 
-// Shows `invalid` on a one-line edit in the red of a bad number, or its
-// ordinary colours.
+// Shows `invalid` on a one-line edit or a drop-down list in the red of a bad
+// number, or its ordinary colours.
 void MarkInvalid(QWidget* edit, bool invalid);
 
 // The busy cursor for the life of a scope, also when it ends by an exception.

@@ -194,17 +194,20 @@ void TLayerGrid::EmptyRow(int row)
     for (int c = 0; c < 4; ++c) SetCell(row, c, QString());
 }
 
-void TLayerGrid::AppendRow()
+bool TLayerGrid::AppendRow()
 {
+    if (RowGuard && !RowGuard()) return false;
     const int row = rowCount();
     insertRow(row);
     EmptyRow(row);
     setFocus(Qt::OtherFocusReason);
     setCurrentCell(row, 0);
+    return true;
 }
 
 void TLayerGrid::InsertRowAbove()
 {
+    if (RowGuard && !RowGuard()) return;
     const int row = std::max(0, currentRow());
     if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::NoHint);
     insertRow(row);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -36,9 +37,13 @@ public:
     std::vector<std::array<QString, 4>> Rows() const;
     // Shows these rows, the first one current; an empty list shows one empty row.
     void SetRows(const std::vector<std::array<QString, 4>>& rows);
-    // "+ sloj": one empty row at the end, made current in column 0, with focus.
-    void AppendRow();
-    // Ctrl+Insert: one empty row above the current one, made current.
+    // What allows a new row (the grid's capacity); without one, any row.
+    void SetRowGuard(std::function<bool()> guard) { RowGuard = std::move(guard); }
+    // "+ sloj": one empty row at the end, made current in column 0, with
+    // focus. False when the guard refuses it (nothing changed).
+    bool AppendRow();
+    // Ctrl+Insert: one empty row above the current one, made current, unless
+    // the guard refuses it.
     void InsertRowAbove();
     static bool IsInsertKey(const QKeyEvent& key);
     // "- sloj": removes the current row; the only row is emptied instead.
@@ -82,6 +87,7 @@ private:
     int EditRow = -1;
     bool Closing = false;
     std::array<QString, 4> EditStart;
+    std::function<bool()> RowGuard;
 };
 
 // Shows one picture scaled to its area, proportions kept, centred, on white.

@@ -1,7 +1,9 @@
 #include "calculate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "chapters.h"
@@ -18,9 +20,30 @@ void Require(const char* message, std::initializer_list<std::pair<const char*, b
         if (!passes) throw TFieldError(key, message);
 }
 
+// A layer of negative thickness, unit weight or weight describes no
+// build-up (a negative roof weight lifts the building): every layer in use of
+// the three sets is checked, in table order. A NaN is left to the finiteness
+// checks.
+void RequireLayers(const TInput& in)
+{
+    for (int k = lsRoof; k <= lsWall; ++k) {
+        const TLayerSet& set = in.Layers[k];
+        const int count = std::clamp<std::int32_t>(set.Count, 0, kMaxLayers);
+        for (int i = 0; i < count; ++i) {
+            const TLayer& layer = set.Items[i];
+            const double columns[] = {layer.d, layer.gamma, layer.g};  // the table's columns 1 to 3
+            for (int c = 0; c < 3; ++c) {
+                if (!(columns[c] < 0)) continue;
+                const TLayerCell cell{k, i, c + 1};
+                throw TFieldError(cell, LayerCheckMessage(cell, i + 1));
+            }
+        }
+    }
+}
+
 // The input checks, in order; the first one that fails stops the calculation.
-// Each condition is written so that a NaN fails it, except the three signs
-// below that a NaN leaves to the finiteness checks.
+// Each condition is written so that a NaN fails it, except the signs ("can
+// not be negative"), which leave a NaN to the finiteness checks.
 void Validate(const TInput& in)
 {
     Require("Neispravna geometrija građevine (B, L, h etaže, broj etaža 1-40).",
@@ -35,22 +58,42 @@ void Validate(const TInput& in)
     // A negative overhang would describe a roof that does not cover the
     // walls (and, past half the width, none at all).
     Require("Prepust krova ne smije biti negativan.", {{"Overhang", in.Overhang >= 0}});
+    RequireLayers(in);
+    // Negative imposed loads would pull where they should press. The floor
+    // loads are checked for every building type (a hall's accessible roof
+    // carries qk), the roof's own only for category H, which uses it.
+    Require("Uporabno opterećenje qk ne može biti negativno.", {{"qkFloor", !(in.qkFloor < 0)}});
+    Require("Opterećenje pregradnih zidova qk,pr ne može biti negativno.", {{"qPart", !(in.qPart < 0)}});
+    Require("Uporabno opterećenje krova qk (kat. H) ne može biti negativno.",
+            {{"qkRoof", in.RoofCat != rcH || !(in.qkRoof < 0)}});
     Require("Faktor ponašanja q mora biti >= 1,0.", {{"qBeh", in.qBeh >= 1.0}});
+    // A negative agR would turn every seismic force against its direction.
+    Require("Referentno vršno ubrzanje tla agR ne može biti negativno.", {{"agR", !(in.agR < 0)}});
     Require("Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).",
             {{"Hb", !in.HasBasement || in.Hb > 0.5}, {"phi", !in.HasBasement || (in.phi >= 10 && in.phi <= 50)}});
     // Ground water above the ground makes the effective stress negative; a
     // negative surcharge pulls the wall. Neither is checked without a basement.
     Require("Dubina podzemne vode hw ne može biti negativna (voda iznad razine terena).",
             {{"hw", !in.HasBasement || !(in.hw < 0)}});
+    // Below the water table the soil weighs gamma,sat - gamma,w with gamma,w =
+    // 10 kN/m3: at or under that it would float or weigh nothing.
+    Require("Zapreminska težina zasićenog tla gama,sat mora biti > 10 kN/m3 kad je podzemna voda iznad dna "
+            "podrumskog zida.",
+            {{"gSat", !in.HasBasement || !(in.hw < in.Hb) || in.gSat > 10}});
     Require("Opterećenje na terenu uz podrumski zid q ne može biti negativno.",
             {{"qSurch", !in.HasBasement || !(in.qSurch < 0)}});
     Require("Razmak okvira / utjecajna širina mora biti > 0.", {{"Spacing", in.Spacing > 0}});
+    // vb = cdir cseason vb0 (4.1): a negative velocity squares into a
+    // positive pressure that hides the error.
+    Require("Osnovna brzina vjetra vb,0 ne može biti negativna.", {{"vb0", !(in.vb0 < 0)}});
     // Iv = 1 / (c0 ln(ze/z0)): c0 = 0 makes Iv infinite and qp undefined.
     Require("Faktor orografije c0 mora biti > 0.", {{"c0", in.c0 > 0}});
-    // The map value of sk is used only when no region formula is chosen.
+    // The map value of sk is used only when no region formula is chosen, the
+    // zone number Z only by the three region formulas.
     const bool mapSnow = !(in.SnowMode == smMediterranean || in.SnowMode == smAlpine || in.SnowMode == smCentralEast);
     Require("Karakteristično opterećenje snijegom na tlu sk ne može biti negativno.",
             {{"skManual", !mapSnow || !(in.skManual < 0)}});
+    Require("Broj zone Z ne može biti negativan.", {{"ZoneZ", mapSnow || !(in.ZoneZ < 0)}});
 }
 
 // Every input field the report prints as entered, and the printed values
@@ -137,6 +180,14 @@ void Reset(TResults& r)
 }
 
 }  // namespace
+
+std::string LayerCheckMessage(const TLayerCell& cell, int row)
+{
+    static constexpr std::string_view kWhat[] = {"Debljina sloja d", "Zapreminska težina sloja gama",
+                                                 "Težina sloja g"};
+    return std::string(kWhat[std::clamp(cell.Column, 1, 3) - 1]) + " ne može biti negativna (slojevi \"" +
+           std::string(OptionText(static_cast<TLayerSetKind>(cell.Set))) + "\", red " + std::to_string(row) + ").";
+}
 
 double EffectiveRoofAngle(const TInput& Input)
 {

@@ -3,6 +3,8 @@
 // report.
 #pragma once
 
+#include <string>
+
 #include "appendix.h"
 #include "error.h"
 #include "input.h"
@@ -14,11 +16,17 @@ namespace kv {
 // Resets Results (and clears *Lines), validates Input and computes. The
 // report ends with the appendices: A when the caller lists the input pages
 // (Listing), B always. Invalid input throws TKvError (a failed input check
-// TFieldError, naming the field) with its message; Results then stays all
+// TFieldError, naming the field or the layer cell) with its message; Results then stays all
 // zero with Valid false and *Lines stays empty. Two calls with the same input give the
 // same record and the same lines.
 void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines = nullptr,
                const TInputListing* Listing = nullptr);
+
+// The message of the layer check that failed at `cell` (a negative d, gamma
+// or g: columns 1 to 3), naming the build-up's table and row `row` from 1.
+// Calculate gives the layer's place in its set as the row; a table that
+// shows blank rows between the layers names the row it shows.
+std::string LayerCheckMessage(const TLayerCell& cell, int row);
 
 // The roof angle every step uses: RoofAngle, or 0 for a flat roof [degrees].
 double EffectiveRoofAngle(const TInput& Input);

@@ -54,6 +54,9 @@ void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical,
         pages = typical.Pages;
         try {
             LoadCliProject(file, pages);
+        } catch (const TFieldError& e) {  // read, but holding input the program cannot take
+            AppendFailed(chunk, true, e.what());
+            return;
         } catch (const TKvError& e) {
             AppendFailed(chunk, false, e.what());
             return;

@@ -422,6 +422,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.ProjectPath.empty()) {
         try {
             LoadCliProject(o.ProjectPath, pages);
+        } catch (const TFieldError& e) {  // read, but holding input the program cannot take
+            err << "korvanta-cli: " << e.what() << "\n";
+            return exRejected;
         } catch (const TKvError& e) {
             err << "korvanta-cli: " << e.what() << "\n";
             return exUsage;

@@ -86,7 +86,8 @@ TFieldSetting ParseFieldSetting(const std::string& argument)
         TPageValues probe;
         probe.Fields[static_cast<std::size_t>(field.Index)].Text = setting.Value;
         try {
-            (void)GetNumber(probe, field.Key);
+            if (field.Kind == fkInteger) (void)GetInteger(probe, field.Key);
+            else (void)GetNumber(probe, field.Key);
         } catch (const TKvError& e) {
             throw TKvError(name + e.what() + " (" + Quoted(value) + ").");
         }

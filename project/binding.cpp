@@ -37,9 +37,50 @@ double GridCellForCalculation(const QString& cell, int grid, std::size_t row)
     return GridCellForCalculation(ToUtf8(cell), grid, row);
 }
 
+// The label an error names a field by: without the colon of a list's label.
+std::string FieldName(const TFieldDef& field)
+{
+    std::string_view label = field.Label;
+    if (label.ends_with(':')) label.remove_suffix(1);
+    return std::string(label);
+}
+
 [[noreturn]] void ThrowNotANumber(const TFieldDef& field)
 {
     throw TFieldError(std::string(field.Key), "Neispravan broj u polju: " + std::string(field.Label));
+}
+
+// A choice whose value is none of its options: `kept` is the value a project
+// file gave it, named when it is short enough to read in a message.
+[[noreturn]] void ThrowNotAnOption(const TFieldDef& field, std::string_view kept)
+{
+    const std::string_view value = TrimBlanks(kept);
+    const std::string why = value.empty()      ? std::string("nije odabrana nijedna ponuđena mogućnost")
+                            : value.size() > 16 ? std::string("vrijednost nije među ponuđenima")
+                                                : "vrijednost \"" + std::string(value) + "\" nije među ponuđenima";
+    throw TFieldError(std::string(field.Key), "Neispravan odabir u polju: " + FieldName(field) + " (" + why + ")");
+}
+
+// An integer field's number as its whole number: a fraction is refused, not
+// rounded ("2,6" storeys are no building); a whole number beyond the 32-bit
+// range gives the nearest 32-bit limit (1e12 must not wrap into a plausible
+// storey count: it becomes the largest int, which the calculation rejects).
+std::int32_t WholeNumber(const TFieldDef& field, double x)
+{
+    if (x != std::floor(x))
+        throw TFieldError(std::string(field.Key), "Potreban je cijeli broj u polju: " + std::string(field.Label));
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (x < lo) return std::numeric_limits<std::int32_t>::min();
+    if (x > hi) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(x);
+}
+
+// A grid row that holds a layer: one whose name, d or g is not blank (gamma
+// alone does not make a layer).
+bool IsLayerRow(const TGridRow& row)
+{
+    return !TrimBlanks(row[0]).isEmpty() || !TrimBlanks(row[3]).isEmpty() || !TrimBlanks(row[1]).isEmpty();
 }
 
 TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
@@ -47,7 +88,7 @@ TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
     TLayerSet set;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TGridRow& row = rows[r];
-        if (TrimBlanks(row[0]).isEmpty() && TrimBlanks(row[3]).isEmpty() && TrimBlanks(row[1]).isEmpty()) continue;
+        if (!IsLayerRow(row)) continue;
         if (set.Count >= kMaxLayers) break;
         TLayer& layer = set.Items[static_cast<std::size_t>(set.Count++)];
         layer.Name = ToUtf8(TrimBlanks(row[0]));
@@ -62,22 +103,6 @@ TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
         }
     }
     return set;
-}
-
-// Round half to even, then into the 32-bit range (1e12 must not wrap into a
-// plausible storey count: it becomes the largest int, which the calculation
-// rejects).
-std::int32_t RoundToInt32(double x)
-{
-    const double f = std::floor(x);
-    const double diff = x - f;
-    double r = f;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0)) r = f + 1;
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (!(r >= lo)) return std::numeric_limits<std::int32_t>::min();
-    if (r > hi) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
 }
 
 // What a grid shows of a number, FormatNumber, read back for the
@@ -169,7 +194,16 @@ double GetNumber(const TPageValues& pages, std::string_view key)
     ThrowNotANumber(field);
 }
 
-std::int32_t GetInteger(const TPageValues& pages, std::string_view key) { return RoundToInt32(GetNumber(pages, key)); }
+std::int32_t GetInteger(const TPageValues& pages, std::string_view key)
+{
+    return WholeNumber(FieldByKey(key), GetNumber(pages, key));
+}
+
+bool FieldTextReads(const TFieldDef& field, const QString& text)
+{
+    const std::optional<double> x = ParseNumber(text);
+    return x && (field.Kind != fkInteger || *x == std::floor(*x));
+}
 
 void ReadInput(const TPageValues& pages, TInput& input)
 {
@@ -179,9 +213,12 @@ void ReadInput(const TPageValues& pages, TInput& input)
             case fkText:
                 input.*f.TextMember = ToUtf8(GetText(pages, f.Key));
                 break;
-            case fkChoice:
-                input.*f.IntMember = GetChoice(pages, f.Key);
+            case fkChoice: {
+                const TFieldValue& value = pages.Fields[f.Index];
+                if (!value.Choice) ThrowNotAnOption(f, ToUtf8(value.Text));
+                input.*f.IntMember = *value.Choice;
                 break;
+            }
             case fkNumber:
                 input.*f.NumberMember = GetNumber(pages, f.Key);
                 break;
@@ -220,15 +257,16 @@ void ReadInput(const TProjectEntries& entries, TInput& input)
                 input.*f.TextMember = PageTextOfEntry(f, *entry);
                 break;
             case fkChoice: {
-                const int index = ReadInteger(*entry, 0);
-                input.*f.IntMember = index >= 0 && static_cast<std::size_t>(index) < f.Options.size() ? index : 0;
+                const int index = ReadInteger(*entry, -1);
+                if (index < 0 || static_cast<std::size_t>(index) >= f.Options.size()) ThrowNotAnOption(f, *entry);
+                input.*f.IntMember = index;
                 break;
             }
             case fkNumber:
                 input.*f.NumberMember = number(f, *entry);
                 break;
             case fkInteger:
-                input.*f.IntMember = RoundToInt32(number(f, *entry));
+                input.*f.IntMember = WholeNumber(f, number(f, *entry));
                 break;
             case fkSwitch:
                 input.*f.SwitchMember = ReadInteger(*entry, 0) != 0;
@@ -268,6 +306,14 @@ void WriteInput(const TInput& input, TPageValues& pages)
 }
 
 TLayerSet ReadLayerGrid(const TGridRows& rows) { return ReadGrid(rows, 0, false); }
+
+int LayerRow(const TGridRows& rows, int layer)
+{
+    int found = -1;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (IsLayerRow(rows[r]) && ++found == layer) return static_cast<int>(r);
+    return static_cast<int>(rows.size());
+}
 
 namespace {
 // A weight per m2 in the g column, with the decimals the report gives it.

@@ -44,19 +44,25 @@ double ParseNumberOr(const QString& text, double fallback);
 QString FormatNumber(double value);
 
 // The number of a number field; throws TFieldError when its text is not a
-// number. GetInteger rounds it to the nearest whole number, halves to the
-// even neighbour (2.5 -> 2, 3.5 -> 4); a value beyond the 32-bit range gives
-// the nearest 32-bit limit, a count the calculation rejects.
+// number. GetInteger takes only a whole number ("3", "3,0", "3e0"): a
+// fraction throws TFieldError "Potreban je cijeli broj u polju: " + label
+// rather than being rounded; a whole number beyond the 32-bit range gives the
+// nearest 32-bit limit, a count the calculation rejects.
 double GetNumber(const TPageValues& pages, std::string_view key);
 std::int32_t GetInteger(const TPageValues& pages, std::string_view key);
+// Whether the text of a number or integer field reads as its kind: a number,
+// and a whole one for an integer field.
+bool FieldTextReads(const TFieldDef& field, const QString& text);
 
 // --- The whole record ------------------------------------------------------
 
 // Fills `input` (expected in the fresh state, TInput{}) from the pages in page
-// order: page 1 fields, the three layer grids, then pages 3 to 8. Stops at the
-// first number field that is not a number with TFieldError; the fields before
-// it are already stored. Investor and Designer are left as they are. No range
-// checks: those are Calculate's.
+// order: page 1 fields, the three layer grids, then pages 3 to 8. Stops with
+// TFieldError at the first field that holds no value of its kind: a number
+// field that is not a number, an integer field that is not whole, a choice
+// without a selected option ("Neispravan odabir u polju: " + label and why);
+// the fields before it are already stored. Investor and Designer are left as
+// they are. No range checks: those are Calculate's.
 void ReadInput(const TPageValues& pages, TInput& input);
 
 struct TProjectEntries;
@@ -68,8 +74,9 @@ struct TProjectEntries;
 void ReadInput(const TProjectEntries& entries, TInput& input);
 
 // Shows `input` on the pages: every field by its kind (nFloors as a number,
-// choices outside their list as no selection) and the three layer sets in
-// their grids. Investor and Designer have no field and are ignored.
+// a choice outside its list as no selection, its value kept, SetChoice) and
+// the three layer sets in their grids. Investor and Designer have no field
+// and are ignored.
 void WriteInput(const TInput& input, TPageValues& pages);
 
 // --- Layer grids -----------------------------------------------------------
@@ -78,6 +85,9 @@ void WriteInput(const TInput& input, TPageValues& pages);
 // blank are skipped (gamma alone does not make a layer), at most 30 layers,
 // names trimmed, cells that are not numbers read as 0.
 TLayerSet ReadLayerGrid(const TGridRows& rows);
+// The row that shows layer `layer` (from 0) of the set ReadLayerGrid reads
+// from the rows, blank rows counted; rows.size() when there is none.
+int LayerRow(const TGridRows& rows, int layer);
 
 // The rows that show a layer set: max(1, Count) rows. A layer with d > 0 and
 // gamma > 0 shows d, gamma and d * gamma with three decimals; any other shows

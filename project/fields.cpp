@@ -302,4 +302,9 @@ std::string LayerGridCaption(int k)
     return caption;
 }
 
+std::string LayerCapacityText()
+{
+    return "Tablica slojeva može imati najviše " + std::to_string(kMaxLayers) + " slojeva.";
+}
+
 }  // namespace kv

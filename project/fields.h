@@ -45,7 +45,7 @@ enum TFieldKind : std::int32_t {
     fkText,     // one-line edit, 360 wide; value read trimmed
     fkChoice,   // pick-only drop-down list; 0-based index
     fkNumber,   // one-line edit, 100 wide, with a unit label; a double
-    fkInteger,  // as fkNumber, read rounded to a whole number (nFloors)
+    fkInteger,  // as fkNumber, read as a whole number, a fraction refused (nFloors)
     fkSwitch,   // check box
 };
 
@@ -123,6 +123,10 @@ inline constexpr std::array<TLayerGridColumn, 4> kLayerGridColumns{{
 // Caption above layer grid k (TLayerSetKind): "Krov  (po m2 kosine krova)",
 // "Međukatna konstrukcija", "Vanjski zid (pročelje)  (po m2 zida)".
 std::string LayerGridCaption(int k);
+
+// "Tablica slojeva može imati najviše 30 slojeva.": a layer table holds at
+// most kMaxLayers rows, the layers of a set and of a project file's section.
+std::string LayerCapacityText();
 
 // The grey hint below the three layer editors.
 inline constexpr std::string_view kLayerGridHint =

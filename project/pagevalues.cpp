@@ -20,7 +20,9 @@ void SetChoice(TPageValues& pages, std::string_view key, int index)
 {
     const TFieldDef& field = FieldByKey(key);
     const bool inList = index >= 0 && static_cast<std::size_t>(index) < field.Options.size();
-    pages.Fields[field.Index].Choice = inList ? std::optional<int>(index) : std::nullopt;
+    TFieldValue& value = pages.Fields[field.Index];
+    value.Choice = inList ? std::optional<int>(index) : std::nullopt;
+    value.Text = inList ? QString() : QString::number(index);
 }
 
 }  // namespace kv

@@ -5,10 +5,13 @@
 // which member is meaningful depends on the field's kind:
 //   fkText, fkNumber, fkInteger -> Text    (the edit's text, exactly as shown)
 //   fkChoice                     -> Choice  (selected index, or none)
+//                                   and, without one, Text: the value given
+//                                   that is none of the options ("9", "abc"),
+//                                   kept as it is for the file to write back
 //   fkSwitch                     -> Switch  (ticked or not)
 // Invariant kept by SetChoice: Choice is either empty or an index inside the
-// field's Options. An empty Choice is a list without a selection; it reads
-// as 0 (GetChoice).
+// field's Options. An empty Choice is a list without a selection: GetChoice
+// reads it as 0, ReadInput refuses it.
 //
 // The three layer grids (index TLayerSetKind: 0 roof, 1 floor, 2 wall) are
 // rows of four cell texts: name, d, gamma, g. A grid shown by the window
@@ -57,7 +60,8 @@ int GetChoice(const TPageValues& pages, std::string_view key);        // selecte
 bool GetSwitch(const TPageValues& pages, std::string_view key);
 void SetText(TPageValues& pages, std::string_view key, const QString& text);   // text unchanged
 void SetNumber(TPageValues& pages, std::string_view key, double value);        // FormatNumber
-// Selects index; an index outside the field's options leaves no selection.
+// Selects index; an index outside the field's options leaves no selection
+// and keeps the index as the field's text.
 void SetChoice(TPageValues& pages, std::string_view key, int index);
 void SetSwitch(TPageValues& pages, std::string_view key, bool state);
 

@@ -98,9 +98,14 @@ void LayEntries(const TProjectEntries& entries, TPageValues& pages)
             continue;
         }
         switch (f.Kind) {
-        case fkChoice:
-            SetChoice(pages, f.Key, ReadInteger(*entry, 0));
+        case fkChoice: {
+            // A value that is none of the options is kept as written: shown
+            // without a selection, refused by the calculation, saved again.
+            const int index = ReadInteger(*entry, -1);
+            SetChoice(pages, f.Key, index);
+            if (!v.Choice) v.Text = FromUtf8(*entry);
             break;
+        }
         case fkSwitch:
             v.Switch = ReadInteger(*entry, 0) != 0;
             break;
@@ -253,6 +258,17 @@ void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
     TProjectEntries entries;
     if (CollectEntries(bytes, entries, false) != cdProject)
         throw TKvError(file + " nije projektna datoteka (nema odjeljaka [Korvanta], [Input] ni [Layers]).");
+
+    // More layers than a table holds would be dropped: the file is refused,
+    // naming the table, as input the program cannot take.
+    if (const int k = OverfullLayerSection(entries); k >= 0) {
+        const std::string_view count = *entries.Layers[static_cast<std::size_t>(k)].Count;
+        throw TFieldError(TLayerCell{k, kMaxLayers, 0},
+                          file + " nije učitana: tablica slojeva \"" +
+                              std::string(OptionText(static_cast<TLayerSetKind>(k))) + "\" ima više od " +
+                              std::to_string(kMaxLayers) + " slojeva (Count=" + std::string(count) + "). " +
+                              LayerCapacityText());
+    }
 
     // Everything is read; now lay it over a copy of the pages.
     TPageValues result = pages;

@@ -62,7 +62,11 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // layer grids are replaced by the file's layer sections. The whole file is
 // read and checked first; on any error (no such file, unreadable, larger than
 // 16 MiB, not text, no project section) it throws TKvError naming the file,
-// and `pages` is unchanged. Memory stays within a few times the file's size.
+// and `pages` is unchanged. A layer section of more than 30 layers is input
+// the program cannot take rather than an unreadable file: TFieldError naming
+// the file and the table (Layer() its 31st layer). A choice value that is
+// none of the options is kept (SetChoice, pagevalues.h) for ReadInput to
+// refuse. Memory stays within a few times the file's size.
 void LoadProjectFile(const QString& path, TPageValues& pages);
 // LoadProjectFile on the bytes of a file read already (standard input, a
 // pipe): the same decoding, checks and errors, `name` standing for the file

@@ -140,7 +140,7 @@ QString ProjectFileText(const TPageValues& pages)
         const TFieldValue& v = pages.Fields[f.Index];
         QString value;
         if (f.Kind == fkChoice) {
-            value = QString::number(v.Choice.value_or(-1));
+            value = v.Choice ? QString::number(*v.Choice) : v.Text;
         } else if (f.Kind == fkSwitch) {
             value = v.Switch ? QStringLiteral("1") : QStringLiteral("0");
         } else {
@@ -166,6 +166,14 @@ QString ProjectFileText(const TPageValues& pages)
         line({});
     }
     return out;
+}
+
+int OverfullLayerSection(const TProjectEntries& entries)
+{
+    for (int k = 0; k < kLayerSets; ++k)
+        if (ReadInteger(entries.Layers[static_cast<std::size_t>(k)].Count.value_or(std::string_view()), 0) > kMaxLayers)
+            return k;
+    return -1;
 }
 
 bool TProjectTokenizer::Next(TProjectLine& line)

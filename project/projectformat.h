@@ -36,8 +36,9 @@ bool IsTextKey(std::string_view key);
 
 // The text of a project file for the pages, before encoding (lines end in
 // CR LF). A field's value is its text as shown, a number's with "," written
-// as "."; control characters other than the tab become blanks, so that no
-// value starts a line of its own.
+// as "."; a choice's the selected index, or without one the value kept (the
+// file's own, never a made-up -1); control characters other than the tab
+// become blanks, so that no value starts a line of its own.
 QString ProjectFileText(const TPageValues& pages);
 
 // The text a page shows for a field's file entry (UTF-8): the entry itself
@@ -91,6 +92,10 @@ enum TCollected {
 // otherwise such a name is lowered by Unicode's rules (the Kelvin sign is a
 // "k"), as a reader of Unicode text compares them.
 TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asciiNames);
+
+// The first layer section whose Count is more than the 30 layers a set
+// holds (TLayerSetKind), -1 when none.
+int OverfullLayerSection(const TProjectEntries& entries);
 
 // Whether every byte is below 0x80.
 bool IsAscii(std::string_view text);

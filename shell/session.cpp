@@ -232,6 +232,14 @@ void TProjectSession::SetGridRows(int kind, const TGridRows& rows, const QString
     MarkChanged();
 }
 
+bool TProjectSession::MayAddLayerRow(int kind)
+{
+    if (kind < 0 || kind > 2) return false;
+    if (Pages.Grids[static_cast<std::size_t>(kind)].size() < static_cast<std::size_t>(kMaxLayers)) return true;
+    SetStatusText(FromUtf8(LayerCapacityText()));
+    return false;
+}
+
 void TProjectSession::SealEdit() { ++Generation; }
 
 void TProjectSession::ApplyBuildingType(int type)
@@ -336,9 +344,16 @@ TCalculation TProjectSession::Calculate()
         kv::ReadInput(Pages, Input);
         CalculateReport(Input, Results, ReportLines);
     } catch (const TFieldError& error) {
-        // A number that is not one, or a failed input check: the field it names.
+        // A field without a value of its kind, or a failed input check: the
+        // field it names, or for a layer the cell, in the row the grid shows
+        // it (blank rows above it are no layers, but rows all the same).
         outcome.Field = FindField(error.Field());
         outcome.Message = QString::fromUtf8(error.what());
+        if (const std::optional<TLayerCell>& layer = error.Layer(); layer && layer->Set >= 0 && layer->Set < 3) {
+            const int row = LayerRow(Pages.Grids[static_cast<std::size_t>(layer->Set)], layer->Layer);
+            outcome.Cell = TGridCell{layer->Set, row, layer->Column};
+            if (row != layer->Layer) outcome.Message = FromUtf8(LayerCheckMessage(*layer, row + 1));
+        }
     } catch (const std::exception& error) {
         outcome.Message = QString::fromUtf8(error.what());
     }

@@ -36,7 +36,7 @@ class QUndoStack;
 
 namespace kv {
 
-// A layer-grid cell whose text is not a number: its grid, row and column.
+// A layer-grid cell: its grid, row and column.
 struct TGridCell {
     int Kind = 0;
     int Row = 0;
@@ -48,7 +48,9 @@ struct TCalculation {
     bool Done = false;
     QString Message;                 // the error's message when not done
     int Field = -1;                  // the field to show after a failure, else -1
-    std::optional<TGridCell> Cell;   // the grid cell to show after a failure
+    // The grid cell to show after a failure: one that is not a number, or a
+    // layer an input check refuses.
+    std::optional<TGridCell> Cell;
 };
 
 // A number column (d, gamma, g) holding text that is not a number. Blank
@@ -93,6 +95,10 @@ public:
     // Rows added, removed or given back by the grid; `step` names the change
     // in the history ("+ sloj").
     void SetGridRows(int kind, const TGridRows& rows, const QString& step);
+    // Whether grid `kind` takes one more row ("+ sloj", inserting a row): it
+    // holds at most 30, the layers of a set and of the project file; at 30
+    // the status text says so and the grid stays as it is.
+    bool MayAddLayerRow(int kind);
     // Ends the merging of keystrokes into the current step: the next edit,
     // even of the same field, is a step of its own.
     void SealEdit();

@@ -640,7 +640,7 @@ private slots:
         TInput hall = Typical(2);
         hall.FloorCat = fcC;
         hall.qkFloor = 9;
-        hall.RoofType = 7;  // not an option: no selection, read back as 0
+        hall.RoofType = 7;  // not an option: no selection (kept for F9 to refuse), the list reads as 0
         Form->WriteInput(hall);
         QCOMPARE(Dialogs->Questions.size(), 2);
         QCOMPARE(Edit("qkFloor")->text(), QStringLiteral("9"));

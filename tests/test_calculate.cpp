@@ -109,6 +109,28 @@ TEST_F(Calc, MeaninglessValuesAreRefusedWithTheirField)
         {"hall of 8 storeys", [](TInput& in) { ApplyBuildingDefaults(in, btHall); in.nFloors = 8; }, "nFloors",
          "etaža n "},
         {"hall of one storey", [](TInput& in) { ApplyBuildingDefaults(in, btHall); in.nFloors = 1; }, nullptr},
+        {"negative basic wind velocity", [](TInput& in) { in.vb0 = -30; }, "vb0", "vjetra vb,0 "},
+        {"no wind", [](TInput& in) { in.vb0 = 0; }, nullptr},
+        {"negative ground acceleration", [](TInput& in) { in.agR = -0.22; }, "agR", "ubrzanje tla agR "},
+        {"no earthquake", [](TInput& in) { in.agR = 0; }, nullptr},
+        {"negative floor load", [](TInput& in) { in.qkFloor = -2; }, "qkFloor", "opterećenje qk "},
+        {"negative floor load of a hall", [](TInput& in) { ApplyBuildingDefaults(in, btHall); in.qkFloor = -1; },
+         "qkFloor", "opterećenje qk "},
+        {"negative partitions", [](TInput& in) { in.qPart = -0.5; }, "qPart", "zidova qk,pr "},
+        {"negative roof load, category H", [](TInput& in) { in.RoofCat = rcH; in.qkRoof = -0.4; }, "qkRoof",
+         "krova qk (kat. H) "},
+        {"negative roof load, category I", [](TInput& in) { in.RoofCat = rcI; in.qkRoof = -0.4; }, nullptr},
+        {"negative zone, region formula", [](TInput& in) { in.SnowMode = smMediterranean; in.ZoneZ = -1; }, "ZoneZ",
+         "zone Z "},
+        {"negative zone, map value", [](TInput& in) { in.SnowMode = smManual; in.ZoneZ = -1; }, nullptr},
+        {"saturated soil as heavy as water", [](TInput& in) { in.hw = 1; in.gSat = 10; }, "gSat", "gama,sat "},
+        {"saturated soil lighter than water, water just above the foot",
+         [](TInput& in) { in.hw = in.Hb - 0.01; in.gSat = 9; }, "gSat", "> 10 kN/m3 "},
+        {"saturated soil as heavy as water, water at the foot", [](TInput& in) { in.hw = in.Hb; in.gSat = 10; },
+         nullptr},
+        {"saturated soil as heavy as water, no basement",
+         [](TInput& in) { in.HasBasement = false; in.hw = 1; in.gSat = 10; }, nullptr},
+        {"saturated soil just heavier than water", [](TInput& in) { in.hw = 1; in.gSat = 10.01; }, nullptr},
     };
     for (const Case& c : cases) {
         TInput in = Typical(btFamilyHouse);
@@ -130,6 +152,68 @@ TEST_F(Calc, MeaninglessValuesAreRefusedWithTheirField)
         EXPECT_FALSE(r.Valid) << c.what;
         EXPECT_TRUE(lines.empty()) << c.what;
     }
+}
+
+// A layer of negative d, gamma or g is refused naming its table, its row and
+// the column; the first such cell in table order is named. Layers past the
+// count are not used and not checked; -0 is no negative number.
+TEST_F(Calc, NegativeLayerIsRefusedNamingItsCell)
+{
+    struct Case {
+        const char* what;
+        int set, layer, column;  // the cell changed; column 1 d, 2 gamma, 3 g
+        double value;
+        bool refused;
+    } cases[] = {
+        {"negative d of a roof layer", lsRoof, 1, 1, -0.2, true},
+        {"negative gamma of a floor layer", lsFloor, 0, 2, -25, true},
+        {"negative g of a wall layer", lsWall, 2, 3, -1.5, true},
+        {"negative g of the last roof layer", lsRoof, 3, 3, -1e-9, true},
+        {"negative zero", lsRoof, 0, 3, -0.0, false},
+        {"negative g past the count", lsWall, kMaxLayers - 1, 3, -5, false},
+    };
+    for (const Case& c : cases) {
+        TInput in = Typical(btFamilyHouse);
+        in.Layers[lsRoof].Count = 4;
+        TLayer& layer = in.Layers[c.set].Items[c.layer];
+        (c.column == 1 ? layer.d : c.column == 2 ? layer.gamma : layer.g) = c.value;
+        TResults r;
+        TReportLines lines;
+        if (!c.refused) {
+            EXPECT_NO_THROW(Calculate(in, r, &lines)) << c.what;
+            continue;
+        }
+        try {
+            Calculate(in, r, &lines);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(e.Field(), "Layers") << c.what;
+            ASSERT_TRUE(e.Layer()) << c.what;
+            EXPECT_EQ(e.Layer()->Set, c.set) << c.what;
+            EXPECT_EQ(e.Layer()->Layer, c.layer) << c.what;
+            EXPECT_EQ(e.Layer()->Column, c.column) << c.what;
+            EXPECT_EQ(e.what(), LayerCheckMessage(*e.Layer(), c.layer + 1)) << c.what;
+        }
+        EXPECT_TRUE(lines.empty()) << c.what;
+    }
+
+    // The wording, and the first bad cell in table order: roof before wall,
+    // d before g within a layer.
+    TInput in = Typical(btFamilyHouse);
+    in.Layers[lsWall].Items[0].g = -1;
+    in.Layers[lsRoof].Items[1].g = -3;
+    in.Layers[lsRoof].Items[1].d = -0.1;
+    TResults r;
+    try {
+        Calculate(in, r);
+        ADD_FAILURE() << "accepted";
+    } catch (const TFieldError& e) {
+        EXPECT_STREQ(e.what(), "Debljina sloja d ne može biti negativna (slojevi \"Krov\", red 2).");
+    }
+    EXPECT_EQ(LayerCheckMessage({lsWall, 4, 2}, 7),
+              "Zapreminska težina sloja gama ne može biti negativna (slojevi \"Vanjski zid (pročelje)\", red 7).");
+    EXPECT_EQ(LayerCheckMessage({lsFloor, 0, 3}, 1),
+              "Težina sloja g ne može biti negativna (slojevi \"Međukatna konstrukcija\", red 1).");
 }
 
 TEST_F(Calc, FailureAfterSuccessLeavesAllZeroAndSuccessFillsAgain)

@@ -446,6 +446,16 @@ TEST_F(TempDir, ProjectErrors)
         {"[Input]\r\nnFloors=4294967297\r\n", exRejected, "Neispravna geometrija građevine"},
         {"[Input]\r\nqBeh=nan\r\n", exRejected, "Neispravan broj u polju: Faktor ponašanja q\n"},
         {"nothing here", exUsage, "nije projektna datoteka"},
+        // meaningless values are refused as the calculation's checks are
+        {"[Input]\r\nnFloors=2.6\r\n", exRejected,
+         "Potreban je cijeli broj u polju: Broj nadzemnih etaža n (hala = 1)\n"},
+        {"[Input]\r\nImpClass=9\r\n", exRejected,
+         "Neispravan odabir u polju: Razred važnosti (vrijednost \"9\" nije među ponuđenima)\n"},
+        {"[Input]\r\nvb0=-30\r\n", exRejected, "Osnovna brzina vjetra vb,0 ne može biti negativna.\n"},
+        {"[Layers0]\r\nCount=1\r\nL0=Crijep|0|0|-0.55\r\n", exRejected,
+         "Težina sloja g ne može biti negativna (slojevi \"Krov\", red 1).\n"},
+        {"[Layers2]\r\nCount=31\r\n", exRejected,
+         "nije učitana: tablica slojeva \"Vanjski zid (pročelje)\" ima više od 30 slojeva (Count=31)."},
     };
     for (const auto& c : cases) {
         const fs::path project = Dir / "p.kvr";
@@ -519,14 +529,17 @@ TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
     std::ofstream(Dir / "ok.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
     std::ofstream(Dir / "q.kvr", std::ios::binary) << "[Input]\r\nqBeh=0.5\r\n";
     std::ofstream(Dir / "text.kvr", std::ios::binary) << "nothing here";
+    std::ofstream(Dir / "layers.kvr", std::ios::binary) << "[Layers1]\r\nCount=40\r\n";
     const std::string ok = (Dir / "ok.kvr").string(), rejected = (Dir / "q.kvr").string(),
-                      notProject = (Dir / "text.kvr").string(), missing = (Dir / "none.kvr").string();
+                      notProject = (Dir / "text.kvr").string(), missing = (Dir / "none.kvr").string(),
+                      overfull = (Dir / "layers.kvr").string();
     const struct {
         std::vector<std::string> files;
         int status;
     } cases[] = {
         {{ok, ok}, exDone},
         {{rejected, ok}, exRejected},
+        {{ok, overfull}, exRejected},  // read, but more layers than a table holds
         {{ok, missing}, exUsage},
         {{notProject, rejected, ok, missing}, exUsage},  // unreadable wins over rejected
     };
@@ -541,6 +554,7 @@ TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const char* status = c.files[i] == ok           ? "\"status\": \"ok\""
                                  : c.files[i] == rejected ? "\"status\": \"invalid\", \"message\": \"Faktor"
+                                 : c.files[i] == overfull ? "\"status\": \"invalid\", \"message\": \"Datoteka"
                                                           : "\"status\": \"unreadable\", \"message\": \"";
             EXPECT_NE(lines[i].find(status), std::string::npos) << lines[i].substr(0, 200);
         }
@@ -548,7 +562,7 @@ TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
     const std::string last = ReadFile(Dir / "out.jsonl");
     EXPECT_NE(last.find("nije projektna datoteka"), std::string::npos);
     EXPECT_NE(last.find("ne postoji."), std::string::npos);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);  // no temporaries left
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 5);  // no temporaries left
 }
 
 TEST_F(TempDir, JsonlUsageErrors)
@@ -663,6 +677,7 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --set B=-5", 1, "korvanta-cli: ", ""},
         {"$CLI --set B=abc", 2, "korvanta-cli: Opcija --set B: Neispravan broj u polju: ", ""},
         {"$CLI --set nFloors=", 2, "korvanta-cli: Opcija --set nFloors: Neispravan broj u polju: ", ""},
+        {"$CLI --set nFloors=2.6", 2, "korvanta-cli: Opcija --set nFloors: Potreban je cijeli broj u polju: ", ""},
         {"$CLI --set NoSuch=1", 2, "korvanta-cli: Opcija --set: nepoznato polje \"NoSuch\"", ""},
         {"$CLI --set RoofType=3", 2, "korvanta-cli: Opcija --set RoofType: \"3\" nije redni broj ponuđene mogućnosti (0 ", ""},
         {"$CLI --set HasBasement=da", 2, "korvanta-cli: Opcija --set HasBasement: vrijednost je 0 (ne) ili 1 (da)", ""},

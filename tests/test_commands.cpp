@@ -31,6 +31,7 @@
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
+#include "app/style.h"
 #include "app/widgets.h"
 #include "calc/report.h"
 #include "calc/version.h"
@@ -258,6 +259,41 @@ private slots:
         QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
         // Nothing was unsaved at New or Open: no save question, New confirmed as usual.
         QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+    }
+
+    // A choice value outside its list opens marked, the list without a
+    // selection showing the value; F9 names it and shows the list; an option
+    // picked takes the mark away.
+    void choiceOutsideItsListOpensMarked()
+    {
+        const QString path = File(QStringLiteral("razred.kvr"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Input]\r\nImpClass=9\r\n");
+        file.close();
+        auto* list = qobject_cast<QComboBox*>(Form->FieldControl("ImpClass"));
+        QVERIFY(list);
+        const QColor normal = list->palette().color(QPalette::ButtonText);
+        Dialogs->OpenNames = {path};
+        Form->OpenButton->click();
+        QVERIFY(Dialogs->Errors.isEmpty());
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(list->placeholderText(), QStringLiteral("9"));
+        QCOMPARE(list->palette().color(QPalette::ButtonText), InvalidColours(QApplication::palette()).Text);
+        QVERIFY(!Form->HasUnsavedChanges());
+
+        Form->Pages->setCurrentIndex(0);
+        Form->CalculateButton->click();
+        QCOMPARE(Dialogs->Errors,
+                 QStringList{QStringLiteral("Neispravan odabir u polju: Razred važnosti (vrijednost \"9\" nije među ponuđenima)")});
+        QCOMPARE(Form->Pages->currentIndex(), Fields()[static_cast<std::size_t>(FindField("ImpClass"))].Page);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        list->setCurrentIndex(2);
+        QCOMPARE(list->palette().color(QPalette::ButtonText), normal);
+        Dialogs->Errors.clear();
+        Calculate();
+        QCOMPARE(Form->Input.ImpClass, 2);
     }
 
     // A file the session refuses: its message in the error box, the window

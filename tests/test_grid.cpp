@@ -127,6 +127,31 @@ private slots:
         QVERIFY(Form->LayerTotals[1]->text().endsWith(QStringLiteral(" (neispravan unos)")));
     }
 
+    // A grid holds 30 rows: "+ sloj" and Ctrl+Insert add none past them and
+    // the status bar says why.
+    void thirtyRowsAtMost()
+    {
+        TLayerGrid* grid = Grid(0);
+        ShowRows(grid, TGridRows(29, TGridRow{QStringLiteral("Sloj"), {}, {}, QStringLiteral("0,1")}));
+        Form->AddLayerButtons[0]->click();
+        QCOMPARE(grid->RowCount(), 30);
+        QCOMPARE(grid->currentRow(), 29);
+        QVERIFY(Form->StatusText() != QStringLiteral("Tablica slojeva može imati najviše 30 slojeva."));
+
+        Form->AddLayerButtons[0]->click();
+        QCOMPARE(grid->RowCount(), 30);
+        QCOMPARE(Form->PageValues().Grids[0].size(), 30u);
+        QCOMPARE(Form->StatusText(), QStringLiteral("Tablica slojeva može imati najviše 30 slojeva."));
+
+        QLineEdit* editor = OpenEditor(grid, 3, 0);
+        QVERIFY(editor);
+        Form->SetStatusText(QString());
+        QTest::keyClick(editor, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(grid->RowCount(), 30);
+        QCOMPARE(grid->Cell(3, 0), QStringLiteral("Sloj"));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Tablica slojeva može imati najviše 30 slojeva."));
+    }
+
     // Escape gives the row back the texts it had when it was entered, with
     // the g computed from them and the total.
     void escapeRestoresTheCell()

@@ -88,6 +88,14 @@ private slots:
         QCOMPARE(b->palette().color(QPalette::Text), InvalidColours(QApplication::palette()).Text);
         QTest::keyClick(b, Qt::Key_Backspace);
         QCOMPARE(b->palette().color(QPalette::Text), normal);
+        // A storey count with a fraction is no count.
+        QLineEdit* n = Edit("nFloors");
+        n->setFocus();
+        n->selectAll();
+        QTest::keyClicks(n, QStringLiteral("2,6"));
+        QCOMPARE(n->palette().color(QPalette::Text), InvalidColours(QApplication::palette()).Text);
+        QTest::keyClick(n, Qt::Key_Backspace);
+        QCOMPARE(n->palette().color(QPalette::Text), normal);  // "2," is 2
         // A text field takes any text.
         QTest::keyClicks(Edit("Location"), QStringLiteral("x1O"));
         QVERIFY(Edit("Location")->palette().color(QPalette::Text) != InvalidColours(QApplication::palette()).Text);
@@ -116,6 +124,31 @@ private slots:
         QVERIFY(Form->ReportView->toPlainText().isEmpty());
         QVERIFY(Form->Pages->currentWidget()->isAncestorOf(grid));
         QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentColumn(), 1);
+        QVERIFY(Focus() == grid || grid->isAncestorOf(Focus()));
+    }
+
+    // A negative d typed into a layer: F9 refuses it, naming the build-up and
+    // the row, and shows the cell, as for a cell that is no number.
+    void calculationRefusesANegativeLayer()
+    {
+        TLayerGrid* grid = Form->LayerGrids[1];
+        Form->Pages->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+        auto* editor = qobject_cast<QLineEdit*>(Focus());
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("-0,05"));
+        Form->Pages->setCurrentIndex(0);
+        Edit("B")->setFocus();
+        QTest::keyClick(Focus(), Qt::Key_F9);
+        QCOMPARE(Dialogs->Errors,
+                 QStringList{QStringLiteral(
+                     "Debljina sloja d ne može biti negativna (slojevi \"Međukatna konstrukcija\", red 2).")});
+        QVERIFY(!Form->ResultsValid);
+        QVERIFY(Form->Pages->currentWidget()->isAncestorOf(grid));
+        QCOMPARE(grid->currentRow(), 1);
         QCOMPARE(grid->currentColumn(), 1);
         QVERIFY(Focus() == grid || grid->isAncestorOf(Focus()));
     }

@@ -169,7 +169,7 @@ TEST_F(Loads, LayerRowsWithoutThicknessOrUnitWeight)
     TInput in = Typical(btFamilyHouse);
     in.Layers[lsWall].Count = 0;
     AddLayer(in.Layers[lsWall], "Obloga", 0.2, 0, 0.4);
-    AddLayer(in.Layers[lsWall], "Ploča; 2 sloja", -0.1, 25, 0.25);
+    AddLayer(in.Layers[lsWall], "Ploča; 2 sloja", 0, 25, 0.25);
     const std::vector<std::string> two = Run(in, 2);
     EXPECT_TRUE(Contains(two, "|Obloga;-;-;0,400"));
     EXPECT_TRUE(Contains(two, "|Ploča, 2 sloja;-;-;0,250"));
@@ -487,7 +487,7 @@ TEST_F(Loads, ExtremeAcceptedInputStaysFinite)
         [](TInput& in) { in.Ct = -1; in.SnowEdge = true; in.SnowGuard = true; },
         [](TInput& in) { in.skManual = 1e-300; in.SnowEdge = true; in.SnowGuard = true; },
         [](TInput& in) { in.Spacing = 1e-9; in.hs = 1e-9; in.L = 1e-9; },
-        [](TInput& in) { in.SnowMode = smAlpine; in.ZoneZ = -5; in.Altitude = -3000; },
+        [](TInput& in) { in.SnowMode = smMediterranean; in.ZoneZ = 0; in.Altitude = -3000; },  // sk < 0
         [](TInput& in) { in.Layers[lsRoof].Count = 99; in.Layers[lsWall].Count = -4; },
         [](TInput& in) { in.BuildType = 9; in.RoofType = 9; in.FloorCat = -3; in.SnowMode = -1; in.CeIdx = 8;
                          in.Material = 7; in.Surface = -2; in.RoofCat = 4; },

@@ -262,21 +262,37 @@ TEST(Binding, ReadStopsAtTheFirstBadNumberInPageOrder)
     EXPECT_EQ(in.Layers[lsFloor].Count, 5);  // the grids come before page 3
 }
 
-TEST(Binding, StoreyCountRoundsHalfToEvenAndHugeValuesAreRejectedByTheCalculation)
+// A storey count is a whole number: a fraction is refused naming the field,
+// not rounded; a whole number written otherwise reads as it is.
+TEST(Binding, StoreyCountTakesOnlyWholeNumbersAndHugeValuesAreRejectedByTheCalculation)
 {
     const struct {
         const char* text;
-        std::int32_t floors;
-    } cases[] = {{"2,5", 2}, {"3.5", 4}, {"2.49", 2}, {"-0,5", 0}, {"40", 40},
-                 {"1e12", INT32_MAX}, {"4294967297", INT32_MAX}, {"-4294967297", INT32_MIN}};
+        std::optional<std::int32_t> floors;  // nothing: refused
+    } cases[] = {{"3", 3}, {"3,0", 3}, {"3e0", 3}, {"40", 40}, {"-0", 0},
+                 {"1e12", INT32_MAX}, {"4294967297", INT32_MAX}, {"-4294967297", INT32_MIN},
+                 {"2,6", {}}, {"2,5", {}}, {"3.5", {}}, {"-0,5", {}}, {"40.000001", {}}, {"1e-9", {}}};
+    const TFieldDef& field = FieldByKey("nFloors");
     for (const auto& c : cases) {
         TPageValues pages = StartPages();
         SetText(pages, "nFloors", Q(c.text));
-        EXPECT_EQ(GetInteger(pages, "nFloors"), c.floors) << c.text;
+        EXPECT_EQ(FieldTextReads(field, Q(c.text)), c.floors.has_value()) << c.text;
         TInput in;
+        if (!c.floors) {
+            try {
+                ReadInput(pages, in);
+                ADD_FAILURE() << c.text;
+            } catch (const TFieldError& e) {
+                EXPECT_EQ(e.Field(), "nFloors") << c.text;
+                EXPECT_STREQ(e.what(), "Potreban je cijeli broj u polju: Broj nadzemnih etaža n (hala = 1)");
+            }
+            EXPECT_EQ(in.hs, 0) << c.text;  // the fields after it are not read
+            continue;
+        }
+        EXPECT_EQ(GetInteger(pages, "nFloors"), *c.floors) << c.text;
         ReadInput(pages, in);
-        EXPECT_EQ(in.nFloors, c.floors) << c.text;
-        if (c.floors < 1 || c.floors > 40) {
+        EXPECT_EQ(in.nFloors, *c.floors) << c.text;
+        if (*c.floors < 1 || *c.floors > 40) {
             TResults r;
             try {
                 Calculate(in, r);
@@ -286,9 +302,13 @@ TEST(Binding, StoreyCountRoundsHalfToEvenAndHugeValuesAreRejectedByTheCalculatio
             }
         }
     }
+    EXPECT_TRUE(FieldTextReads(FieldByKey("B"), Q("2,6")));  // a number field takes any number
 }
 
-TEST(Binding, ChoicesOutsideTheirListShowNoSelectionAndReadAsZero)
+// A choice value outside the list is kept as it is, with no selection, and
+// refused by ReadInput naming the field (the first in page order); the
+// commands that only look at the list read it as 0.
+TEST(Binding, ChoicesOutsideTheirListAreKeptAndRefused)
 {
     TInput in = TInput{};
     in.RoofType = 7;
@@ -297,16 +317,35 @@ TEST(Binding, ChoicesOutsideTheirListShowNoSelectionAndReadAsZero)
     TPageValues pages;
     WriteInput(in, pages);
     EXPECT_FALSE(pages["RoofType"].Choice);
+    EXPECT_EQ(S(pages["RoofType"].Text), "7");
     EXPECT_FALSE(pages["FloorCat"].Choice);
     EXPECT_EQ(pages["EarthType"].Choice, 1);
+    EXPECT_EQ(pages["EarthType"].Text, QString());
+    EXPECT_EQ(GetChoice(pages, "RoofType"), 0);
     SetText(pages, "nFloors", Q("1"));
     for (const TFieldDef& f : Fields())
         if (f.Kind == fkNumber) pages.Fields[f.Index].Text = Q("1");
-    TInput back;
-    ReadInput(pages, back);
-    EXPECT_EQ(back.RoofType, 0);
-    EXPECT_EQ(back.FloorCat, 0);
-    EXPECT_EQ(back.EarthType, 1);
+    auto refusal = [&] {
+        TInput back;
+        try {
+            ReadInput(pages, back);
+        } catch (const TFieldError& e) {
+            return e.Field() + ": " + e.what();
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusal(), "RoofType: Neispravan odabir u polju: Oblik krova (vrijednost \"7\" nije među ponuđenima)");
+    SetChoice(pages, "RoofType", 1);  // an option picked: the kept value is gone
+    EXPECT_EQ(pages["RoofType"].Text, QString());
+    EXPECT_EQ(refusal(),
+              "FloorCat: Neispravan odabir u polju: Kategorija površina (vrijednost \"-1\" nije među ponuđenima)");
+    pages["FloorCat"].Text = Q("0x7FFFFFFFFFFFFFFFF");  // too long to name
+    EXPECT_EQ(refusal(), "FloorCat: Neispravan odabir u polju: Kategorija površina (vrijednost nije među ponuđenima)");
+    pages["FloorCat"] = TFieldValue{};  // no selection and nothing kept
+    EXPECT_EQ(refusal(),
+              "FloorCat: Neispravan odabir u polju: Kategorija površina (nije odabrana nijedna ponuđena mogućnost)");
+    SetChoice(pages, "FloorCat", 4);
+    EXPECT_EQ(refusal(), "accepted");
 }
 
 TEST(Binding, TextsAreTrimmedOnReadAndShownUnchanged)
@@ -471,7 +510,7 @@ TEST_F(ProjectFile, LayoutSectionBySection)
                              "Revision=\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
     EXPECT_EQ(S(text).substr(0, head.size()), head);
     for (const char* entry :
-         {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=-1\r\n",
+         {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=9\r\n",
           "\r\nqSurch=5\r\n\r\n[Layers0]\r\nCount=2\r\nL0=Beton/C25|0.2|25|5\r\nL1=Lim|0|0|0.35\r\n\r\n"
           "[Layers1]\r\nCount=5\r\nL0=Keramičke pločice u ljepilu|0.015|23|0.345\r\n",
           "\r\n\r\n[Layers2]\r\nCount=0\r\n\r\n"})
@@ -647,33 +686,45 @@ TEST_F(ProjectFile, ReadingRules)
     EXPECT_EQ(S(p["B"].Text), "7,5");
     EXPECT_EQ(p["BuildType"].Choice, 2);
     EXPECT_EQ(p["RoofType"].Choice, 1);
-    EXPECT_FALSE(p["FloorCat"].Choice);  // out of the list: no selection, reads as 0
-    EXPECT_FALSE(p["Terrain"].Choice);
-    EXPECT_EQ(p["CeIdx"].Choice, 0);     // not an integer: the default 0
-    EXPECT_EQ(p["SoilClass"].Choice, 0); // hex beyond 32 bits does not wrap into a valid index
-    EXPECT_EQ(p["ImpClass"].Choice, 0);
+    // A choice outside the list, not an integer, or beyond 32 bits (hex
+    // does not wrap into a valid index): no selection, the value kept as written.
+    for (const auto& [key, kept] : {std::pair{"FloorCat", "5"}, {"Terrain", "-1"}, {"CeIdx", "abc"},
+                                    {"SoilClass", "0x100000002"}, {"ImpClass", "2147483648"}}) {
+        EXPECT_FALSE(p[key].Choice) << key;
+        EXPECT_EQ(S(p[key].Text), kept) << key;
+    }
     EXPECT_TRUE(p["Heated"].Switch);
     EXPECT_FALSE(p["SnowEdge"].Switch);
     EXPECT_EQ(p["L"], start["L"]);       // missing entries leave fields unchanged
     EXPECT_EQ(p["ProjectName"], start["ProjectName"]);
     EXPECT_EQ(p.Grids[lsRoof], TGridRows(1));  // no layer sections: empty grids
+    // The calculation's reading names the first of them in page order.
     TInput in;
-    SetText(p, "Location", Q(""));
-    ReadInput(p, in);
-    EXPECT_EQ(in.FloorCat, 0);
+    try {
+        ReadInput(p, in);
+        ADD_FAILURE() << "accepted";
+    } catch (const TFieldError& e) {
+        EXPECT_EQ(e.Field(), "FloorCat");
+        EXPECT_STREQ(e.what(), "Neispravan odabir u polju: Kategorija površina (vrijednost \"5\" nije među ponuđenima)");
+    }
     EXPECT_EQ(in.BuildType, 2);
+    // Saved again, each is written as it came, never as -1.
+    const std::string saved = S(ProjectFileText(p));
+    for (const char* entry : {"\r\nFloorCat=5\r\n", "\r\nTerrain=-1\r\n", "\r\nCeIdx=abc\r\n",
+                              "\r\nSoilClass=0x100000002\r\n", "\r\nImpClass=2147483648\r\n"})
+        EXPECT_NE(saved.find(entry), std::string::npos) << entry;
 }
 
 TEST_F(ProjectFile, LayerSections)
 {
     SetDecimalSeparator(',');
-    std::string many = "[Layers0]\r\nCount=45\r\n";
-    for (int j = 0; j < 45; ++j) many += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
+    std::string full = "[Layers0]\r\nCount=30\r\n";  // as many as a table holds; L30 is no layer
+    for (int j = 0; j <= 30; ++j) full += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
     std::string parts = "L0=Dugi|0.2|25";
     for (int j = 0; j < 37; ++j) parts += "|9";
     const std::string longName(1'000'000, 'x');
-    TPageValues p = LoadLines(many + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL3=" + longName +
-                              "|0,1|1e400|2\n[layers2]\nCount=2147483647\nL0=a|b|c|d\n");
+    TPageValues p = LoadLines(full + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL3=" + longName +
+                              "|0,1|1e400|2\n[layers2]\nCount=0x1e\nL0=a|b|c|d\n");
     ASSERT_EQ(p.Grids[lsRoof].size(), 30u);
     EXPECT_EQ(S(p.Grids[lsRoof][29][0]), "s29");
     ASSERT_EQ(p.Grids[lsFloor].size(), 4u);
@@ -693,6 +744,40 @@ TEST_F(ProjectFile, LayerSections)
     for (const char* count : {"-2", "-5", "x", "0x"}) {
         p = LoadLines(std::string("[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
         EXPECT_EQ(p.Grids[lsRoof], TGridRows(1)) << count;
+    }
+}
+
+// A layer section of more layers than a table holds is refused, naming the
+// file and the table; the pages stay as they were.
+TEST_F(ProjectFile, MoreLayersThanATableHoldsAreRefused)
+{
+    const TPageValues start = StartPages();
+    const struct {
+        const char* lines;
+        int set;
+        const char* named;
+    } cases[] = {
+        {"[Layers0]\nCount=31\nL0=a|0|0|1\n", lsRoof, "\"Krov\" ima više od 30 slojeva (Count=31)."},
+        {"[Layers1]\nCount=4\n[Layers2]\nCount=0x7FFFFFFF\n[Layers0]\nCount=45\n", lsRoof,
+         "\"Krov\" ima više od 30 slojeva (Count=45)."},
+        {"[Input]\nB=9\n[layers2]\nCount=2147483647\n", lsWall,
+         "\"Vanjski zid (pročelje)\" ima više od 30 slojeva (Count=2147483647)."},
+    };
+    for (const auto& c : cases) {
+        TPageValues pages = start;
+        const QString path = Write("p.kvr", c.lines);
+        try {
+            LoadProjectFile(path, pages);
+            ADD_FAILURE() << c.lines;
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(e.what(), "Datoteka \"" + S(path) + "\" nije učitana: tablica slojeva " + c.named +
+                                    " Tablica slojeva može imati najviše 30 slojeva.");
+            EXPECT_EQ(e.Field(), "Layers");
+            ASSERT_TRUE(e.Layer());
+            EXPECT_EQ(e.Layer()->Set, c.set);
+            EXPECT_EQ(e.Layer()->Layer, kMaxLayers);
+        }
+        EXPECT_EQ(pages, start) << c.lines;
     }
 }
 
@@ -734,8 +819,9 @@ TEST_F(ProjectFile, BadFilesChangeNothing)
 // file to it.
 TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
 {
-    std::string many = "[Layers0]\nCount=45\n";
+    std::string many = "[Layers0]\nCount=45\n", full = "[Layers0]\nCount=30\n";
     for (int j = 0; j < 45; ++j) many += "l" + std::to_string(j) + "=s|0.1|" + std::to_string(j) + "|1\n";
+    for (int j = 0; j < 31; ++j) full += "l" + std::to_string(j) + "=s|0.1|" + std::to_string(j) + "|1\n";
     const struct {
         const char* name;
         std::string bytes;
@@ -752,8 +838,11 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         {"texts", "\xEF\xBB\xBF[Input]\nProjectName=  Ku\xC4\x87\x61 \x01\t\x16x \nLocation=a.b\n", true},
         {"layers", "[LAYERS1]\nCount=0x6\nL01=x|1|1|1\nL0= Crijep |0.02|20\nL1=|0|0|-1.5\nL2=\n"
                    "L3=a|b|c|d\nL4=d|1.23456789012|7.77777777777|0\nL5=g|0|5|1e-320\n"
-                   "[layers2]\nCount=2147483647\nL0=0|-1|2|3\n[layers0]\nCount=1\nL0=a|1e400|2|4\n", true},
-        {"many layers", many, true},
+                   "[layers2]\nCount=3\nL0=0|-1|2|3\n[layers0]\nCount=1\nL0=a|1e400|2|4\n", true},
+        {"a table full", full, true},
+        {"more layers than a table holds", many, false},
+        {"a choice outside its list", "[Input]\nImpClass=9\nB=7\n", true},
+        {"a storey count with a fraction", "[Input]\nnFloors=2,6\n", true},
         {"shown too large", "[Layers0]\nCount=2\nL0=a|1|1|1\nL1=b|1.7976931348623157e308|2|0\n", true},
         {"weight overflows", "[Layers2]\nCount=1\nL0=a|1e300|1e300|0\n", true},
         {"g shown too large", "[Layers0]\nCount=1\nL0=a|0|0|1.79769313486e308\n", true},

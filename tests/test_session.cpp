@@ -463,6 +463,161 @@ private slots:
         QCOMPARE(Session->StatusText(), QStringLiteral("prije"));
     }
 
+    // The refusals of meaningless values: each names its field for the
+    // window to show, whatever page it stands on.
+    void meaninglessValuesNameTheirField_data()
+    {
+        QTest::addColumn<QStringList>("edits");  // "key=value", a choice by its index, a switch by 0 or 1
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("storeys with a fraction")
+            << QStringList{QStringLiteral("nFloors=2,6")} << "nFloors"
+            << QStringLiteral("Potreban je cijeli broj u polju: Broj nadzemnih etaža n (hala = 1)");
+        QTest::newRow("vb0") << QStringList{QStringLiteral("vb0=-30")} << "vb0"
+                             << QStringLiteral("Osnovna brzina vjetra vb,0 ne može biti negativna.");
+        QTest::newRow("agR") << QStringList{QStringLiteral("agR=-0,1")} << "agR"
+                             << QStringLiteral("Referentno vršno ubrzanje tla agR ne može biti negativno.");
+        QTest::newRow("qkFloor") << QStringList{QStringLiteral("qkFloor=-2")} << "qkFloor"
+                                 << QStringLiteral("Uporabno opterećenje qk ne može biti negativno.");
+        QTest::newRow("qPart") << QStringList{QStringLiteral("qPart=-0,5")} << "qPart"
+                               << QStringLiteral("Opterećenje pregradnih zidova qk,pr ne može biti negativno.");
+        QTest::newRow("qkRoof") << QStringList{QStringLiteral("RoofCat=0"), QStringLiteral("qkRoof=-0,4")} << "qkRoof"
+                                << QStringLiteral("Uporabno opterećenje krova qk (kat. H) ne može biti negativno.");
+        QTest::newRow("ZoneZ") << QStringList{QStringLiteral("SnowMode=2"), QStringLiteral("ZoneZ=-1")} << "ZoneZ"
+                               << QStringLiteral("Broj zone Z ne može biti negativan.");
+        QTest::newRow("gSat") << QStringList{QStringLiteral("HasBasement=1"), QStringLiteral("hw=1,5"),
+                                             QStringLiteral("gSat=10")}
+                              << "gSat"
+                              << QStringLiteral("Zapreminska težina zasićenog tla gama,sat mora biti > 10 kN/m3 kad je "
+                                                "podzemna voda iznad dna podrumskog zida.");
+    }
+    void meaninglessValuesNameTheirField()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        for (const QString& edit : edits) {
+            const QString name = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
+            const int field = Field(qPrintable(name));
+            switch (Fields()[static_cast<std::size_t>(field)].Kind) {
+            case fkChoice: Session->EditField(field, Choice(value.toInt())); break;
+            case fkSwitch: Session->EditField(field, Switch(value == QStringLiteral("1"))); break;
+            default: Session->EditField(field, Text(value)); break;
+            }
+        }
+        const TCalculation outcome = Session->Calculate();
+        QVERIFY(!outcome.Done);
+        QCOMPARE(outcome.Message, message);
+        QCOMPARE(outcome.Field, Field(qPrintable(key)));
+        QVERIFY(!outcome.Cell);
+    }
+
+    // A negative layer value selects its cell and names its row as the grid
+    // shows it, blank rows above it counted.
+    void negativeLayerSelectsItsCell()
+    {
+        Session->EditGridCell(0, 1, 1, QStringLiteral("-0,2"));
+        TCalculation outcome = Session->Calculate();
+        QVERIFY(!outcome.Done);
+        QCOMPARE(outcome.Message, QStringLiteral("Debljina sloja d ne može biti negativna (slojevi \"Krov\", red 2)."));
+        QCOMPARE(outcome.Field, -1);
+        QVERIFY(outcome.Cell);
+        QCOMPARE(outcome.Cell->Kind, 0);
+        QCOMPARE(outcome.Cell->Row, 1);
+        QCOMPARE(outcome.Cell->Column, 1);
+
+        TGridRows rows = Session->PageValues().Grids[0];
+        rows.insert(rows.begin(), TGridRow{});
+        rows.insert(rows.begin() + 2, TGridRow{QString(), QString(), QStringLiteral("7"), QString()});  // gamma alone is no layer
+        Session->SetGridRows(0, rows, QStringLiteral("umetanje sloja"));
+        outcome = Session->Calculate();
+        QCOMPARE(outcome.Message, QStringLiteral("Debljina sloja d ne može biti negativna (slojevi \"Krov\", red 4)."));
+        QVERIFY(outcome.Cell);
+        QCOMPARE(outcome.Cell->Row, 3);
+        QCOMPARE(outcome.Cell->Column, 1);
+
+        Session->EditGridCell(0, 3, 1, QString());
+        Session->EditGridCell(2, 0, 3, QStringLiteral("-1"));  // the g of a d and gamma row
+        Session->EditGridCell(2, 0, 1, QString());
+        outcome = Session->Calculate();
+        QCOMPARE(outcome.Message,
+                 QStringLiteral("Težina sloja g ne može biti negativna (slojevi \"Vanjski zid (pročelje)\", red 1)."));
+        QCOMPARE(outcome.Cell->Kind, 2);
+        QCOMPARE(outcome.Cell->Column, 3);
+    }
+
+    // A choice value outside its list opens as it is: no option selected,
+    // the value kept, nothing unsaved; F9 names the field; a save writes the
+    // value back. Picking an option replaces it.
+    void choiceOutsideItsListOpensKept()
+    {
+        const QString path = Dir->filePath(QStringLiteral("razred.kvr"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Input]\r\nImpClass=9\r\nB=11\r\n");
+        file.close();
+        Session->LoadProjectFile(path);
+        QVERIFY(!Session->PageValues()["ImpClass"].Choice);
+        QCOMPARE(Session->PageValues()["ImpClass"].Text, QStringLiteral("9"));
+        QCOMPARE(Session->PageValues()["B"].Text, QStringLiteral("11"));
+        QVERIFY(!Session->HasUnsavedChanges());
+        const TCalculation outcome = Session->Calculate();
+        QVERIFY(!outcome.Done);
+        QCOMPARE(outcome.Field, Field("ImpClass"));
+        QCOMPARE(outcome.Message,
+                 QStringLiteral("Neispravan odabir u polju: Razred važnosti (vrijednost \"9\" nije među ponuđenima)"));
+
+        Session->SaveProjectFile(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        file.close();
+        QVERIFY(saved.contains("\r\nImpClass=9\r\n"));
+        QVERIFY(!saved.contains("=-1\r\n"));
+
+        Session->EditField(Field("ImpClass"), Choice(1));
+        QCOMPARE(Session->PageValues()["ImpClass"].Text, QString());
+        QVERIFY(Session->Calculate().Done);
+        QCOMPARE(Session->Input.ImpClass, 1);
+    }
+
+    // A project file with more layers than a table holds does not open.
+    void moreLayersThanATableHoldsDoNotOpen()
+    {
+        const QString path = Dir->filePath(QStringLiteral("slojevi.kvr"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Input]\r\nB=11\r\n[Layers1]\r\nCount=31\r\n");
+        file.close();
+        const TState before = State(*Session);
+        try {
+            Session->LoadProjectFile(path);
+            QFAIL("opened");
+        } catch (const TFieldError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("\"Međukatna konstrukcija\" ima više od 30")),
+                     error.what());
+        }
+        QVERIFY(State(*Session) == before);
+    }
+
+    // "+ sloj" stops at 30 rows, the table's capacity, and says so.
+    void layerTableHoldsThirtyRows()
+    {
+        QVERIFY(Session->MayAddLayerRow(1));
+        QCOMPARE(Session->StatusText(), QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9)."));
+        TGridRows rows = Session->PageValues().Grids[1];
+        rows.resize(29);
+        Session->SetGridRows(1, rows, QStringLiteral("+ sloj"));
+        QVERIFY(Session->MayAddLayerRow(1));
+        rows.resize(30);
+        Session->SetGridRows(1, rows, QStringLiteral("+ sloj"));
+        const TPageValues full = Session->PageValues();
+        QVERIFY(!Session->MayAddLayerRow(1));
+        QCOMPARE(Session->StatusText(), QStringLiteral("Tablica slojeva može imati najviše 30 slojeva."));
+        QVERIFY(Session->PageValues() == full);
+        QVERIFY(Session->MayAddLayerRow(0));  // another table has room
+        QVERIFY(!Session->MayAddLayerRow(3));
+    }
+
     void outputNames()
     {
         QCOMPARE(Session->ProposedExportName(QStringLiteral(".pdf")), QStringLiteral("Analiza_opterecenja.pdf"));
