@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chapters.h"
+#include "modelloads.h"
 #include "scope.h"
 
 namespace kv {
@@ -169,6 +170,7 @@ void Write(const TInput& in, const TResults& r, TReportLines& lines, const TInpu
     WriteClosingNote(w);
     if (listing) WriteInputAppendix(*listing, w);
     WriteLevelAppendix(r, notes, w);
+    WriteModelLoadAppendices(in, r, ModelLoads(in, r), w);
 }
 
 // Resets a record to all zero by copying an empty one over it: its texts

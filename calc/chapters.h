@@ -5,6 +5,7 @@
 // Write steps only for a report.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "factors.h"
@@ -93,6 +94,29 @@ void WriteBasementWall(const TInput& in, const TResults& r, TReport& w);
 // scope note concerns is marked.
 void ComputeCombinations(const TInput& in, TResults& r);
 void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes, TReport& w);
+// The fundamental combinations (6.10) of the roof per m2 of plan, each
+// variable action leading in turn. Imposed load on a roof of category H is
+// not combined with snow or wind (EN 1991-1-1 3.3.2(1)).
+struct TRoofCombinations {
+    double windPressure = 0;  // W+: the pressure part of roof surface 1 in case W2 [kN/m2]
+    double snowLeading = 0, windLeading = 0, imposedH = 0;
+    bool hasImposedH = false;
+    double Governing() const
+    {
+        const double climatic = std::max(snowLeading, windLeading);
+        return hasImposedH ? std::max(climatic, imposedH) : climatic;
+    }
+};
+TRoofCombinations RoofCombinations(const TInput& in, const TResults& r);
+
+// The most unfavourable net suction on the roof, W- = min(0; (cpe,min - cpi+) qp)
+// over every computed direction and every roof zone, and where it acts (a tie
+// keeps the first direction, then the first zone in the order F .. J).
+struct TRoofSuction {
+    double W = 0;  // [kN/m2]
+    int Direction = -1, Zone = -1;  // -1 without suction anywhere
+};
+TRoofSuction RoofSuction(const TInput& in, const TResults& r);
 // The two fundamental combinations (6.10) of the foundation totals Gk, Qk, Sk
 // of the record: the floors leading and the snow leading [kN].
 double FoundationFloorsLeading(const TResults& r);

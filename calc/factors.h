@@ -11,6 +11,9 @@ namespace kv {
 inline constexpr double kGammaG = 1.35;     // permanent, unfavourable
 inline constexpr double kGammaGInf = 1.00;  // permanent, favourable
 inline constexpr double kGammaQ = 1.50;     // variable
+// Static equilibrium (EQU), table A1.2(A): permanent destabilising and stabilising.
+inline constexpr double kGammaGEquSup = 1.10;
+inline constexpr double kGammaGEquInf = 0.90;
 
 // Combination factors psi0 / psi1 / psi2, HRN EN 1990 table A1.1.
 struct TPsiFactors {
@@ -35,6 +38,16 @@ constexpr const TPsiFactors& SnowPsi(double altitude)
 {
     return altitude > kSnowHighAltitude ? kPsiSnowHigh : kPsiSnow;
 }
+
+// Seismic action in two horizontal directions, EN 1998-1 4.3.3.5.1(3):
+// E,x "+" 0,30 E,y and E,y "+" 0,30 E,x.
+inline constexpr double kSeismicSecondary = 0.30;
+// Accidental eccentricity of the storey masses, EN 1998-1 4.3.2(1):
+// e = +-0,05 L, L the plan dimension across the seismic action.
+inline constexpr double kAccidentalEccentricity = 0.05;
+// Eccentricity of the wind force on a rectangular plan, EN 1991-1-4
+// 7.1.2(2): e = +-b/10, b the dimension across the wind.
+inline constexpr double kWindEccentricity = 0.10;
 
 // The surcharge beside a basement wall (traffic areas, category F) in the
 // seismic combination G + U + psi2 Q + AE, table A1.1.

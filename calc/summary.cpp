@@ -11,54 +11,6 @@
 namespace kv {
 namespace {
 
-// The fundamental combinations (6.10) of the roof per m2 of plan, each
-// variable action leading in turn. Imposed load on a roof of category H is
-// not combined with snow or wind (EN 1991-1-1 3.3.2(1)).
-struct TRoofCombinations {
-    double windPressure = 0;  // W+: the pressure part of roof surface 1 in case W2 [kN/m2]
-    double snowLeading = 0, windLeading = 0, imposedH = 0;
-    bool hasImposedH = false;
-    double Governing() const
-    {
-        const double climatic = std::max(snowLeading, windLeading);
-        return hasImposedH ? std::max(climatic, imposedH) : climatic;
-    }
-};
-
-TRoofCombinations RoofCombinations(const TInput& in, const TResults& r)
-{
-    TRoofCombinations c;
-    c.windPressure = std::max(r.Frame[1].wRoof1 / in.Spacing, 0.0);
-    c.snowLeading = kGammaG * r.gkRoofPlan + kGammaQ * r.s + kWindAccompanying * c.windPressure;
-    c.windLeading = kGammaG * r.gkRoofPlan + kGammaQ * c.windPressure + FactorProduct(kGammaQ, r.psi0S) * r.s;
-    c.hasImposedH = in.RoofCat == rcH;
-    if (c.hasImposedH) c.imposedH = kGammaG * r.gkRoofPlan + kGammaQ * in.qkRoof;
-    return c;
-}
-
-// The most unfavourable net suction on the roof, W- = min(0; (cpe,min - cpi+) qp)
-// over every computed direction and every roof zone, and where it acts (a tie
-// keeps the first direction, then the first zone in the order F .. J).
-struct TRoofSuction {
-    double W = 0;  // [kN/m2]
-    int Direction = -1, Zone = -1;  // -1 without suction anywhere
-};
-
-TRoofSuction RoofSuction(const TInput& in, const TResults& r)
-{
-    TRoofSuction worst;
-    const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
-    for (int i = 0; i < directions; ++i) {
-        const TWindDir& dir = r.Wind[i];
-        const int zones = std::clamp(dir.nRoof, 0, static_cast<int>(dir.RoofZones.size()));
-        for (int k = 0; k < zones; ++k) {
-            const double w = (dir.RoofZones[k].cpeMin - in.cpiPos) * r.qp;
-            if (w < worst.W) worst = {w, i, k};
-        }
-    }
-    return worst;
-}
-
 // Total vertical load on the foundations: the permanent weights of all storey
 // levels, the lower half of the ground storey's walls (which no level holds)
 // and the slab over a basement; one loaded floor per level below the top, and
@@ -77,6 +29,32 @@ void ComputeFoundationTotals(const TInput& in, TResults& r)
 }
 
 }  // namespace
+
+TRoofCombinations RoofCombinations(const TInput& in, const TResults& r)
+{
+    TRoofCombinations c;
+    c.windPressure = std::max(r.Frame[1].wRoof1 / in.Spacing, 0.0);
+    c.snowLeading = kGammaG * r.gkRoofPlan + kGammaQ * r.s + kWindAccompanying * c.windPressure;
+    c.windLeading = kGammaG * r.gkRoofPlan + kGammaQ * c.windPressure + FactorProduct(kGammaQ, r.psi0S) * r.s;
+    c.hasImposedH = in.RoofCat == rcH;
+    if (c.hasImposedH) c.imposedH = kGammaG * r.gkRoofPlan + kGammaQ * in.qkRoof;
+    return c;
+}
+
+TRoofSuction RoofSuction(const TInput& in, const TResults& r)
+{
+    TRoofSuction worst;
+    const int directions = std::clamp(r.nDir, 0, static_cast<int>(r.Wind.size()));
+    for (int i = 0; i < directions; ++i) {
+        const TWindDir& dir = r.Wind[i];
+        const int zones = std::clamp(dir.nRoof, 0, static_cast<int>(dir.RoofZones.size()));
+        for (int k = 0; k < zones; ++k) {
+            const double w = (dir.RoofZones[k].cpeMin - in.cpiPos) * r.qp;
+            if (w < worst.W) worst = {w, i, k};
+        }
+    }
+    return worst;
+}
 
 double FoundationFloorsLeading(const TResults& r)
 {
