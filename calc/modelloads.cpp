@@ -98,7 +98,7 @@ TCaseIndex AddLoadCases(const TInput& in, const TResults& r, TModelLoads& m)
     if (RoofShape(in) == rtDuopitch) {
         TLoadCase s2{"S2", "Snijeg - nanos", ckVariable, "", perLevel()};
         s2.Levels[n].Fz = (r.s + r.sHalf) / 2 * r.A;
-        s2.Holds = Text("jedna ploha s = ", Num(3, r.s), ", druga 0,5 s = ", Num(3, r.sHalf),
+        s2.Holds = Text("jedna ploha ", Num(3, r.s), ", druga ", Num(3, r.sHalf),
                         " kN/m{2} (rasporedi (ii) i (iii), obje strane)");
         at.S2 = add(std::move(s2));
     }
@@ -151,7 +151,8 @@ TCaseIndex AddLoadCases(const TInput& in, const TResults& r, TModelLoads& m)
                 c.Levels[j].Mz = sign * F * e;
             }
             c.Holds = Text("Fi po razinama, Fb = ", Num(2, r.Fb), " kN, e = ", std::string_view(sign > 0 ? "+" : "-"),
-                           "0,05", std::string_view(axis == 0 ? "B" : "L"), " = ", Num(2, sign * e), " m");
+                           Num(2, kAccidentalEccentricity), std::string_view(axis == 0 ? "B" : "L"), " = ",
+                           Num(2, sign * e), " m");
             at.E[static_cast<std::size_t>(axis * 2 + (sign > 0 ? 0 : 1))] = add(std::move(c));
         }
     }
@@ -442,7 +443,8 @@ void WriteCombinations(const TModelLoads& m, TReport& w)
     w.AddText("Faktori: {gamma}G = ", Num(2, kGammaG), " (nepovoljno), ", Num(2, kGammaGInf), " (povoljno), EQU ",
               Num(2, kGammaGEquSup), " / ", Num(2, kGammaGEquInf), "; {gamma}Q = ", Num(2, kGammaQ),
               "; {psi} prema pogl. 9 (snijeg prema nadmorskoj visini). U kombinaciji djeluje po jedan slučaj svakog "
-              "djelovanja; prazno polje: slučaj ne sudjeluje. Potres: E,x + ", Num(2, kSeismicSecondary),
+              "djelovanja; prazno polje: slučaj ne sudjeluje. Ispod tablice: vrijednosti iz izvještaja koje daje "
+              "kombinacija. Potres: E,x + ", Num(2, kSeismicSecondary),
               " E,y i E,y + ", Num(2, kSeismicSecondary), " E,x (HRN EN 1998-1, 4.3.3.5); suprotni predznak "
               "svih potresnih slučajeva daje zrcalne rezultate linearnog proračuna.");
     w.AddText("Ravninski model okvira: slučajevi W1 i W2 zamjenjuju W0+e i W0-e s istim faktorima.");
@@ -462,7 +464,6 @@ void WriteCombinations(const TModelLoads& m, TReport& w)
         w.AddHeading2("D.", ++section, " ", kind);
         std::string row = "Oznaka";
         for (std::size_t c : columns) AppendPieces(row, ";", m.Cases[c].Code);
-        AppendPieces(row, ";Vrijednost iz izvještaja");
         w.AddTableRow(row);
         for (std::size_t k = first; k < end; ++k) {
             const TCombination& comb = m.Combinations[k];
@@ -471,15 +472,21 @@ void WriteCombinations(const TModelLoads& m, TReport& w)
                 AppendPieces(row, ";");
                 if (comb.Factors[c] != 0) AppendPieces(row, Num(2, comb.Factors[c]));
             }
-            AppendPieces(row, ";");
-            for (std::size_t i = 0; i < comb.Results.size(); ++i) {
-                const TNamedResult& res = comb.Results[i];
-                AppendPieces(row, std::string_view(i ? ", " : ""), res.Name, " = ", Num(res.Decimals, res.Value), " ",
-                             res.Unit);
-            }
             w.AddTableRow(row);
         }
         w.AddBlank();
+        // The report's own values beside the combinations that give them.
+        for (std::size_t k = first; k < end; ++k) {
+            const TCombination& comb = m.Combinations[k];
+            if (comb.Results.empty()) continue;
+            AssignPieces(row, comb.Code, ": ");
+            for (std::size_t i = 0; i < comb.Results.size(); ++i) {
+                const TNamedResult& res = comb.Results[i];
+                AppendPieces(row, std::string_view(i ? "; " : ""), res.Name, " = ", Num(res.Decimals, res.Value), " ",
+                             res.Unit);
+            }
+            w.AddText(row);
+        }
         first = end;
     }
 }

@@ -276,7 +276,7 @@ TEST_F(Complete, LevelAppendixRowsAreTheResults)
         const auto b = std::find(lines.begin(), lines.end(), "#1 Prilog B. Opterećenja po etažama");
         ASSERT_NE(b, lines.end()) << type;
         std::vector<std::string> rows;
-        for (auto l = b; l != lines.end(); ++l)
+        for (auto l = b + 1; l != lines.end() && !l->starts_with("#1 "); ++l)
             if (l->starts_with("|")) rows.push_back(*l);
         std::string header = "|Razina;z [m];W [kN];Fi [kN];Vi [kN]";
         for (int d = 0; d < r.nDir; ++d) header += ";Fw({theta}=" + std::to_string(r.Wind[d].Theta) + ") [kN]";
