@@ -82,6 +82,27 @@ struct TModelLoads {
     double eEx = 0, eEy = 0;            // accidental eccentricities of E along x (0,05 B) and y (0,05 L) [m]
 };
 
+// --- Field visitors (the JSON output walks the records through these) --------
+
+template <class V> void VisitFields(const TCaseLevel& l, V&& v)
+{
+    v("Fz", l.Fz); v("Fx", l.Fx); v("Fy", l.Fy); v("Mz", l.Mz);
+}
+template <class V> void VisitFields(const TLoadCase& c, V&& v)
+{
+    v("Code", c.Code); v("Name", c.Name); v("Kind", std::string(CaseKindText(c.Kind))); v("Holds", c.Holds);
+    v("Levels", c.Levels); v("Combined", c.Combined);
+}
+template <class V> void VisitFields(const TNamedResult& n, V&& v)
+{
+    v("Name", n.Name); v("Value", n.Value); v("Decimals", n.Decimals); v("Unit", n.Unit);
+}
+template <class V> void VisitFields(const TModelStorey& s, V&& v)
+{
+    v("Caption", s.Caption); v("z", s.z); v("Mass", s.Mass); v("xM", s.xM); v("yM", s.yM); v("F", s.F);
+    v("V", s.V); v("M", s.M); v("MtEx", s.MtEx); v("MtEy", s.MtEy); v("Fw", s.Fw); v("MtW", s.MtW);
+}
+
 // The model loads of a successful calculation (Results.Valid).
 TModelLoads ModelLoads(const TInput& in, const TResults& r);
 

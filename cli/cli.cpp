@@ -23,6 +23,7 @@
 #include "calc/version.h"
 #include "cli/batch.h"
 #include "cli/json.h"
+#include "cli/loadscsv.h"
 #include "cli/projectinput.h"
 #include "project/binding.h"
 #include "project/listing.h"
@@ -59,6 +60,9 @@ constexpr const char* kUsage =
     "  --lines DATOTEKA        retci izvještaja s oznakama, jedan po retku\n"
     "  --report DATOTEKA       izvještaj kao običan tekst\n"
     "  --json DATOTEKA         zapis rezultata kao JSON (s nizom napomena \"Warnings\")\n"
+    "  --loads DATOTEKA        slučajevi opterećenja po razinama kao tablica CSV\n"
+    "                          (razina, z, slučaj, Fx, Fy, Fz, Mz; decimalna točka)\n"
+    "                          za unos u program za proračun konstrukcije\n"
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
@@ -95,6 +99,7 @@ struct TOptions {
     int Type = btFamilyHouse;
     std::optional<char> Separator;
     std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, XlsxPath, ProjectPath;
+    std::string LoadsPath;
     std::string JsonlPath;
     unsigned Jobs = 0;  // --jsonl workers; 0: one a core
     std::vector<std::string> BatchFiles;  // every project file, with --jsonl
@@ -109,7 +114,7 @@ bool NeedsGui(const TOptions& o) { return !o.FiguresDir.empty() || !o.DocxPath.e
 bool HasOutput(const TOptions& o)
 {
     return !o.LinesPath.empty() || !o.ReportPath.empty() || !o.JsonPath.empty() || !o.SavePath.empty() ||
-           !o.XlsxPath.empty() || NeedsGui(o);
+           !o.XlsxPath.empty() || !o.LoadsPath.empty() || NeedsGui(o);
 }
 
 // The output files of the options, with the option that names each.
@@ -117,7 +122,8 @@ std::vector<std::pair<const char*, const std::string*>> OutputFiles(const TOptio
 {
     std::vector<std::pair<const char*, const std::string*>> files{
         {"--lines", &o.LinesPath}, {"--report", &o.ReportPath}, {"--json", &o.JsonPath}, {"--save", &o.SavePath},
-        {"--docx", &o.DocxPath},   {"--pdf", &o.PdfPath},       {"--xlsx", &o.XlsxPath}, {"--jsonl", &o.JsonlPath}};
+        {"--docx", &o.DocxPath},   {"--pdf", &o.PdfPath},       {"--xlsx", &o.XlsxPath}, {"--jsonl", &o.JsonlPath},
+        {"--loads", &o.LoadsPath}};
     std::erase_if(files, [](const auto& f) { return f.second->empty(); });
     return files;
 }
@@ -137,7 +143,7 @@ void CheckProjectFiles(TOptions& o)
     }
     if (HasOutput(o))
         throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
-                          "--docx, --pdf ni --xlsx."};
+                          "--docx, --pdf, --xlsx ni --loads."};
     if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
     if (std::count(o.BatchFiles.begin(), o.BatchFiles.end(), "-") > 1)
         throw TUsageError{"Standardni ulaz može se pročitati samo jednom, a \"-\" je zadan više puta."};
@@ -215,6 +221,9 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ReportPath = value();
         } else if (a == "--json") {
             o.JsonPath = value();
+        } else if (a == "--loads") {
+            o.LoadsPath = value();
+            if (o.LoadsPath.empty()) throw TUsageError{"Opcija --loads traži naziv datoteke ili \"-\"."};
         } else if (a == "--save") {
             o.SavePath = value();
         } else if (a == "--figures") {
@@ -460,6 +469,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(input, results, notes)});
         if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
         if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes(lines, input, results)});
+        if (!o.LoadsPath.empty()) outputs.push_back({o.LoadsPath, LoadCasesCsv(ModelLoads(input, results))});
         for (const TOutput& output : outputs) {
             if (output.Path == "-") {
                 WriteStdout(out, output.Content);

@@ -1,5 +1,7 @@
 #include "cli/json.h"
 
+#include "calc/modelloads.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -205,6 +207,39 @@ public:
     void Value(const std::array<TRoofZone, 6>& zones) { Items(std::span(zones).first(Used.Roof)); }
     void Value(const TWallArray& stations) { Items(std::span(stations).first(Used.Stations ? stations.size() : 0)); }
 
+    // A combination names its factors by the codes of the load cases, those
+    // it holds only.
+    const std::vector<TLoadCase>* Cases = nullptr;
+    void Value(const TCombination& c)
+    {
+        Put('{');
+        ++Depth;
+        bool first = true;
+        Key("Code", first);
+        Value(c.Code);
+        Key("Kind", first);
+        Value(c.Kind);
+        Key("Leading", first);
+        Value(c.Leading);
+        Key("Factors", first);
+        Put('{');
+        ++Depth;
+        bool firstFactor = true;
+        for (std::size_t i = 0; Cases && i < c.Factors.size() && i < Cases->size(); ++i) {
+            if (c.Factors[i] == 0) continue;
+            Key((*Cases)[i].Code, firstFactor);
+            Value(c.Factors[i]);
+        }
+        --Depth;
+        NewLine();
+        Put('}');
+        Key("Results", first);
+        Value(c.Results);
+        --Depth;
+        NewLine();
+        Put('}');
+    }
+
     // The input the results were computed from: every registered field under
     // its key as the project file stores it (texts as they are, numbers,
     // choices as their index, switches as 0 or 1), then the three layer
@@ -347,6 +382,7 @@ struct TJsonDocument {
     const TInput& Input;
     const TResults& Results;
     std::vector<TJsonWarning> Warnings;
+    TModelLoads Model;
 };
 template <class V> void VisitFields(const TJsonDocument& document, V&& v)
 {
@@ -355,15 +391,21 @@ template <class V> void VisitFields(const TJsonDocument& document, V&& v)
     v("Input", document.Input);
     VisitFields(document.Results, v);
     v("Warnings", document.Warnings);
+    v("LoadCases", document.Model.Cases);
+    v("Combinations", document.Model.Combinations);
+    v("Storeys", document.Model.Storeys);
+    v("eEx", document.Model.eEx);
+    v("eEy", document.Model.eEy);
 }
 
 void WriteDocument(std::string& out, const TInput& input, const TResults& results,
                    const std::vector<TScopeNote>& warnings, bool oneLine)
 {
-    TJsonDocument document{input, results, {}};
+    TJsonDocument document{input, results, {}, ModelLoads(input, results)};
     for (const TScopeNote& note : warnings) document.Warnings.push_back({note.Code, TypesetText(note.Text)});
     TJsonWriter writer(out, oneLine);
     writer.UseCountsOf(results);
+    writer.Cases = &document.Model.Cases;
     writer.Value(document);
 }
 

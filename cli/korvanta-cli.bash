@@ -8,8 +8,8 @@ _korvanta_cli()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local options="--type --decimal-separator --set --fields --lines --report --json --save --figures --svg --docx --pdf --xlsx
-        --jsonl --jobs --help --version"
+    local options="--type --decimal-separator --set --fields --lines --report --json --loads --save --figures --svg --docx --pdf
+        --xlsx --jsonl --jobs --help --version"
     local IFS=$'\n'
     COMPREPLY=()
 
@@ -57,7 +57,7 @@ _korvanta_cli()
         --decimal-separator) COMPREPLY=($(compgen -W $',\n.' -- "$cur")); return ;;
         --jobs | -j) COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$cur")); return ;;
         --figures) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        --lines | --report | --json | --save | --docx | --pdf | --xlsx | --jsonl)
+        --lines | --report | --json | --loads | --save | --docx | --pdf | --xlsx | --jsonl)
             COMPREPLY=($(compgen -f -- "$cur"))
             [[ $prev != --docx && $prev != --pdf && $prev != --xlsx && - == "$cur"* ]] && COMPREPLY+=(-)
             return ;;
