@@ -359,6 +359,61 @@ void AddStoreys(const TInput& in, const TResults& r, TModelLoads& m)
     }
 }
 
+// --- Scalar results -----------------------------------------------------------
+
+void AddScalars(const TInput& in, const TResults& r, TModelLoads& m)
+{
+    auto add = [&](std::string_view chapter, std::string_view symbol, std::string_view name, double value, int decimals,
+                   std::string_view unit) {
+        m.Scalars.push_back({std::string(symbol), std::string(name), value, decimals, std::string(unit),
+                             std::string(chapter)});
+    };
+    const bool hall = in.BuildType == btHall;
+    add("1", "h", "visina sljemena", r.h, 2, "m");
+    add("1", "A", "tlocrtna površina", r.A, 2, "m{2}");
+    add("2", "gk,krov", "stalno - krov (tlocrt)", r.gkRoofPlan, 3, "kN/m{2}");
+    if (!hall) add("2", "gk,strop", "stalno - međukatna konstrukcija", r.gk[1], 3, "kN/m{2}");
+    add("2", "gk,zid", "stalno - vanjski zid", r.gk[2], 3, "kN/m{2}");
+    add("4", "sk", "snijeg na tlu", r.sk, 3, "kN/m{2}");
+    add("4", "s", "snijeg na krovu", r.s, 3, "kN/m{2}");
+    add("5.1", "qb", "osnovni tlak vjetra", r.qb, 3, "kN/m{2}");
+    add("5.1", "qp", "tlak pri vršnoj brzini", r.qp, 3, "kN/m{2}");
+    for (int i = 0; i < r.nDir; ++i) {
+        const TWindDir& dir = r.Wind[i];
+        const std::string chapter = Text("5.", i + 2), theta = Text(" ({theta} = ", dir.Theta, "{deg})");
+        add(chapter, "Aref" + theta, "ploha na koju djeluje vjetar", dir.Aref, 2, "m{2}");
+        add(chapter, "Fw" + theta, "ukupna sila vjetra", dir.Fw, 2, "kN");
+        add(chapter, "Mw" + theta, "moment prevrtanja na razini temelja", dir.Mw, 2, "kNm");
+    }
+    add("6", "{Delta}TN,exp", "jednolika temperatura - širenje", r.dTNexp, 1, "K");
+    add("6", "{Delta}TN,con", "jednolika temperatura - skupljanje", r.dTNcon, 1, "K");
+    add("7", "ag", "proračunsko ubrzanje tla", r.ag, 3, "g");
+    add("7", "T1", "osnovni period", r.T1, 3, "s");
+    add("7", "Sd(T1)", "ordinata proračunskog spektra", r.Sd, 4, "g");
+    add("7", "W", "težina za potresni proračun", r.W, 1, "kN");
+    add("7", "Fb", "ukupna potresna sila", r.Fb, 2, "kN");
+    if (in.HasBasement) {
+        add("8", "Eh,G", "tlak tla na podrumski zid", r.EhG, 2, "kN/m");
+        add("8", "Uw", "hidrostatski tlak", r.Uw, 2, "kN/m");
+        add("8", "Eh,Q", "tlak od opterećenja na terenu", r.EhQ, 2, "kN/m");
+        add("8", "M temelj (GSN)", "moment zida uz temelj, GSN", r.MBaseULS, 2, "kNm/m");
+        add("8", "M polje (GSN)", "moment zida u polju, GSN", r.MSpanULS, 2, "kNm/m");
+        add("8", "M temelj (potres)", "moment zida uz temelj, potres", r.MBaseAE, 2, "kNm/m");
+        add("8", "M polje (potres)", "moment zida u polju, potres", r.MSpanAE, 2, "kNm/m");
+    }
+    add("9", "qRoof,GSN", "krov, GSN mjerodavno", r.qRoofULS, 3, "kN/m{2}");
+    add("9", "qRoof,odizanje", "krov, GSN odizanje vjetrom", r.qRoofUplift, 3, "kN/m{2}");
+    add("9", "qRoof,GSU", "krov, GSU karakteristična", r.qRoofChar, 3, "kN/m{2}");
+    if (!hall) {
+        add("9", "qFloor,GSN", "međukatna konstrukcija, GSN", r.qFloorULS, 3, "kN/m{2}");
+        add("9", "qFloor,GSU", "međukatna konstrukcija, GSU", r.qFloorChar, 3, "kN/m{2}");
+    }
+    add("9", "Gk", "stalno na temelje", r.Gk, 1, "kN");
+    add("9", "Qk", "uporabno na temelje", r.Qk, 1, "kN");
+    add("9", "Sk", "snijeg na temelje", r.Sk, 1, "kN");
+    add("9", "NEd", "proračunsko vertikalno na temelje, mjerodavno", r.NEd, 1, "kN");
+}
+
 // --- Report -------------------------------------------------------------------
 
 void WriteLoadCases(const TInput& in, const TResults& r, const TModelLoads& m, TReport& w)
@@ -506,6 +561,7 @@ TModelLoads ModelLoads(const TInput& in, const TResults& r)
     const TCaseIndex at = AddLoadCases(in, r, m);
     AddCombinations(in, r, at, m);
     AddStoreys(in, r, m);
+    AddScalars(in, r, m);
     return m;
 }
 

@@ -75,11 +75,22 @@ struct TModelStorey {
     std::vector<double> Fw, MtW;  // per wind direction: storey force and Fw b/10 [kN, kNm]
 };
 
+// One scalar result of the report, for a sheet that lists them all.
+struct TScalarResult {
+    std::string Symbol;  // with the report's symbol tokens
+    std::string Name;
+    double Value = 0;
+    int Decimals = 0;
+    std::string Unit;
+    std::string Chapter;  // "5.2", "9", ...
+};
+
 struct TModelLoads {
     std::vector<TLoadCase> Cases;
     std::vector<TCombination> Combinations;
     std::vector<TModelStorey> Storeys;  // level 1 upward
     double eEx = 0, eEy = 0;            // accidental eccentricities of E along x (0,05 B) and y (0,05 L) [m]
+    std::vector<TScalarResult> Scalars;  // the report's scalar results, chapter by chapter
 };
 
 // --- Field visitors (the JSON output walks the records through these) --------

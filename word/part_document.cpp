@@ -177,6 +177,9 @@ void WriteParagraph(TXml& x, const TWordModel& doc, const TWordParagraph& p, int
     }
 }
 
+// Left and right margin of a table cell: the 3 pt a side of the paginated report.
+constexpr int kCellMarginTwips = 60;
+
 // Column widths as fitting to the contents and then to the window gives
 // them, with no word broken: every column as wide as its longest text
 // where the page allows; otherwise every column at least as wide as its
@@ -194,7 +197,7 @@ std::vector<int> ColumnWidths(const TWordModel& doc, const TWordTable& t)
         return out;
     }
     constexpr double kNarrowest = 600;              // twips
-    constexpr double kCellMargins = 2 * 60 + 40;    // twips: left and right margin, a little air
+    constexpr double kCellMargins = 2 * kCellMarginTwips + 40;  // twips: left and right margin, a little air
     constexpr double kFontRoom = 1.05;              // for another reader's kerning and rounding
     const double total = TextWidth(doc);
     const std::size_t n = static_cast<std::size_t>(t.Columns);
@@ -258,6 +261,16 @@ void WriteTable(TXml& x, const TWordModel& doc, const TWordTable& t)
         // break words at hyphens ("-" / "0,30)").
         x.Empty("w:tblLayout");
         x.Attr("w:type", "fixed");
+        // The cell margins the widths were measured with (a reader's default
+        // of about 5,4 pt a side wrapped a word that the column holds).
+        {
+            const TXmlElement tblCellMar(x, "w:tblCellMar");
+            for (const char* side : {"w:left", "w:right"}) {
+                x.Empty(side);
+                x.Attr("w:w", kCellMarginTwips);
+                x.Attr("w:type", "dxa");
+            }
+        }
         x.Empty("w:tblLook");
         x.Attr("w:val", "04A0");
         x.Attr("w:firstRow", 1);
