@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "calc/report.h"
+#include "calc/version.h"
 #include "cli/cli.h"
 #include "cli/json.h"
 
@@ -82,7 +83,7 @@ TEST(Cli, UsageErrors)
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
              {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}, {"--type=3"}, {"--svg=1", "--figures", "f"},
              {"--xlsx", "-"}, {"--xlsx="}, {"-j", "0"}, {"--jobs", "x"}, {"-j"}, {"--report", "-", "--json", "-"},
-             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}}) {
+             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -94,7 +95,7 @@ TEST(Cli, HelpAndVersion)
 {
     EXPECT_NE(Cli({"--help"}).out.find("--decimal-separator"), std::string::npos);
     EXPECT_NE(Cli({"--help"}).out.find("--svg"), std::string::npos);
-    EXPECT_EQ(Cli({"--version"}).out, "Korvanta Analyzer 1.0\n");
+    EXPECT_EQ(Cli({"--version"}).out, "korvanta-cli (Korvanta Analyzer) " + std::string(kProgramVersion) + "\n");
 }
 
 TEST_F(TempDir, WritesEveryOutputFile)
@@ -351,13 +352,13 @@ TEST(Cli, ScopeNotesOnStderrAndInTheJson)
     std::istringstream err(r.err);
     std::size_t notes = 0;
     for (std::string line; std::getline(err, line); ++notes) {
-        ASSERT_EQ(line.rfind("upozorenje: ", 0), 0u) << line;
-        const std::string text = line.substr(12);
+        ASSERT_EQ(line.rfind("korvanta-cli: upozorenje: ", 0), 0u) << line;
+        const std::string text = line.substr(26);
         EXPECT_EQ(text.find('{'), std::string::npos) << "typeset: " << text;
         EXPECT_NE(r.out.find("\"text\": \"" + text + "\""), std::string::npos) << text;
     }
     EXPECT_EQ(notes, 8u);
-    EXPECT_NE(r.err.find("upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
+    EXPECT_NE(r.err.find("korvanta-cli: upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
                          "primjenjiva"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find(",\n  \"Warnings\": [\n    {\n      \"code\": \"wind-height\",\n"
                          "      \"text\": \"h = 302,89 m > 200 m: "), std::string::npos);
@@ -632,7 +633,14 @@ TEST_F(TempDir, CommandLineConventions)
     } cases[] = {
         // a failed write to stdout, whatever writes it
         {"$CLI --type 1 --json - >/dev/full", 2,
-         "korvanta-cli: Standardni izlaz ne može se zapisati: No space left on device", nullptr},
+         "korvanta-cli: Standardni izlaz ne može se zapisati: na disku nema mjesta", nullptr},
+        // a reader that closes the pipe: SIGPIPE as for other tools, or an error when it is ignored
+        {"{ $CLI --type 1 --lines -; echo \"status $?\" >&2; } | (exec 0<&-; true)", 0, "status 141", nullptr},
+        {"{ trap '' PIPE; $CLI --type 1 --lines -; echo \"status $?\" >&2; } | (exec 0<&-; true)", 0,
+         "korvanta-cli: Standardni izlaz ne može se zapisati: čitač s druge strane cijevi se zatvorio; izlaz je "
+         "izgubljen.\nstatus 2", nullptr},
+        // the workbook's working files beside it, whatever TMPDIR names
+        {"TMPDIR=no-such-folder $CLI --xlsx t.xlsx && test -s t.xlsx", 0, "", ""},
         {"$CLI --type 2 >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --lines - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --jsonl - p.kvr >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
