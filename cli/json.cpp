@@ -1,5 +1,7 @@
 #include "cli/json.h"
 
+#include "calc/version.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -352,6 +354,7 @@ template <class V> void VisitFields(const TJsonDocument& document, V&& v)
 {
     v("Format", std::string(kResultsFormat));
     v("FormatVersion", kResultsFormatVersion);
+    v("ProgramVersion", std::string(kProgramVersion));
     v("Input", document.Input);
     VisitFields(document.Results, v);
     v("Warnings", document.Warnings);

@@ -13,11 +13,18 @@
 #include <thread>
 
 #include <QString>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QFile>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
 #include "calc/version.h"
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "project/fields.h"
+#include "calc/scope.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -226,7 +233,10 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     r.Levels[1].Caption = "krov / zadnja razina";
     r.Sd = NAN;
     const std::string json = ResultsToJson(TInput{}, r);
-    EXPECT_EQ(json.rfind("{\n  \"Format\": \"korvanta-results\",\n  \"FormatVersion\": 1,\n  \"Input\": {\n", 0), 0u);
+    EXPECT_EQ(json.rfind("{\n  \"Format\": \"korvanta-results\",\n  \"FormatVersion\": 1,\n  \"ProgramVersion\": \"" +
+                             std::string(kProgramVersion) + "\",\n  \"Input\": {\n",
+                         0),
+              0u);
     EXPECT_NE(json.find("\"qp\": 0.30000000000000004"), std::string::npos);
     EXPECT_NE(json.find("\"Sd\": null"), std::string::npos);
     // captions and descriptions typeset, escapes kept
@@ -506,7 +516,8 @@ TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
     const std::vector<std::string> lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out.substr(0, 300);
     EXPECT_EQ(lines[0].rfind("{\"file\": \"" + files[0] + "\", \"status\": \"ok\", \"results\": {\"Format\": "
-                             "\"korvanta-results\",\"FormatVersion\": 1,\"Input\": {\"ProjectName\": ",
+                             "\"korvanta-results\",\"FormatVersion\": 1,\"ProgramVersion\": \"" +
+                                 std::string(kProgramVersion) + "\",\"Input\": {\"ProjectName\": ",
                              0),
               0u);
     EXPECT_EQ(lines[1], "{\"file\": \"" + files[1] +
@@ -722,4 +733,35 @@ TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
     EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
     EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
     for (const std::string& line : lines) EXPECT_TRUE(IsUtf8(line)) << line.substr(0, 80);
+}
+
+// The schema of the results names the options of each choice field (typeset,
+// as the JSON's texts are) and the codes of the notes as the program has
+// them, so that it cannot go stale.
+TEST(Cli, ResultsSchemaListsTheProgramsOptionsAndNoteCodes)
+{
+    QFile file(QStringLiteral(KV_RESULTS_SCHEMA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject definitions = QJsonDocument::fromJson(file.readAll()).object()[u"definitions"].toObject();
+    const QJsonObject input = definitions[u"Input"].toObject()[u"properties"].toObject();
+    int choices = 0;
+    for (const TFieldDef& f : Fields()) {
+        if (f.Kind != fkChoice) continue;
+        ++choices;
+        const QJsonArray listed = input[QString::fromUtf8(f.Key.data(), static_cast<qsizetype>(f.Key.size()))].toObject()[u"oneOf"].toArray();
+        ASSERT_EQ(listed.size(), static_cast<qsizetype>(f.Options.size())) << f.Key;
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].toObject()[u"const"].toInt(-1), i) << f.Key;
+            EXPECT_EQ(listed[i].toObject()[u"title"].toString().toStdString(),
+                      TypesetText(f.Options[static_cast<std::size_t>(i)]))
+                << f.Key;
+        }
+    }
+    EXPECT_GE(choices, 10);
+    std::vector<std::string> codes;
+    for (const QJsonValue& code :
+         definitions[u"Warning"].toObject()[u"properties"].toObject()[u"code"].toObject()[u"enum"].toArray())
+        codes.push_back(code.toString().toStdString());
+    const std::vector<std::string_view> programs = ScopeNoteCodes();
+    EXPECT_EQ(codes, std::vector<std::string>(programs.begin(), programs.end()));
 }
