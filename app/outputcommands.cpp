@@ -145,7 +145,7 @@ void TMainForm::ExcelCommand()
                QStringLiteral("Greška pri izvozu u Excel:"), QStringLiteral("nije pronađen program za radne knjige Excel."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    progress("Izvoz u Excel...");
-                   WriteOutputFile(path, WorkbookBytes(ReportLines, Input, Results));
+                   WriteOutputFile(path, WorkbookBytes(Input, path));
                }});
 }
 

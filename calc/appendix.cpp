@@ -52,7 +52,7 @@ void WriteLevelAppendix(const TResults& r, const TScopeNotes& notes, TReport& w)
     std::string header = "Razina;z [m];W [kN];Fi [kN];Vi [kN]";
     for (int d = 0; d < directions; ++d) AppendPieces(header, ";Fw({theta}=", r.Wind[d].Theta, ") [kN]");
     w.AddTableRow(header);
-    std::string row;
+    TRowText row;  // keeps its numbers for a table reader
     std::array<double, 3> windSum{};
     for (int j = levels; j >= 1; --j) {
         const TLevel& l = r.Levels[j - 1];

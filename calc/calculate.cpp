@@ -151,9 +151,10 @@ void Compute(const TInput& in, TResults& r)
 
 // The chapters of the report. Every value they print is computed and
 // checked by then: writing cannot fail.
-void Write(const TInput& in, const TResults& r, TReportLines& lines, const TInputListing* listing)
+void Write(const TInput& in, const TResults& r, TReportLines& lines, const TInputListing* listing,
+           TTableNumbers* numbers)
 {
-    TReport w(&lines);
+    TReport w(&lines, numbers);
     const TScopeNotes notes = ScopeNotes(in, r);
     WriteGeneralData(in, r, w);
     WritePermanentLoads(in, r, w);
@@ -196,18 +197,20 @@ double EffectiveRoofAngle(const TInput& Input)
     return Input.RoofType == rtFlat ? 0.0 : Input.RoofAngle;
 }
 
-void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines, const TInputListing* Listing)
+void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines, const TInputListing* Listing,
+               TTableNumbers* Numbers)
 {
     Reset(Results);
     try {
         Compute(Input, Results);
         // The report is written over the lines of the last one, so that their
         // memory serves again.
-        if (Lines) Write(Input, Results, *Lines, Listing);
+        if (Lines) Write(Input, Results, *Lines, Listing, Numbers);
     } catch (...) {
         // Nothing half-computed or half-written survives a failure.
         Reset(Results);
         if (Lines) Lines->clear();
+        if (Numbers) Numbers->clear();
         throw;
     }
 }

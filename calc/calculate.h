@@ -18,9 +18,10 @@ namespace kv {
 // (Listing), B always. Invalid input throws TKvError (a failed input check
 // TFieldError, naming the field or the layer cell) with its message; Results then stays all
 // zero with Valid false and *Lines stays empty. Two calls with the same input give the
-// same record and the same lines.
+// same record and the same lines. With Numbers, the report notes there the
+// exact value of each number of its tables (TReport).
 void Calculate(const TInput& Input, TResults& Results, TReportLines* Lines = nullptr,
-               const TInputListing* Listing = nullptr);
+               const TInputListing* Listing = nullptr, TTableNumbers* Numbers = nullptr);
 
 // The message of the layer check that failed at `cell` (a negative d, gamma
 // or g: columns 1 to 3), naming the build-up's table and row `row` from 1.

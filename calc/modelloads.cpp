@@ -434,7 +434,8 @@ void WriteLoadCases(const TInput& in, const TResults& r, const TModelLoads& m, T
         if (!c.Levels.empty() && std::any_of(c.Levels.begin(), c.Levels.end(), [](const TCaseLevel& l) { return l.Fz != 0; }))
             vertical.push_back(&c);
     w.AddHeading2("C.1 Vertikalna opterećenja po razinama");
-    std::string row = "Razina;z [m]";
+    TRowText row;
+    AssignPieces(row, "Razina;z [m]");
     for (const TLoadCase* c : vertical) AppendPieces(row, ";", c->Code, " [kN]");
     w.AddTableRow(row);
     std::vector<double> sums(vertical.size());
@@ -455,7 +456,7 @@ void WriteLoadCases(const TInput& in, const TResults& r, const TModelLoads& m, T
     w.AddTableRow(row);
     w.AddBlank();
 
-    w.AddHeading2("C.2 Razine modela: masa, potresne sile i slučajna torzija");
+    w.AddHeading2("C.2 Mase, potresne sile i slučajna torzija po razinama");
     w.AddText("Slučajna ekscentričnost (HRN EN 1998-1, 4.3.2): potres u smjeru x e = {pm}", Num(2, kAccidentalEccentricity),
               " {dot} B = {pm}", Num(2, m.eEx), " m, u smjeru y e = {pm}", Num(2, kAccidentalEccentricity),
               " {dot} L = {pm}", Num(2, m.eEy), " m; Mt,i = Fi {dot} e; m = W / g (g = ", Num(2, kGravity), " m/s{2}).");
@@ -468,7 +469,7 @@ void WriteLoadCases(const TInput& in, const TResults& r, const TModelLoads& m, T
     w.AddHeading2("C.3 Sile vjetra po razinama i torzija");
     w.AddText("Ekscentričnost sile vjetra (HRN EN 1991-1-4, 7.1.2): e = {pm}b/10; Mt = Fw {dot} b/10. Temelj prima "
               "donju polovinu zidova prizemlja.");
-    row = "Razina;z [m]";
+    AssignPieces(row, "Razina;z [m]");
     for (int i = 0; i < r.nDir; ++i)
         AppendPieces(row, ";Fw({theta}=", r.Wind[i].Theta, ") [kN];Mt({theta}=", r.Wind[i].Theta, ") [kNm]");
     w.AddTableRow(row);
@@ -517,7 +518,8 @@ void WriteCombinations(const TModelLoads& m, TReport& w)
                     break;
                 }
         w.AddHeading2("D.", ++section, " ", kind);
-        std::string row = "Oznaka";
+        TRowText row;
+        AssignPieces(row, "Oznaka");
         for (std::size_t c : columns) AppendPieces(row, ";", m.Cases[c].Code);
         w.AddTableRow(row);
         for (std::size_t k = first; k < end; ++k) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "calc/markup.h"
@@ -45,6 +46,25 @@ struct TTypedNumbers {
     std::string_view Text;
 };
 
+// Where a number written with Num went in a table row: the byte range of its
+// text in its line, and the value and decimals it was printed with. A reader
+// that wants a table's numbers as values takes them from here rather than
+// from the rounded text.
+struct TTableNumber {
+    std::size_t Line = 0;  // index in the report lines
+    std::size_t Begin = 0, End = 0;
+    TNum Number{};
+};
+using TTableNumbers = std::vector<TTableNumber>;
+
+// A table row built ahead of its line (one with a column per wind direction),
+// with the numbers that went into it (their Line unused, their range within
+// Text). A piece of a line like a string; a table row keeps its numbers.
+struct TRowText {
+    std::string Text;
+    TTableNumbers Numbers;
+};
+
 // The longest text of FormatNum: a sign, 15 digits, the separator and 30
 // decimals, or a number in scientific notation.
 inline constexpr std::size_t kMaxNumLength = 48;
@@ -57,6 +77,7 @@ inline std::size_t PieceSize(const std::string& text) { return text.size(); }
 inline std::size_t PieceSize(TNum) { return kMaxNumLength; }
 inline std::size_t PieceSize(TCell cell) { return cell.Text.size(); }
 inline std::size_t PieceSize(TTypedNumbers text) { return text.Text.size(); }
+inline std::size_t PieceSize(const TRowText& row) { return row.Text.size(); }
 inline std::size_t PieceSize(int) { return 11; }
 // A double or any other type has no piece of its own: print numbers with Num,
 // and pass other texts as string views.
@@ -73,6 +94,31 @@ inline char* PutPiece(char* out, TNum number) { return WriteNum(out, number.Deci
 char* PutPiece(char* out, TCell cell);
 char* PutPiece(char* out, TTypedNumbers text);
 char* PutPiece(char* out, int number);
+inline char* PutPiece(char* out, const TRowText& row) { return PutPiece(out, std::string_view(row.Text)); }
+
+// PutPiece that also notes where a number went, its range counted from `start`.
+template <class T> char* PutNoted(char* start, char* out, const T& piece, TTableNumbers& numbers, std::size_t line)
+{
+    const auto at = static_cast<std::size_t>(out - start);
+    char* const end = PutPiece(out, piece);
+    if constexpr (std::is_same_v<T, TNum>) {
+        numbers.push_back({line, at, static_cast<std::size_t>(end - start), piece});
+    } else if constexpr (std::is_same_v<T, TRowText>) {
+        for (TTableNumber n : piece.Numbers) numbers.push_back({line, at + n.Begin, at + n.End, n.Number});
+    }
+    return end;
+}
+
+// AppendPieces that notes the numbers in `numbers` as those of line `line`.
+template <class... P> void AppendNoted(std::string& text, TTableNumbers& numbers, std::size_t line, const P&... pieces)
+{
+    const std::size_t from = text.size();
+    text.resize(from + (PieceSize(pieces) + ... + 0));
+    char* const start = text.data();
+    char* out = start + from;
+    ((out = PutNoted(start, out, pieces, numbers, line)), ...);
+    text.resize(static_cast<std::size_t>(out - start));
+}
 }  // namespace detail
 
 // Appends the pieces to `text`.
@@ -92,6 +138,18 @@ template <class... P> void AssignPieces(std::string& text, const P&... pieces)
     AppendPieces(text, pieces...);
 }
 
+// The same for a row built ahead, its numbers kept.
+template <class... P> void AppendPieces(TRowText& row, const P&... pieces)
+{
+    detail::AppendNoted(row.Text, row.Numbers, 0, pieces...);
+}
+template <class... P> void AssignPieces(TRowText& row, const P&... pieces)
+{
+    row.Text.clear();
+    row.Numbers.clear();
+    AppendPieces(row, pieces...);
+}
+
 // The seven line writers of one calculation. Each writer takes the pieces of
 // its line and builds the line in one buffer. A writer without a target list
 // accepts every call and writes nothing.
@@ -100,9 +158,15 @@ template <class... P> void AssignPieces(std::string& text, const P&... pieces)
 // the list (their memory, not their text) and drops the lines past the last
 // one written when it goes, so that a report written again into the same
 // list allocates nothing once the list has grown to size.
+//
+// Given a number record, the writer notes in it every number of a table row
+// (TTableNumber), the record emptied first.
 class TReport {
 public:
-    explicit TReport(TReportLines* target = nullptr) : Lines(target) {}
+    explicit TReport(TReportLines* target = nullptr, TTableNumbers* numbers = nullptr) : Lines(target), Numbers(numbers)
+    {
+        if (Numbers) Numbers->clear();
+    }
     ~TReport();
     TReport(const TReport&) = delete;
     TReport& operator=(const TReport&) = delete;
@@ -111,7 +175,15 @@ public:
     template <class... P> void AddHeading2(const P&... pieces) { Append(kHeading2Prefix, pieces...); }
     template <class... P> void AddText(const P&... pieces) { Append("", pieces...); }
     template <class... P> void AddFormula(const P&... pieces) { Append(kFormulaPrefix, pieces...); }
-    template <class... P> void AddTableRow(const P&... pieces) { Append(kTableRowPrefix, pieces...); }
+    template <class... P> void AddTableRow(const P&... pieces)
+    {
+        if (!Lines) return;
+        std::string& line = NextLine();
+        if (Numbers)
+            detail::AppendNoted(line, *Numbers, Written - 1, kTableRowPrefix, pieces...);
+        else
+            AppendPieces(line, kTableRowPrefix, pieces...);
+    }
     void AddBlank() { Append(""); }
     void AddFigure(std::string_view name, std::string_view caption)
     {
@@ -137,6 +209,7 @@ private:
     std::string& NewLine();
 
     TReportLines* Lines;
+    TTableNumbers* Numbers;
     std::size_t Written = 0;
 };
 

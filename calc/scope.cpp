@@ -150,6 +150,13 @@ constexpr std::array<TScopeCheck, 6> kScopeChecks{{
 
 }  // namespace
 
+std::vector<std::string_view> ScopeNoteCodes()
+{
+    std::vector<std::string_view> codes;
+    for (const TScopeCheck& row : kScopeChecks) codes.push_back(row.Code);
+    return codes;
+}
+
 std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r)
 {
     std::vector<TScopeNote> notes;

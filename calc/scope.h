@@ -33,6 +33,9 @@ using TScopeNotes = std::vector<TScopeNote>;
 // for a building inside every limit.
 std::vector<TScopeNote> ScopeNotes(const TInput& in, const TResults& r);
 
+// The code of every note ScopeNotes can give, in the order they are printed.
+std::vector<std::string_view> ScopeNoteCodes();
+
 // Chapter 10 of the report: a heading and one text line per note; nothing
 // when there are no notes.
 void WriteScopeNotes(const std::vector<TScopeNote>& notes, TReport& w);

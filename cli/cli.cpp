@@ -90,10 +90,13 @@ constexpr const char* kUsage =
     "Zapis rezultata (--json, --jsonl) opisuje shema JSON\n"
     "/usr/share/korvanta/korvanta-results.schema.json.\n"
     "Izlazni status: 0 gotovo; 1 ulazni podaci odbijeni; 2 greška upotrebe ili datoteke\n"
-    "(i kad se standardni izlaz ne može zapisati).\n"
+    "(i kad se standardni izlaz ne može zapisati). Kad čitač zatvori cijev, program\n"
+    "završava signalom SIGPIPE kao drugi alati (status 141 u ljusci); ako se SIGPIPE\n"
+    "zanemaruje, to je greška sa statusom 2.\n"
     "S --jsonl: 0 svi projekti izračunati; 1 neki odbijeni; 2 neki nečitljivi.\n"
     "Građevina izvan granica primjene pojednostavljenih postupaka računa se; svaka\n"
-    "napomena ide na standardnu grešku kao \"upozorenje: ...\", a status ostaje 0.\n";
+    "napomena ide na standardnu grešku kao \"korvanta-cli: upozorenje: ...\", a status\n"
+    "ostaje 0.\n";
 
 struct TOptions {
     int Type = btFamilyHouse;
@@ -251,6 +254,8 @@ TOptions ParseArgs(const std::vector<std::string>& args)
     }
     if (o.Svg && o.FiguresDir.empty())
         throw TUsageError{"Opcija --svg piše crteže uz --figures MAPA, a ta opcija nije zadana."};
+    if (o.Jobs != 0 && o.JsonlPath.empty())
+        throw TUsageError{"Opcija --jobs (-j) određuje poslove uz --jsonl DATOTEKA, a ta opcija nije zadana."};
     // Two texts on standard output at once would run into each other.
     std::string toStdout;
     for (const auto& [option, path] : OutputFiles(o)) {
@@ -390,7 +395,7 @@ void WriteStdout(std::ostream& out, std::string_view text)
 std::string StdoutError()
 {
     const int error = errno;
-    return std::string("Standardni izlaz ne može se zapisati") + (error ? std::string(": ") + std::strerror(error) : "") +
+    return std::string("Standardni izlaz ne može se zapisati") + (error ? ": " + SystemErrorText(error) : "") +
            "; izlaz je izgubljen.";
 }
 
@@ -409,8 +414,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             WriteStdout(out, kUsage);
             return exDone;
         }
-        if (o.Version) {
-            WriteStdout(out, std::string(kProgramTitle) + "\n");
+        if (o.Version) {  // as GNU tools say it
+            WriteStdout(out, "korvanta-cli (" + std::string(kProgramName) + ") " + std::string(kProgramVersion) + "\n");
             return exDone;
         }
         if (o.ListFields) {
@@ -445,9 +450,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TInput input;
     TResults results;
     TReportLines lines;
+    TTableNumbers numbers;  // the exact values of the report's table numbers, for the workbook
     try {
         ReadInput(pages, input);
-        CalculateReport(input, results, lines);
+        const TInputListing listing = InputListing(input);
+        Calculate(input, results, &lines, &listing, &numbers);
     } catch (const TKvError& e) {
         err << "korvanta-cli: " << e.what() << "\n";
         return exRejected;
@@ -455,7 +462,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // A building outside a limit of the simplified rules is still computed;
     // each note goes to stderr and into the JSON, and the run succeeds.
     const std::vector<TScopeNote> notes = ScopeNotes(input, results);
-    for (const TScopeNote& note : notes) err << "upozorenje: " << TypesetText(note.Text) << "\n";
+    for (const TScopeNote& note : notes) err << "korvanta-cli: upozorenje: " << TypesetText(note.Text) << "\n";
 
     if (!HasOutput(o)) o.ReportPath = "-";
     struct TOutput {
@@ -468,7 +475,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
         if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(input, results, notes)});
         if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
-        if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes(lines, input, results)});
+        if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes({lines, numbers, input, results}, o.XlsxPath)});
         if (!o.LoadsPath.empty()) outputs.push_back({o.LoadsPath, LoadCasesCsv(ModelLoads(input, results))});
         for (const TOutput& output : outputs) {
             if (output.Path == "-") {

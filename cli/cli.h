@@ -22,10 +22,11 @@ enum TExitStatus : int {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Writes text to `out` (standard output) and flushes it. A failed write (a
-// full disk, a closed pipe or descriptor) throws TKvError(StdoutError()):
-// the output is lost, and the run must not report success.
+// full disk, a closed descriptor, a closed pipe while SIGPIPE is ignored;
+// otherwise that signal ends the program, as it does other Unix tools) throws
+// TKvError(StdoutError()): the output is lost, and the run must not report success.
 void WriteStdout(std::ostream& out, std::string_view text);
-// "Standardni izlaz ne može se zapisati: " + the reason errno gives.
+// "Standardni izlaz ne može se zapisati: " + the reason errno gives (SystemErrorText).
 std::string StdoutError();
 
 // The decimal separator of the system locale (LC_NUMERIC): ',' or '.'.

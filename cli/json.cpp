@@ -1,6 +1,7 @@
 #include "cli/json.h"
 
 #include "calc/modelloads.h"
+#include "calc/version.h"
 
 #include <algorithm>
 #include <array>
@@ -388,6 +389,7 @@ template <class V> void VisitFields(const TJsonDocument& document, V&& v)
 {
     v("Format", std::string(kResultsFormat));
     v("FormatVersion", kResultsFormatVersion);
+    v("ProgramVersion", std::string(kProgramVersion));
     v("Input", document.Input);
     VisitFields(document.Results, v);
     v("Warnings", document.Warnings);

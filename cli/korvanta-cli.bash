@@ -1,72 +1,88 @@
 # Bash completion for korvanta-cli: its options, the values some of them
-# take, project files (*.kvr) as arguments, folders for --figures, and the
-# fields of --set KEY=VALUE as the program itself lists them (--fields).
+# take (after a blank or in the form --option=value), project files (*.kvr)
+# as arguments, folders for --figures, and the fields of --set KEY=VALUE as
+# the program itself lists them (--fields): the keys, and for a choice its
+# option numbers, for a yes/no field 0 and 1.
 # Installed as share/bash-completion/completions/korvanta-cli.
 
 _korvanta_cli()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    local prev=
-    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local options="--type --decimal-separator --set --fields --lines --report --json --loads --save --figures --svg --docx --pdf
-        --xlsx --jsonl --jobs --help --version"
     local IFS=$'\n'
+    local options="--type --decimal-separator --set --fields --lines --report --json --loads --save --figures --svg --docx --pdf
+--xlsx --jsonl --jobs --help --version"
     COMPREPLY=()
 
     # After "--" every argument is a project file.
     local i
     for ((i = 1; i < COMP_CWORD; i++)); do
         if [[ ${COMP_WORDS[i]} == -- ]]; then
-            COMPREPLY=($(compgen -f -X '!*.kvr' -- "$cur") $(compgen -d -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -X '!*.kvr' -- "${COMP_WORDS[COMP_CWORD]}") $(compgen -d -- "${COMP_WORDS[COMP_CWORD]}"))
             return
         fi
     done
 
-    # --set KEY=VALUE: the keys, then the values of a choice or a yes/no
-    # field. Bash splits "KEY=VALUE" at "=" when "=" breaks words (its
-    # default): the value is then a word of its own, after a word "=".
-    local setting=
-    if [[ $prev == --set ]]; then
-        setting=$cur
-    elif [[ $prev == = && COMP_CWORD -ge 3 && ${COMP_WORDS[COMP_CWORD - 3]} == --set ]]; then
-        setting=${COMP_WORDS[COMP_CWORD - 2]}=$cur
-    elif [[ $cur == = && COMP_CWORD -ge 2 && ${COMP_WORDS[COMP_CWORD - 2]} == --set ]]; then
-        setting=$prev=
-    fi
-    if [[ -n $setting || $prev == --set ]]; then
-        local fields
-        fields=$("${COMP_WORDS[0]}" --fields 2>/dev/null)
-        if [[ $setting != *=* ]]; then
-            COMPREPLY=($(compgen -W "$(cut -f1 <<<"$fields")" -S = -- "$cur"))
-            compopt -o nospace 2>/dev/null
-            return
-        fi
-        local key=${setting%%=*} value=${setting#*=} kind
-        kind=$(awk -F '\t' -v key="$key" 'tolower($1) == tolower(key) { print $2 }' <<<"$fields")
-        if [[ $kind =~ ^(izbor|da/ne)\ 0-([0-9]+)$ ]]; then
-            COMPREPLY=($(compgen -W "$(seq 0 "${BASH_REMATCH[2]}")" -- "$value"))
-            # The word being completed is the whole "KEY=VALUE" when "="
-            # does not break words.
-            [[ $prev == --set ]] && COMPREPLY=("${COMPREPLY[@]/#/$key=}")
-        fi
-        return
+    # The argument being completed and the one before it, read from the
+    # line: bash splits words at "=" too (by default), the program does not.
+    local line=${COMP_LINE:0:COMP_POINT}
+    local arg=${line##*[[:space:]]}
+    local before=${line%"$arg"}
+    before=${before%"${before##*[![:space:]]}"}
+    local prevarg=${before##*[[:space:]]}
+    # What readline keeps of the argument and replaces after: up to its last
+    # "=" when "=" breaks words.
+    local kept=
+    [[ $COMP_WORDBREAKS == *=* && $arg == *=* ]] && kept=${arg%"${arg##*=}"}
+
+    # The option whose value is being completed, and that value.
+    local option= value= lead=
+    if [[ $arg == --*=* ]]; then
+        option=${arg%%=*} value=${arg#*=} lead=$option=
+    else
+        case $prevarg in
+            --type | --decimal-separator | --set | --lines | --report | --json | --loads | --save | --figures | --docx | --pdf | \
+                --xlsx | --jsonl | --jobs | -j) option=$prevarg value=$arg ;;
+        esac
     fi
 
-    case $prev in
-        --type) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")); return ;;
-        --decimal-separator) COMPREPLY=($(compgen -W $',\n.' -- "$cur")); return ;;
-        --jobs | -j) COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$cur")); return ;;
-        --figures) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    local candidates=() files=
+    case $option in
+        --type) candidates=($(compgen -W $'0\n1\n2' -- "$value")) ;;
+        --decimal-separator) candidates=($(compgen -W $',\n.' -- "$value")) ;;
+        --jobs | -j) candidates=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$value")) ;;
+        --figures) candidates=($(compgen -d -- "$value")) files=1 ;;
         --lines | --report | --json | --loads | --save | --docx | --pdf | --xlsx | --jsonl)
-            COMPREPLY=($(compgen -f -- "$cur"))
-            [[ $prev != --docx && $prev != --pdf && $prev != --xlsx && - == "$cur"* ]] && COMPREPLY+=(-)
-            return ;;
+            candidates=($(compgen -f -- "$value")) files=1
+            [[ $option != --docx && $option != --pdf && $option != --xlsx && - == "$value"* ]] && candidates+=(-) ;;
+        --set)
+            # KEY=VALUE: the keys, then the values of a choice or a yes/no field
+            local fields
+            fields=$("${COMP_WORDS[0]}" --fields 2>/dev/null)
+            if [[ $value != *=* ]]; then
+                candidates=($(compgen -W "$(cut -f1 <<<"$fields")" -S = -- "$value"))
+                compopt -o nospace 2>/dev/null
+            else
+                local key=${value%%=*} kind
+                kind=$(awk -F '\t' -v key="$key" 'tolower($1) == tolower(key) { print $2 }' <<<"$fields")
+                if [[ $kind =~ ^(izbor|da/ne)\ 0-([0-9]+)$ ]]; then
+                    candidates=($(compgen -W "$(seq 0 "${BASH_REMATCH[2]}")" -P "$key=" -- "${value#*=}"))
+                fi
+            fi ;;
+        *)
+            if [[ $arg == -* ]]; then
+                candidates=($(IFS=$' \n' compgen -W "$options" -- "$arg"))
+            else
+                candidates=($(compgen -f -X '!*.kvr' -- "$arg") $(compgen -d -- "$arg")) files=1
+            fi ;;
     esac
 
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(IFS=$' \n' compgen -W "$options" -- "$cur"))
-    else
-        COMPREPLY=($(compgen -f -X '!*.kvr' -- "$cur") $(compgen -d -- "$cur"))
-    fi
+    # Whole arguments, less what readline keeps. File names are quoted and
+    # folders end in "/" only when nothing is put in front of them.
+    local candidate
+    for candidate in "${candidates[@]}"; do
+        candidate=$lead$candidate
+        [[ $candidate == "$kept"* ]] && COMPREPLY+=("${candidate#"$kept"}")
+    done
+    [[ -n $files && $lead == "$kept" ]] && compopt -o filenames 2>/dev/null
 }
-complete -o filenames -F _korvanta_cli korvanta-cli
+complete -F _korvanta_cli korvanta-cli

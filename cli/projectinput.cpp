@@ -10,6 +10,7 @@
 #include "calc/blocks.h"
 #include "calc/error.h"
 #include "calc/report.h"
+#include "fileio/outputfile.h"
 #include "project/binding.h"
 #include "project/projectfile.h"
 
@@ -25,7 +26,7 @@ QByteArray ReadToEnd(int fd, const std::string& subject)
     if (read.Status == frTooLarge)
         throw TKvError(subject + " je prevelik za projektnu datoteku (više od 16 MiB).");
     if (read.Status != frRead)
-        throw TKvError(subject + " ne može se pročitati: " + std::strerror(read.Error) + ".");
+        throw TKvError(subject + " ne može se pročitati: " + SystemErrorText(read.Error) + ".");
     return QByteArray::fromStdString(bytes);
 }
 
@@ -53,7 +54,7 @@ void LoadCliProject(const std::string& file, TPageValues& pages)
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw TKvError("Datoteka " + Quoted(file) + " ne može se pročitati: " + std::strerror(errno) + ".");
+        throw TKvError("Datoteka " + Quoted(file) + " ne može se pročitati: " + SystemErrorText(errno) + ".");
     QByteArray bytes;
     try {
         bytes = ReadToEnd(fd, "Projekt iz datoteke " + Quoted(file));

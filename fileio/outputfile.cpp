@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <clocale>
+#include <locale.h>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -205,6 +208,19 @@ bool LinkUnnamed(int fd, const std::string& path)
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+// The C library's text of a system error in the language of the program's
+// messages, Croatian, where the system has that locale; else in the
+// language of the user's locale (LC_ALL, LC_MESSAGES, LANG); else its own.
+std::string LibraryErrorText(int error)
+{
+    static const locale_t messages = [] {
+        for (const char* name : {"hr_HR.UTF-8", "hr_HR.utf8", "hr_HR", ""})
+            if (const locale_t l = ::newlocale(LC_MESSAGES_MASK, name, static_cast<locale_t>(nullptr))) return l;
+        return static_cast<locale_t>(nullptr);
+    }();
+    return messages ? ::strerror_l(error, messages) : std::strerror(error);
+}
+
 }  // namespace
 
 std::string SystemErrorText(int error)
@@ -235,7 +251,7 @@ std::string SystemErrorText(int error)
     case EAGAIN: return "uređaj trenutačno ne prima podatke";
     default: break;
     }
-    return "greška sustava " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    return "greška sustava " + std::to_string(error) + " (" + LibraryErrorText(error) + ")";
 }
 
 // --- The device ----------------------------------------------------------
@@ -477,6 +493,88 @@ void TOutputFile::Commit()
         s.Cleanup.reset();
         s.Committed = true;
     }
+}
+
+// --- Scratch files ----------------------------------------------------------
+
+struct TScratchFile::TCleanup {
+    TCleanupEntry Entry;
+    explicit TCleanup(const std::string& path) : Entry(path) {}
+};
+
+namespace {
+
+TKvError ScratchFailure(const std::string& target, int error)
+{
+    return TKvError("Datoteka \"" + target + "\" ne može se spremiti: " + SystemErrorText(error) + ".");
+}
+
+// The system's temporary folder: $TMPDIR when it names a folder, else /tmp.
+std::string SystemTemporaryFolder()
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    struct stat status{};
+    if (tmpdir && *tmpdir && ::stat(tmpdir, &status) == 0 && S_ISDIR(status.st_mode)) return tmpdir;
+    return "/tmp";
+}
+
+}  // namespace
+
+TScratchFile::TScratchFile(const std::string& target) : Target(target)
+{
+    TTarget resolved;
+    try {
+        resolved = ResolveTarget(target);
+    } catch (const TSystemError& e) {
+        throw ScratchFailure(target, e.Error);
+    }
+    // Beside a file to replace, so that it is on the same disk with the same
+    // room; anything else has no folder of its own to write in.
+    const std::string besides = resolved.Kind == tkReplace
+                                    ? resolved.Path
+                                    : (fs::path(SystemTemporaryFolder()) / "korvanta").string();
+    for (int attempt = 0;; ++attempt) {
+        Name = TemporaryName(besides);
+        const int fd = ::open(Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        if (errno != EEXIST || attempt >= 100) {
+            const int error = errno;
+            Name.clear();
+            throw ScratchFailure(target, error);
+        }
+    }
+    Cleanup = std::make_unique<TCleanup>(Name);
+}
+
+TScratchFile::~TScratchFile()
+{
+    if (!Name.empty()) ::unlink(Name.c_str());
+}
+
+std::string TScratchFile::Folder() const { return FolderOf(Name); }
+
+std::string TScratchFile::Read() const
+{
+    const int fd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) throw ScratchFailure(Target, errno);
+    std::string bytes;
+    std::array<char, 64 * 1024> buffer;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            throw ScratchFailure(Target, error);
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes)

@@ -85,6 +85,32 @@ private:
     std::unique_ptr<TState> State;
 };
 
+// A named temporary file for a library that writes only by file name (the
+// workbook's), to be read back and written to `target` through TOutputFile:
+// empty, hidden beside the target as TOutputFile's own temporaries are, or in
+// the system's temporary folder ($TMPDIR when it is a folder, else /tmp) for
+// a target that is no regular file (a descriptor, a device). Removed when it
+// goes, and on SIGINT, SIGTERM and SIGHUP. Every failure is a TKvError with
+// the message of `target`.
+class TScratchFile {
+public:
+    explicit TScratchFile(const std::string& target);
+    ~TScratchFile();
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    const std::string& Path() const { return Name; }
+    // The folder it is in, for the library's own temporaries.
+    std::string Folder() const;
+    // What the library wrote.
+    std::string Read() const;
+
+private:
+    struct TCleanup;
+    std::string Target, Name;
+    std::unique_ptr<TCleanup> Cleanup;
+};
+
 // Writes `bytes` to `path` as one TOutputFile. Throws TKvError.
 void WriteOutputFile(const std::string& path, std::string_view bytes);
 void WriteOutputFile(const QString& path, const QByteArray& bytes);

@@ -69,10 +69,15 @@ cases = {
     "Windows-1250": [os.path.join(data, "windows1250.kvr")],
 }
 basement_seen = monopitch_seen = False
+version = run("--version").split()[-1]
+codes_seen = set()
 for what, args in cases.items():
     for separator in (",", "."):
         doc = json.loads(run("--decimal-separator", separator, "--json", "-", *args))
         check_document(doc, f"{what} ({separator})")
+    if doc.get("ProgramVersion") != version:
+        fail(f"{what}: ProgramVersion {doc.get('ProgramVersion')!r}, --version says {version}")
+    codes_seen |= {w["code"] for w in doc.get("Warnings", [])}
     basement_seen |= doc.get("Hb", 0) > 0
     monopitch_seen |= doc.get("nDir") == 3
     # the input echoed is the project file's: saved and computed again, the same results
@@ -88,6 +93,10 @@ for what, args in cases.items():
         fail(f"{what}: Input keys {list(doc['Input'])[:5]}... differ from the project file's {keys[:5]}...")
 if not basement_seen or not monopitch_seen:
     fail("the cases do not cover a basement wall and a monopitch roof")
+# the schema lists every note code, and the tower gives each of them
+listed = set(schema["definitions"]["Warning"]["properties"]["code"]["enum"])
+if codes_seen != listed:
+    fail(f"note codes seen {sorted(codes_seen)}, listed {sorted(listed)}")
 
 # A batch: ok, invalid and unreadable lines, one file named in another encoding.
 bad = project("bad.kvr", {"qBeh": 0.5})

@@ -18,8 +18,8 @@ class CliCheck:
         self.failures.append(what)
         print("FAIL:", what, file=sys.stderr)
 
-    def run(self, *args, status=0):
-        r = subprocess.run([self.cli, *args], capture_output=True, cwd=self.work)
+    def run(self, *args, status=0, env=None):
+        r = subprocess.run([self.cli, *args], capture_output=True, cwd=self.work, env=env)
         if r.returncode != status:
             self.fail(f"{args}: exit {r.returncode}, stderr {r.stderr.decode(errors='replace')[:300]}")
         return r

@@ -1,13 +1,14 @@
 # The Word report written by korvanta-cli names the program in its header with
-# the same title and version as `korvanta-cli --version`.
+# the same name and version (major.minor) as `korvanta-cli --version`.
 # cmake -DCLI=<korvanta-cli> -DDIR=<scratch dir> -P cli_docx_title.cmake
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}/parts")
-execute_process(COMMAND "${CLI}" --version OUTPUT_VARIABLE title RESULT_VARIABLE rc)
-string(STRIP "${title}" title)
-if(NOT rc EQUAL 0 OR NOT title MATCHES "^Korvanta Analyzer [0-9]+\\.[0-9]+$")
-  message(FATAL_ERROR "--version: ${rc} '${title}'")
+execute_process(COMMAND "${CLI}" --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+string(STRIP "${version}" version)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "^korvanta-cli \\((Korvanta Analyzer)\\) ([0-9]+\\.[0-9]+)(\\.[0-9]+)*$")
+  message(FATAL_ERROR "--version: ${rc} '${version}'")
 endif()
+set(title "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
 execute_process(COMMAND "${CLI}" --type 1 --docx "${DIR}/r.docx" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--docx failed: ${rc}")

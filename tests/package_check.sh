@@ -94,7 +94,7 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 cli=$root/usr/bin/korvanta-cli
-[ "$("$cli" --version)" = "$title" ] || fail "korvanta-cli --version: $("$cli" --version)"
+[ "$("$cli" --version)" = "korvanta-cli (Korvanta Analyzer) $version" ] || fail "korvanta-cli --version: $("$cli" --version)"
 "$cli" --type 1 --lines - >"$scratch/lines"
 grep -q '^#1 9\. Pregled' "$scratch/lines" || fail "korvanta-cli --type 1 --lines -: no chapter 9"
 grep -q 'potrebno ih je provjeriti\.$' "$scratch/lines" ||

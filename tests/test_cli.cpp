@@ -13,10 +13,18 @@
 #include <thread>
 
 #include <QString>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QFile>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
+#include "calc/version.h"
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "project/fields.h"
+#include "calc/scope.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -82,7 +90,7 @@ TEST(Cli, UsageErrors)
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
              {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}, {"--type=3"}, {"--svg=1", "--figures", "f"},
              {"--xlsx", "-"}, {"--xlsx="}, {"-j", "0"}, {"--jobs", "x"}, {"-j"}, {"--report", "-", "--json", "-"},
-             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}}) {
+             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -94,7 +102,7 @@ TEST(Cli, HelpAndVersion)
 {
     EXPECT_NE(Cli({"--help"}).out.find("--decimal-separator"), std::string::npos);
     EXPECT_NE(Cli({"--help"}).out.find("--svg"), std::string::npos);
-    EXPECT_EQ(Cli({"--version"}).out, "Korvanta Analyzer 1.0\n");
+    EXPECT_EQ(Cli({"--version"}).out, "korvanta-cli (Korvanta Analyzer) " + std::string(kProgramVersion) + "\n");
 }
 
 TEST_F(TempDir, WritesEveryOutputFile)
@@ -225,7 +233,10 @@ TEST(Json, EveryFieldUnderItsNameAndNumbersRoundTrip)
     r.Levels[1].Caption = "krov / zadnja razina";
     r.Sd = NAN;
     const std::string json = ResultsToJson(TInput{}, r);
-    EXPECT_EQ(json.rfind("{\n  \"Format\": \"korvanta-results\",\n  \"FormatVersion\": 1,\n  \"Input\": {\n", 0), 0u);
+    EXPECT_EQ(json.rfind("{\n  \"Format\": \"korvanta-results\",\n  \"FormatVersion\": 1,\n  \"ProgramVersion\": \"" +
+                             std::string(kProgramVersion) + "\",\n  \"Input\": {\n",
+                         0),
+              0u);
     EXPECT_NE(json.find("\"qp\": 0.30000000000000004"), std::string::npos);
     EXPECT_NE(json.find("\"Sd\": null"), std::string::npos);
     // captions and descriptions typeset, escapes kept
@@ -351,13 +362,13 @@ TEST(Cli, ScopeNotesOnStderrAndInTheJson)
     std::istringstream err(r.err);
     std::size_t notes = 0;
     for (std::string line; std::getline(err, line); ++notes) {
-        ASSERT_EQ(line.rfind("upozorenje: ", 0), 0u) << line;
-        const std::string text = line.substr(12);
+        ASSERT_EQ(line.rfind("korvanta-cli: upozorenje: ", 0), 0u) << line;
+        const std::string text = line.substr(26);
         EXPECT_EQ(text.find('{'), std::string::npos) << "typeset: " << text;
         EXPECT_NE(r.out.find("\"text\": \"" + text + "\""), std::string::npos) << text;
     }
     EXPECT_EQ(notes, 8u);
-    EXPECT_NE(r.err.find("upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
+    EXPECT_NE(r.err.find("korvanta-cli: upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
                          "primjenjiva"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find(",\n  \"Warnings\": [\n    {\n      \"code\": \"wind-height\",\n"
                          "      \"text\": \"h = 302,89 m > 200 m: "), std::string::npos);
@@ -505,7 +516,8 @@ TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
     const std::vector<std::string> lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out.substr(0, 300);
     EXPECT_EQ(lines[0].rfind("{\"file\": \"" + files[0] + "\", \"status\": \"ok\", \"results\": {\"Format\": "
-                             "\"korvanta-results\",\"FormatVersion\": 1,\"Input\": {\"ProjectName\": ",
+                             "\"korvanta-results\",\"FormatVersion\": 1,\"ProgramVersion\": \"" +
+                                 std::string(kProgramVersion) + "\",\"Input\": {\"ProjectName\": ",
                              0),
               0u);
     EXPECT_EQ(lines[1], "{\"file\": \"" + files[1] +
@@ -632,7 +644,14 @@ TEST_F(TempDir, CommandLineConventions)
     } cases[] = {
         // a failed write to stdout, whatever writes it
         {"$CLI --type 1 --json - >/dev/full", 2,
-         "korvanta-cli: Standardni izlaz ne može se zapisati: No space left on device", nullptr},
+         "korvanta-cli: Standardni izlaz ne može se zapisati: na disku nema mjesta", nullptr},
+        // a reader that closes the pipe: SIGPIPE as for other tools, or an error when it is ignored
+        {"{ $CLI --type 1 --lines -; echo \"status $?\" >&2; } | (exec 0<&-; true)", 0, "status 141", nullptr},
+        {"{ trap '' PIPE; $CLI --type 1 --lines -; echo \"status $?\" >&2; } | (exec 0<&-; true)", 0,
+         "korvanta-cli: Standardni izlaz ne može se zapisati: čitač s druge strane cijevi se zatvorio; izlaz je "
+         "izgubljen.\nstatus 2", nullptr},
+        // the workbook's working files beside it, whatever TMPDIR names
+        {"TMPDIR=no-such-folder $CLI --xlsx t.xlsx && test -s t.xlsx", 0, "", ""},
         {"$CLI --type 2 >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --lines - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --jsonl - p.kvr >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
@@ -714,4 +733,35 @@ TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
     EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
     EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
     for (const std::string& line : lines) EXPECT_TRUE(IsUtf8(line)) << line.substr(0, 80);
+}
+
+// The schema of the results names the options of each choice field (typeset,
+// as the JSON's texts are) and the codes of the notes as the program has
+// them, so that it cannot go stale.
+TEST(Cli, ResultsSchemaListsTheProgramsOptionsAndNoteCodes)
+{
+    QFile file(QStringLiteral(KV_RESULTS_SCHEMA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject definitions = QJsonDocument::fromJson(file.readAll()).object()[u"definitions"].toObject();
+    const QJsonObject input = definitions[u"Input"].toObject()[u"properties"].toObject();
+    int choices = 0;
+    for (const TFieldDef& f : Fields()) {
+        if (f.Kind != fkChoice) continue;
+        ++choices;
+        const QJsonArray listed = input[QString::fromUtf8(f.Key.data(), static_cast<qsizetype>(f.Key.size()))].toObject()[u"oneOf"].toArray();
+        ASSERT_EQ(listed.size(), static_cast<qsizetype>(f.Options.size())) << f.Key;
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].toObject()[u"const"].toInt(-1), i) << f.Key;
+            EXPECT_EQ(listed[i].toObject()[u"title"].toString().toStdString(),
+                      TypesetText(f.Options[static_cast<std::size_t>(i)]))
+                << f.Key;
+        }
+    }
+    EXPECT_GE(choices, 10);
+    std::vector<std::string> codes;
+    for (const QJsonValue& code :
+         definitions[u"Warning"].toObject()[u"properties"].toObject()[u"code"].toObject()[u"enum"].toArray())
+        codes.push_back(code.toString().toStdString());
+    const std::vector<std::string_view> programs = ScopeNoteCodes();
+    EXPECT_EQ(codes, std::vector<std::string>(programs.begin(), programs.end()));
 }

@@ -269,3 +269,55 @@ TEST_P(OutputFile, SigtermMidwayLeavesTheOldFileAndNoTemporary)
 
 INSTANTIATE_TEST_SUITE_P(Temporary, OutputFile, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+// A library that writes only by name gets a scratch file where the output
+// goes: beside a file, else in a temporary folder that exists, and nothing
+// of it stays behind.
+TEST(ScratchFile, BesideTheTargetOrInATemporaryFolderThatExists)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kvscratch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    const char* savedTmpdir = std::getenv("TMPDIR");
+    const std::string saved = savedTmpdir ? savedTmpdir : "";
+    struct Case {
+        std::string target, tmpdir;
+        fs::path folder;
+    } cases[] = {
+        {(dir / "r.xlsx").string(), (dir / "none").string(), dir},  // a new file: beside it
+        {"/dev/stdout", (dir / "tmp").string(), dir / "tmp"},      // a descriptor: in $TMPDIR
+        {"/dev/stdout", (dir / "none").string(), "/tmp"},           // ... or /tmp when that is no folder
+    };
+    for (const Case& c : cases) {
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        std::string path;
+        {
+            const TScratchFile scratch(c.target);
+            path = scratch.Path();
+            EXPECT_EQ(fs::path(scratch.Folder()), c.folder) << c.target;
+            EXPECT_EQ(fs::path(path).parent_path(), c.folder) << c.target;
+            WriteFile(path, "bytes");
+            EXPECT_EQ(scratch.Read(), "bytes");
+        }
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    if (savedTmpdir) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"tmp"});
+    try {
+        TScratchFile scratch((dir / "none" / "r.xlsx").string());
+        ADD_FAILURE() << "a scratch file in a folder that does not exist";
+    } catch (const TKvError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datoteka \"" + (dir / "none" / "r.xlsx").string() + "\" ne može se spremiti: mapa ne postoji.");
+    }
+    fs::remove_all(dir);
+}
+
+// An error without a text of the program's own keeps its number and the
+// C library's text.
+TEST(SystemErrorText, OwnTextOrTheLibrarysWithTheNumber)
+{
+    EXPECT_EQ(SystemErrorText(ENOSPC), "na disku nema mjesta");
+    const std::string other = SystemErrorText(EHOSTDOWN);
+    EXPECT_EQ(other.rfind("greška sustava " + std::to_string(EHOSTDOWN) + " (", 0), 0u) << other;
+    EXPECT_GT(other.size(), std::string("greška sustava 112 ()").size()) << other;
+}

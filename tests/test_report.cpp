@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "calc/blocks.h"
+#include "calc/calculate.h"
+#include "calc/defaults.h"
 #include "calc/report.h"
 
 using namespace kv;
@@ -96,6 +98,57 @@ TEST_F(Report, LinesAreBuiltFromTextsNumbersAndCells)
     w.AddFormula("x = ", Num(0, -2.5e20), " = ", Num(1, 0.05));
     EXPECT_EQ(lines, (TReportLines{"|Riva, 1;0,00;12,500;40;m{2}",
                                    "= x = " + FormatNum(0, -2.5e20) + " = " + FormatNum(1, 0.05)}));
+}
+
+// With a number record, the writer notes where each number of a table row
+// went, one built ahead (TRowText) included; other lines are not noted.
+TEST_F(Report, NotesTheExactValuesOfTableNumbers)
+{
+    TReportLines lines;
+    TTableNumbers numbers{{7, 0, 1, Num(0, 1)}};  // emptied first
+    {
+        TReport w(&lines, &numbers);
+        w.AddFormula("x = ", Num(2, 1.0 / 3));
+        w.AddTableRow("a;+", Num(1, 36.54), " / ", Num(1, -5.0), ";", 40);
+        TRowText row;
+        AssignPieces(row, "b;", Num(3, 2.0 / 3));
+        AppendPieces(row, ";", Num(2, 1e-9));
+        w.AddTableRow(row, ";x");
+    }
+    EXPECT_EQ(lines, (TReportLines{"= x = 0,33", "|a;+36,5 / -5,0;40", "|b;0,667;0,00;x"}));
+    struct Expected {
+        std::size_t line;
+        std::string_view text;
+        double value;
+    } expected[] = {{1, "36,5", 36.54}, {1, "-5,0", -5.0}, {2, "0,667", 2.0 / 3}, {2, "0,00", 1e-9}};
+    ASSERT_EQ(numbers.size(), std::size(expected));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const TTableNumber& n = numbers[i];
+        EXPECT_EQ(n.Line, expected[i].line);
+        EXPECT_EQ(std::string_view(lines[n.Line]).substr(n.Begin, n.End - n.Begin), expected[i].text);
+        EXPECT_EQ(n.Number.Value, expected[i].value);
+    }
+}
+
+// In a whole report every noted number stands in a table row as it prints.
+TEST_F(Report, EveryNotedNumberOfAReportIsItsText)
+{
+    for (int type = btFamilyHouse; type <= btHall; ++type) {
+        TInput in;
+        ApplyBuildingDefaults(in, type);
+        in.HasBasement = 1;
+        TResults r;
+        TReportLines lines;
+        TTableNumbers numbers;
+        Calculate(in, r, &lines, nullptr, &numbers);
+        EXPECT_GT(numbers.size(), 100u);
+        for (const TTableNumber& n : numbers) {
+            ASSERT_LT(n.Line, lines.size());
+            EXPECT_TRUE(lines[n.Line].starts_with(kTableRowPrefix)) << lines[n.Line];
+            EXPECT_EQ(lines[n.Line].substr(n.Begin, n.End - n.Begin), FormatNum(n.Number.Decimals, n.Number.Value))
+                << lines[n.Line];
+        }
+    }
 }
 
 TEST(ReportWriter, WritesOverTheListItIsGivenAndDropsTheRest)
