@@ -379,7 +379,7 @@ TEST(Cli, ScopeNotesOnStderrAndInTheJson)
     // inside every limit: no message and an empty list
     const CliRun typical = Cli({"--type", "1", "--json", "-"});
     EXPECT_EQ(typical.err, "");
-    EXPECT_NE(typical.out.find(",\n  \"Warnings\": []\n}\n"), std::string::npos);
+    EXPECT_NE(typical.out.find(",\n  \"Warnings\": [],\n  \"LoadCases\": [\n"), std::string::npos);
 }
 
 // --- Project files -------------------------------------------------------
