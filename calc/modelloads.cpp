@@ -419,8 +419,10 @@ void AddScalars(const TInput& in, const TResults& r, TModelLoads& m)
 void WriteLoadCases(const TInput& in, const TResults& r, const TModelLoads& m, TReport& w)
 {
     w.AddHeading1("Prilog C. Slučajevi opterećenja za model konstrukcije");
-    w.AddText("Osi modela: x uzduž duljine L, y uzduž širine B, z prema gore; ishodište u kutu tlocrta na razini "
-              "temelja. Fz djeluje prema dolje, Fx i Fy u smjeru pozitivnih osi, Mz oko osi z (pozitivan suprotno od "
+    w.AddText("Osi modela: x uzduž duljine L, y uzduž širine B, z prema gore; ishodište na razini temelja u kutu "
+              "tlocrta gdje se sastaju privjetreni dulji zid za {theta} = 0{deg} i privjetreni zabat za {theta} = "
+              "90{deg} (vjetar {theta} = 0{deg} djeluje u smjeru +y, {theta} = 90{deg} u smjeru +x). Fz djeluje "
+              "prema dolje, Fx i Fy u smjeru pozitivnih osi, Mz oko osi z (pozitivan suprotno od "
               "kazaljke sata gledano odozgo).");
     w.AddText("Središte mase svake razine uzeto je u središtu tlocrta, x = L/2 = ", Num(2, in.L / 2), " m, y = B/2 = ",
               Num(2, in.B / 2), " m (pretpostavka jednoliko raspodijeljene mase).");

@@ -5,9 +5,10 @@
 // eccentricities. Derived from one successful calculation; the report
 // prints them as appendices C and D, the programs write them as data.
 //
-// Axes: x along the length L, y along the width B, z up; the origin at the
-// plan corner where the walls of length L and width B meet, at foundation
-// level. Fz is downward, Fx and Fy along the positive axes, Mz about z
+// Axes: x along the length L, y along the width B, z up; the origin at
+// foundation level in the plan corner where the windward long wall of
+// theta = 0 (wind along +y) meets the windward gable of theta = 90 (wind
+// along +x). Fz is downward, Fx and Fy along the positive axes, Mz about z
 // (anticlockwise seen from above).
 #pragma once
 
