@@ -179,13 +179,15 @@ public:
 
     // Every variable action leading in turn (each of its cases), the others
     // accompanying with one case at a time; combinations that come out
-    // alike are kept once.
+    // alike are kept once. An action whose leading factor is 0 (psi1 of a
+    // roof of category H) leads none.
     void Leading(std::string_view kind, std::string_view prefix, double gamma, double (*lead)(const TPsiFactors&),
                  double (*accompanying)(const TPsiFactors&))
     {
         Start(kind, prefix);
         for (std::size_t a = 0; a < Actions.size(); ++a)
             for (int c : Actions[a].Cases) {
+                if (lead(Actions[a].Psi) == 0) continue;
                 std::vector<double> f(M.Cases.size(), 0.0);
                 f[static_cast<std::size_t>(G)] = gamma;
                 f[static_cast<std::size_t>(c)] = lead(Actions[a].Psi);

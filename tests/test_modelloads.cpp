@@ -197,6 +197,12 @@ TEST_F(ModelLoadsTest, CombinationFactorsFollowEN1990)
     ASSERT_NE(equ, nullptr);
     EXPECT_EQ(equ->Factors[G], 0.9);
     EXPECT_EQ(equ->Factors[W], 1.5);
+    // A leading case always takes part (psi1 = 0 of the roof H leads no frequent combination).
+    for (const TCombination& k : m.M.Combinations) {
+        if (!k.Leading.empty()) {
+            EXPECT_NE(k.Factors[m.Case(k.Leading)], 0) << k.Code;
+        }
+    }
     // Quasi-permanent: psi2 of every action, wind and temperature none.
     const TCombination* quasi = m.Combination("GSU-N-1");
     ASSERT_NE(quasi, nullptr);
