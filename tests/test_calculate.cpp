@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ const char* const kOverhangMessage = "Prepust krova ne smije biti negativan.";
 const char* const kQMessage = "Faktor ponašanja q mora biti >= 1,0.";
 const char* const kBasementMessage = "Neispravni podaci za podrumski zid (Hb > 0,5 m, 10° <= fi <= 50°).";
 const char* const kSpacingMessage = "Razmak okvira / utjecajna širina mora biti > 0.";
+
+// The field error Calculate refuses `in` with, or nothing when it accepts it
+// (a failure when it refuses it otherwise). A refused input leaves no results
+// and no report lines.
+std::optional<TFieldError> Refusal(const TInput& in, const std::string& what)
+{
+    TResults r;
+    TReportLines lines;
+    try {
+        Calculate(in, r, &lines);
+        return std::nullopt;
+    } catch (const TFieldError& e) {
+        EXPECT_FALSE(r.Valid) << what;
+        EXPECT_TRUE(lines.empty()) << what;
+        return e;
+    }
+}
 
 }  // namespace
 
@@ -136,21 +154,17 @@ TEST_F(Calc, MeaninglessValuesAreRefusedWithTheirField)
         TInput in = Typical(btFamilyHouse);
         ASSERT_TRUE(in.HasBasement);
         c.change(in);
-        TResults r;
-        TReportLines lines;
+        const std::optional<TFieldError> e = Refusal(in, c.what);
         if (!c.field) {
-            EXPECT_NO_THROW(Calculate(in, r, &lines)) << c.what;
+            EXPECT_FALSE(e) << c.what << ": " << e->what();
             continue;
         }
-        try {
-            Calculate(in, r, &lines);
+        if (!e) {
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TFieldError& e) {
-            EXPECT_EQ(e.Field(), c.field) << c.what;
-            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+            continue;
         }
-        EXPECT_FALSE(r.Valid) << c.what;
-        EXPECT_TRUE(lines.empty()) << c.what;
+        EXPECT_EQ(e->Field(), c.field) << c.what;
+        EXPECT_NE(std::string(e->what()).find(c.named), std::string::npos) << c.what << ": " << e->what();
     }
 }
 
@@ -177,24 +191,21 @@ TEST_F(Calc, NegativeLayerIsRefusedNamingItsCell)
         in.Layers[lsRoof].Count = 4;
         TLayer& layer = in.Layers[c.set].Items[c.layer];
         (c.column == 1 ? layer.d : c.column == 2 ? layer.gamma : layer.g) = c.value;
-        TResults r;
-        TReportLines lines;
+        const std::optional<TFieldError> e = Refusal(in, c.what);
         if (!c.refused) {
-            EXPECT_NO_THROW(Calculate(in, r, &lines)) << c.what;
+            EXPECT_FALSE(e) << c.what << ": " << e->what();
             continue;
         }
-        try {
-            Calculate(in, r, &lines);
+        if (!e) {
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const TFieldError& e) {
-            EXPECT_EQ(e.Field(), "Layers") << c.what;
-            ASSERT_TRUE(e.Layer()) << c.what;
-            EXPECT_EQ(e.Layer()->Set, c.set) << c.what;
-            EXPECT_EQ(e.Layer()->Layer, c.layer) << c.what;
-            EXPECT_EQ(e.Layer()->Column, c.column) << c.what;
-            EXPECT_EQ(e.what(), LayerCheckMessage(*e.Layer(), c.layer + 1)) << c.what;
+            continue;
         }
-        EXPECT_TRUE(lines.empty()) << c.what;
+        EXPECT_EQ(e->Field(), "Layers") << c.what;
+        ASSERT_TRUE(e->Layer()) << c.what;
+        EXPECT_EQ(e->Layer()->Set, c.set) << c.what;
+        EXPECT_EQ(e->Layer()->Layer, c.layer) << c.what;
+        EXPECT_EQ(e->Layer()->Column, c.column) << c.what;
+        EXPECT_EQ(e->what(), LayerCheckMessage(*e->Layer(), c.layer + 1)) << c.what;
     }
 
     // The wording, and the first bad cell in table order: roof before wall,
