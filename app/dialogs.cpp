@@ -103,6 +103,11 @@ void Prepare(QFileDialog& dialog, const TFileDialog& d)
     dialog.setWindowTitle(d.Title);
     dialog.setNameFilters(QtNameFilters(d.Filter));
     dialog.setDefaultSuffix(d.DefaultExt);
+    // The filter chosen decides the extension of a name typed without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, d](const QString& filter) {
+        const QString extension = FilterExtension(filter);
+        dialog.setDefaultSuffix(extension.isEmpty() ? d.DefaultExt : extension);
+    });
     if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
 }
 
@@ -180,15 +185,27 @@ QString TQtDialogs::AskSaveFileName(QWidget* parent, const TFileDialog& d)
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, d);
     QString path = Chosen(dialog);
-    if (path.isEmpty() || d.DefaultExt.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    const QString extension = dialog.defaultSuffix();
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
     // A desktop's own dialog may return the name without the default
     // extension: add it, and ask before replacing a file of that name.
-    path += QLatin1Char('.') + d.DefaultExt;
+    path += QLatin1Char('.') + extension;
     if (QFileInfo::exists(path) &&
         !AskYesNoDefaultNo(parent, QStringLiteral("Datoteka ") + QFileInfo(path).fileName() +
                                        QStringLiteral(" već postoji.\r\nŽelite li je zamijeniti?")))
         return {};
     return path;
+}
+
+QString FilterExtension(const QString& nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const QString patterns = open < 0 ? nameFilter : nameFilter.mid(open + 1).chopped(nameFilter.endsWith(QLatin1Char(')')) ? 1 : 0);
+    const QStringList each = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (each.size() != 1 || !each.first().startsWith(QStringLiteral("*."))) return {};
+    const QString extension = each.first().mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) return {};
+    return extension;
 }
 
 QString SaveNameProblem(const QString& path)

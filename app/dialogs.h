@@ -21,7 +21,8 @@ struct TFileDialog {
     // Pairs of description and pattern, separated by "|":
     // "Korvanta projekt (*.kvr)|*.kvr|Sve datoteke (*.*)|*.*".
     QString Filter;
-    // Added (after a ".") to a name typed without an extension.
+    // Added (after a ".") to a name typed without an extension, as long as
+    // the first filter is chosen; another filter adds its own extension.
     QString DefaultExt;
     // The proposed file name, possibly with its folder (save dialogs).
     QString FileName;
@@ -64,6 +65,11 @@ public:
 // ("Korvanta projekt (*.kvr)", "Sve datoteke (*.*)"): each description,
 // followed by its pattern in parentheses unless the description ends with it.
 QStringList QtNameFilters(const QString& filter);
+
+// The extension a Qt name filter stands for: "svg" for "SVG crtež (*.svg)";
+// empty for a filter of several patterns or of any file ("(*.*)"). A save
+// dialog adds the chosen filter's extension to a name typed without one.
+QString FilterExtension(const QString& nameFilter);
 
 // Why a save dialog cannot take this full path: "" when it can, else the
 // message (a name that is empty or all blanks apart from its extension, a

@@ -58,11 +58,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
-        const QList<QAction*> actions = menu->actions();
-        for (QAction* action : actions)
-            if (action->text().contains(QLatin1String("Undo")) || action->text().contains(QLatin1String("Redo")) ||
-                action->shortcut() == QKeySequence::Undo || action->shortcut() == QKeySequence::Redo)
-                menu->removeAction(action);
+        RemoveEditHistoryEntries(menu.get());
         Pages.AddHistoryEntries(menu.get());
         menu->exec(event->globalPos());
     }
@@ -76,6 +72,28 @@ protected:
 private:
     const TInputPages& Pages;
 };
+
+}  // namespace
+
+void RemoveEditHistoryEntries(QMenu* menu)
+{
+    // Qt names its entries in the language of its translation, but writes
+    // their keys after a tab ("&Poništi\tCtrl+Z"): the keys tell them apart.
+    QStringList keys;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo})
+        for (const QKeySequence& sequence : QKeySequence::keyBindings(key)) keys << sequence.toString(QKeySequence::NativeText);
+    keys << QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText);
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        const QString accelerator = action->text().section(QLatin1Char('\t'), 1);
+        if ((!accelerator.isEmpty() && keys.contains(accelerator)) || keys.contains(action->shortcut().toString(QKeySequence::NativeText)))
+            menu->removeAction(action);
+    }
+    // A separator left first goes too.
+    if (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) menu->removeAction(menu->actions().first());
+}
+
+namespace {
 
 // Grids of no rows show one empty row.
 TGridRows Shown(const TGridRows& rows) { return rows.empty() ? TGridRows(1) : rows; }

@@ -28,6 +28,10 @@ namespace kv {
 class TLayerGrid;
 struct TFieldDef;
 
+// Takes Qt's own undo and redo entries out of an edit's context menu, in
+// whatever language Qt speaks: the project's history takes their place.
+void RemoveEditHistoryEntries(QMenu* menu);
+
 class TInputPages : public QTabWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 #include "app/dialogs.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv)
 
     kv::TQtDialogs dialogs;
     kv::TMainForm form(dialogs);
+    // Recent projects, dialog folders, window geometry and splitters:
+    // ~/.config/korvanta/korvanta.conf.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvanta"), QStringLiteral("korvanta"));
+    form.UseSettings(settings);
     form.show();
     form.OpenCommandLineProject(QApplication::arguments().mid(1));
     return QApplication::exec();

@@ -12,12 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QShortcut>
+#include <QSettings>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -123,9 +126,11 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
     StatusBar->setMinimumWidth(1);
     StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+    BuildMenus();
+    QStringList captions;
+    for (const QAction* menu : menuBar()->actions()) captions << menu->text();
     QString taken;
-    for (const QPushButton* b : ToolbarButtons()) {
-        const QString caption = b->text();
+    for (const QString& caption : captions) {
         const qsizetype at = caption.indexOf(QLatin1Char('&'));
         if (at >= 0 && at + 1 < caption.size()) taken += caption[at + 1];
     }
@@ -216,7 +221,9 @@ void TMainForm::BuildToolbar()
     auto button = [&](const QString& caption, int width, bool bold) {
         auto* b = new TToolbarButton(caption, Px(width));
         b->setFixedHeight(Px(28));
-        b->setFocusPolicy(Qt::TabFocus);
+        // Tab walks the fields only: a key typed or a space pressed never
+        // lands on a toolbar command. The mouse and the Alt letters reach them.
+        b->setFocusPolicy(Qt::NoFocus);
         if (bold) {
             QFont font = b->font();
             font.setBold(true);
@@ -225,42 +232,78 @@ void TMainForm::BuildToolbar()
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
-    // Each caption with its own Alt letter.
-    NewButton = button(QStringLiteral("&Novi"), 80, false);
-    OpenButton = button(QStringLiteral("&Otvori..."), 80, false);
-    SaveButton = button(QStringLiteral("&Spremi..."), 80, false);
+    // The Alt letters belong to the menus, which hold every command of the
+    // toolbar with its key; the buttons are for the mouse.
+    NewButton = button(QStringLiteral("Novi"), 80, false);
+    OpenButton = button(QStringLiteral("Otvori..."), 80, false);
+    // The recent projects drop down from an arrow beside "Otvori...".
+    RecentButton = new QToolButton;
+    RecentButton->setArrowType(Qt::DownArrow);
+    RecentButton->setPopupMode(QToolButton::InstantPopup);
+    RecentButton->setFocusPolicy(Qt::NoFocus);
+    RecentButton->setFixedSize(Px(20), Px(28));
+    RecentButton->setAccessibleName(QStringLiteral("Nedavni projekti"));
+    row->addWidget(RecentButton, 0, Qt::AlignVCenter);
+    SaveButton = button(QStringLiteral("Spremi"), 80, false);
     gap(22);
-    CalculateButton = button(QStringLiteral("&Proračunaj (F9)"), 120, true);
-    WordButton = button(QStringLiteral("Izvoz u &Word"), 110, true);
-    PdfButton = button(QStringLiteral("Izvoz u P&DF"), 100, true);
-    ExcelButton = button(QStringLiteral("Izvoz u E&xcel"), 110, true);
-    PrintButton = button(QStringLiteral("&Ispis..."), 80, false);
+    CalculateButton = button(QStringLiteral("Proračunaj (F9)"), 120, true);
+    WordButton = button(QStringLiteral("Izvoz u Word"), 110, true);
+    PdfButton = button(QStringLiteral("Izvoz u PDF"), 100, true);
+    ExcelButton = button(QStringLiteral("Izvoz u Excel"), 110, true);
+    PrintButton = button(QStringLiteral("Ispis..."), 80, false);
     gap(20);
-    AboutButton = button(QStringLiteral("O pro&gramu"), 90, false);
+    AboutButton = button(QStringLiteral("O programu"), 90, false);
     row->addStretch(1);
+}
 
-    connect(NewButton, &QPushButton::clicked, this, [this] { NewCommand(); });
-    connect(OpenButton, &QPushButton::clicked, this, [this] { OpenCommand(); });
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveCommand(); });
-    connect(CalculateButton, &QPushButton::clicked, this, [this] { CalculateCommand(); });
-    connect(WordButton, &QPushButton::clicked, this, [this] { ExportCommand(); });
-    connect(PdfButton, &QPushButton::clicked, this, [this] { PdfCommand(); });
-    connect(ExcelButton, &QPushButton::clicked, this, [this] { ExcelCommand(); });
-    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintCommand(); });
-    connect(AboutButton, &QPushButton::clicked, this, [this] { AboutCommand(); });
+void TMainForm::BuildMenus()
+{
+    // One action per command: the menu shows it with its key, the toolbar
+    // button triggers it.
+    auto command = [this](QMenu* menu, const QString& text, const QKeySequence& key, QPushButton* b, auto&& run) {
+        QAction* action = menu->addAction(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, run] {
+            if (!Exporting()) run();
+        });
+        if (b) {
+            connect(b, &QPushButton::clicked, action, &QAction::trigger);
+            if (!key.isEmpty()) b->setToolTip(key.toString(QKeySequence::NativeText));
+        }
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datoteka"));
+    NewAction = command(file, QStringLiteral("&Novi"), QKeySequence(Qt::CTRL | Qt::Key_N), NewButton, [this] { NewCommand(); });
+    OpenAction = command(file, QStringLiteral("&Otvori..."), QKeySequence(Qt::CTRL | Qt::Key_O), OpenButton, [this] { OpenCommand(); });
+    RecentMenu = file->addMenu(QStringLiteral("Ne&davni projekti"));
+    RecentButton->setMenu(RecentMenu);
+    RecentButton->setToolTip(QStringLiteral("Nedavni projekti: zadnjih %1 otvorenih ili spremljenih").arg(TUserSettings::kMaxRecent));
+    file->addSeparator();
+    SaveAction = command(file, QStringLiteral("&Spremi"), QKeySequence(Qt::CTRL | Qt::Key_S), SaveButton, [this] { SaveCommand(); });
+    SaveAsAction = command(file, QStringLiteral("Spremi &kao..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), nullptr,
+                           [this] { SaveAsCommand(); });
+    file->addSeparator();
+    command(file, QStringLiteral("&Izlaz"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, [this] { close(); });
 
-    // The desktop's keys for New, Open, Save and Print, beside F9.
-    const std::pair<QPushButton*, QKeyCombination> keys[] = {{NewButton, Qt::CTRL | Qt::Key_N},
-                                                             {OpenButton, Qt::CTRL | Qt::Key_O},
-                                                             {SaveButton, Qt::CTRL | Qt::Key_S},
-                                                             {PrintButton, Qt::CTRL | Qt::Key_P}};
-    for (const auto& [b, key] : keys) {
-        const QKeySequence sequence(key);
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
-        b->setToolTip(sequence.toString(QKeySequence::NativeText));
-    }
-    CalculateButton->setToolTip(QStringLiteral("F9"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Uredi"));
+    edit->addAction(Pages->UndoAction);
+    edit->addAction(Pages->RedoAction);
+
+    QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Proračun"));
+    CalculateAction = command(calculation, QStringLiteral("&Proračunaj"), QKeySequence(Qt::Key_F9), CalculateButton,
+                              [this] { CalculateCommand(); });
+
+    QMenu* output = menuBar()->addMenu(QStringLiteral("&Izvoz"));
+    WordAction = command(output, QStringLiteral("Izvoz u &Word..."), QKeySequence(), WordButton, [this] { ExportCommand(); });
+    PdfAction = command(output, QStringLiteral("Izvoz u P&DF..."), QKeySequence(), PdfButton, [this] { PdfCommand(); });
+    ExcelAction = command(output, QStringLiteral("Izvoz u E&xcel..."), QKeySequence(), ExcelButton, [this] { ExcelCommand(); });
+    output->addSeparator();
+    PrintAction = command(output, QStringLiteral("&Ispis..."), QKeySequence(Qt::CTRL | Qt::Key_P), PrintButton, [this] { PrintCommand(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Po&moć"));
+    HelpAction = command(help, QStringLiteral("&Pomoć"), QKeySequence(Qt::Key_F1), nullptr, [this] { HelpCommand(); });
+    AboutAction = command(help, QStringLiteral("&O programu"), QKeySequence(), AboutButton, [this] { AboutCommand(); });
+    ShowRecentProjects();
 }
 
 std::array<QPushButton*, 9> TMainForm::ToolbarButtons() const
@@ -292,7 +335,14 @@ void TMainForm::FitToScreen(const QRect& available)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    const QWidget* window = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
+    // F9 in the drawing viewer calculates as in the window; the viewer follows.
+    if (event->type() == QEvent::KeyPress && window && window != this && window == Viewer &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+        CalculateCommand();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && window == this) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F9) {
             CalculateCommand();
@@ -324,7 +374,17 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    Settings.SetWindowGeometry(saveGeometry());
+    Settings.SetSplitterState(QStringLiteral("Rezultati"), ResultsPage->SplitterState());
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::UseSettings(QSettings& store)
+{
+    Settings = TUserSettings(store);
+    if (const QByteArray geometry = Settings.WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+    ResultsPage->RestoreSplitter(Settings.SplitterState(QStringLiteral("Rezultati")));
+    ShowRecentProjects();
 }
 
 // --- Status bar and field binding -----------------------------------------------
@@ -489,12 +549,92 @@ void TMainForm::ResultsChanged(bool cleared)
 
 bool TMainForm::HasUnsavedChanges() const { return Session->HasUnsavedChanges(); }
 
-QString TMainForm::DialogFolder() const
+QString TMainForm::ExportFolder() const { return Settings.LastFolder(TFolderKind::Export); }
+
+void TMainForm::OpenProjectFile(const QString& path)
 {
-    return ProjectPath.isEmpty() ? LastFolder : QFileInfo(ProjectPath).absolutePath();
+    try {
+        LoadProjectFile(path);
+        RememberProject(path);
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    }
 }
 
-void TMainForm::RememberFolder(const QString& path) { LastFolder = QFileInfo(path).absolutePath(); }
+void TMainForm::RememberProject(const QString& path)
+{
+    Settings.AddRecentProject(path);
+    ShowRecentProjects();
+}
+
+void TMainForm::ShowRecentProjects()
+{
+    if (!RecentMenu) return;
+    RecentMenu->clear();
+    const QStringList recent = Settings.RecentProjects();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* entry = RecentMenu->addAction(RecentProjectEntry(i, path));
+        entry->setToolTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { OpenRecentProject(path); });
+    }
+    if (recent.isEmpty()) RecentMenu->addAction(QStringLiteral("(nema nedavnih projekata)"))->setEnabled(false);
+}
+
+void TMainForm::OpenRecentProject(const QString& path)
+{
+    if (ExportRunning) return;
+    if (!QFileInfo(path).isFile()) {
+        Settings.RemoveRecentProject(path);
+        ShowRecentProjects();
+        Dialogs.ShowError(this, MissingRecentProjectMessage(path));
+        return;
+    }
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
+    if (!ConfirmLeaveProject()) return;
+    OpenProjectFile(path);
+}
+
+void TMainForm::HelpCommand()
+{
+    QStringList lines{QStringLiteral("Tipke prozora:")};
+    for (const QString& key : KeyList()) lines << QStringLiteral("   ") + QString(key).replace(QLatin1Char('\t'), QStringLiteral("  -  "));
+    lines << QString() << QStringLiteral("Kratki vodič:")
+          << QStringLiteral("1. Na stranici \"Opći podaci\" odaberite vrstu građevine: program nudi njezine tipične vrijednosti.")
+          << QStringLiteral("2. Na ostalim stranicama upišite dimenzije, slojeve (d i gama, ili izravno g) i podatke lokacije.")
+          << QStringLiteral("3. Proračunaj (F9) računa sva djelovanja; izvještaj i crteži su na stranici \"Rezultati\".")
+          << QStringLiteral("4. Izvoz u Word, PDF i Excel te Ispis rade s izvještajem; Spremi (Ctrl+S) čuva ulazne podatke (.kvr).")
+          << QStringLiteral("Decimalni znak je zarez ili točka; uz zarez se \"1.200\" odbija kao nejasno (upišite 1200 ili 1,2).");
+    Dialogs.ShowInfo(this, lines.join(QStringLiteral("\r\n")));
+}
+
+QStringList TMainForm::KeyList() const
+{
+    QStringList keys;
+    const std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (action->menu()) walk(action->menu());
+            if (action->shortcut().isEmpty() || action->isSeparator()) continue;
+            // An undo entry names its step: the help names the command.
+            QString text = action == Pages->UndoAction   ? QStringLiteral("Poništi")
+                           : action == Pages->RedoAction ? QStringLiteral("Ponovi")
+                                                         : action->text();
+            text.remove(QLatin1Char('&'));
+            if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+            keys << action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char('\t') + text;
+        }
+    };
+    for (const QAction* title : menuBar()->actions())
+        if (title->menu()) walk(title->menu());
+    // The keys the window handles itself (eventFilter, the grids).
+    keys << QStringLiteral("Ctrl+Y\tPonovi") << QStringLiteral("Ctrl+Tab, Ctrl+PgDown\tSljedeća stranica")
+         << QStringLiteral("Ctrl+Shift+Tab, Ctrl+PgUp\tPrethodna stranica")
+         << QStringLiteral("Tab, Shift+Tab\tSljedeće / prethodno polje (u tablici slojeva: ćelija)")
+         << QStringLiteral("Ctrl+Insert\tUmetni sloj iznad (tablica slojeva)")
+         << QStringLiteral("Esc\tVraća redak tablice slojeva kakav je bio")
+         << QStringLiteral("Alt+podcrtano slovo\tStranica ili naredba");
+    return keys;
+}
 
 bool TMainForm::ConfirmLeaveProject()
 {
@@ -514,23 +654,21 @@ void TMainForm::SaveProjectFile(const QString& path) { Session->SaveProjectFile(
 void TMainForm::OpenCommandLineProject(const QStringList& arguments)
 {
     const QString path = TProjectSession::CommandLineProject(arguments);
-    if (path.isEmpty()) return;
-    try {
-        LoadProjectFile(path);
-    } catch (const std::exception& error) {
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+    if (path.isEmpty()) {
+        // A name that is no project: said, and the new project stands.
+        if (const QString missing = TProjectSession::MissingCommandLineProject(arguments); !missing.isEmpty())
+            Dialogs.ShowError(this, missing);
+        return;
     }
+    OpenProjectFile(path);
 }
 
 void TMainForm::NewCommand()
 {
     if (ExportRunning) return;
     // Unsaved work is saved or given up first, as before Open and closing;
-    // with nothing unsaved the usual confirmation stands, Enter answering No.
-    if (HasUnsavedChanges()
-            ? !ConfirmLeaveProject()
-            : !Dialogs.AskYesNoDefaultNo(this, QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")))
-        return;
+    // with nothing unsaved nothing is lost and nothing is asked.
+    if (!ConfirmLeaveProject()) return;
     Session->NewProject(GetChoice("BuildType"));
     Pages->setCurrentIndex(0);
 }
@@ -541,33 +679,32 @@ void TMainForm::OpenCommand()
     TFocusReturn focus(this, [this] { return FocusOnPage(); });
     if (!ConfirmLeaveProject()) return;
     const QString path = Dialogs.AskOpenFileName(
-        this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"), ProjectPath.isEmpty() ? LastFolder : ProjectPath});
+        this, {QStringLiteral("Otvori projekt"), kOpenFilter, QStringLiteral("kvr"),
+               ProjectPath.isEmpty() ? Settings.LastFolder(TFolderKind::Open) : ProjectPath});
     if (path.isEmpty()) return;
-    RememberFolder(path);
-    try {
-        LoadProjectFile(path);
-    } catch (const std::exception& error) {
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
-    }
+    Settings.RememberFolder(TFolderKind::Open, path);
+    OpenProjectFile(path);
 }
 
-bool TMainForm::SaveCommand()
+bool TMainForm::SaveCommand() { return SaveProject(false); }
+
+bool TMainForm::SaveAsCommand() { return SaveProject(true); }
+
+bool TMainForm::SaveProject(bool askName)
 {
     if (ExportRunning) return false;
     TFocusReturn focus(this, [this] { return FocusOnPage(); });
-    const QString proposed = ProjectPath.isEmpty() ? QDir(LastFolder).filePath(QStringLiteral("Projekt.kvr")) : ProjectPath;
-    const QString path = Dialogs.AskSaveFileName(
-        this, {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"),
-               LastFolder.isEmpty() && ProjectPath.isEmpty() ? QStringLiteral("Projekt.kvr") : proposed});
-    if (path.isEmpty()) return false;
-    RememberFolder(path);
-    try {
-        SaveProjectFile(path);
-    } catch (const std::exception& error) {
-        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
-        return false;
-    }
-    return true;
+    const bool saved = Session->Save(
+        askName, Settings.LastFolder(TFolderKind::Save),
+        [this](const QString& proposed) {
+            const QString path =
+                Dialogs.AskSaveFileName(this, {QStringLiteral("Spremi projekt"), kProjectFilter, QStringLiteral("kvr"), proposed});
+            if (!path.isEmpty()) Settings.RememberFolder(TFolderKind::Save, path);
+            return path;
+        },
+        [this](const QString& message) { Dialogs.ShowError(this, message); });
+    if (saved) RememberProject(ProjectPath);
+    return saved;
 }
 
 }  // namespace kv

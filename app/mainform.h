@@ -23,9 +23,14 @@
 #include "app/inputpages.h"
 #include "app/resultspage.h"
 #include "shell/session.h"
+#include "shell/usersettings.h"
 
 // The widget classes of the controls below are declared by resultspage.h.
+class QAction;
 class QCloseEvent;
+class QMenu;
+class QSettings;
+class QToolButton;
 
 namespace kv {
 
@@ -78,6 +83,7 @@ public:
     QLabel* StatusBar = nullptr;  // the one text of the status bar
     QPushButton* NewButton = nullptr;
     QPushButton* OpenButton = nullptr;
+    QToolButton* RecentButton = nullptr;  // its menu: the recent projects
     QPushButton* SaveButton = nullptr;
     QPushButton* CalculateButton = nullptr;
     QPushButton* WordButton = nullptr;
@@ -85,6 +91,21 @@ public:
     QPushButton* ExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
+
+    // The commands of the menu bar (Datoteka, Uredi, Proračun, Izvoz,
+    // Pomoć) with their keys; the toolbar buttons trigger the same.
+    QAction* NewAction = nullptr;
+    QAction* OpenAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* SaveAsAction = nullptr;
+    QAction* CalculateAction = nullptr;
+    QAction* WordAction = nullptr;
+    QAction* PdfAction = nullptr;
+    QAction* ExcelAction = nullptr;
+    QAction* PrintAction = nullptr;
+    QAction* HelpAction = nullptr;
+    QAction* AboutAction = nullptr;
+    QMenu* RecentMenu = nullptr;
 
     // The registry and the controls of the pages, under the names the rest of the program knows them by.
     std::vector<std::pair<QString, QWidget*>>& FieldKeys;
@@ -140,8 +161,24 @@ public:
     void NewCommand();
     // "Otvori...": asks to save unsaved changes, then the file dialog.
     void OpenCommand();
-    // "Spremi...": the file dialog, then the file. True when saved.
+    // "Spremi" (Ctrl+S): the project's own file without a question, else
+    // (and after a failed write) the file dialog. True when saved.
     bool SaveCommand();
+    // "Spremi kao..." (Ctrl+Shift+S): the file dialog, then the file.
+    bool SaveAsCommand();
+    // An entry of "Nedavni projekti": asks to save unsaved changes, then
+    // opens it; one that no longer exists leaves the list, with a message.
+    void OpenRecentProject(const QString& path);
+    // "Pomoć" (F1): the keys of the window and a short guide.
+    void HelpCommand();
+    // The keys of the window as the help lists them, one "key<TAB>command"
+    // line each, from the menu bar's commands and the keys the window
+    // itself handles.
+    QStringList KeyList() const;
+    // Keeps the recent projects, dialog folders, geometry and splitter
+    // positions in `store` from now on, and shows what it holds. Without
+    // it (tests) they live only as long as the window.
+    void UseSettings(QSettings& store);
     // "Izvoz u Word" / "Izvoz u PDF" / "Izvoz u Excel": RunExport with their
     // kinds (the Excel workbook holds the report's tables and the results).
     void ExportCommand();
@@ -170,7 +207,13 @@ protected:
 
 private:
     void BuildToolbar();
+    void BuildMenus();
+    void ShowRecentProjects();
+    void RememberProject(const QString& path);
+    // Opens the file as the project (the error said when it cannot).
+    void OpenProjectFile(const QString& path);
     std::array<QPushButton*, 9> ToolbarButtons() const;
+    bool SaveProject(bool askName);
     void ConnectSession();
     void LoadLogos();
     void BuildingTypePicked(int type);
@@ -184,14 +227,13 @@ private:
     // The control that takes the focus on the page shown: the report on the
     // results page, else the page's first field.
     QWidget* FocusOnPage() const;
-    // The folder a file dialog opens in: the project's, else the last used.
-    QString DialogFolder() const;
-    void RememberFolder(const QString& path);
+    // The folder the save dialog of an export proposes, else empty.
+    QString ExportFolder() const;
 
     TDialogs& Dialogs;
     bool Calculating = false;
     bool ExportRunning = false;
-    QString LastFolder;
+    TUserSettings Settings;
 };
 
 }  // namespace kv

@@ -26,7 +26,7 @@
 namespace kv {
 namespace {
 
-const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc");
+const QString kWordFilter = QStringLiteral("Word dokument (*.docx)|*.docx");
 const QString kPdfFilter = QStringLiteral("PDF dokument (*.pdf)|*.pdf");
 const QString kExcelFilter = QStringLiteral("Radna knjiga Excel (*.xlsx)|*.xlsx");
 
@@ -95,13 +95,17 @@ void TMainForm::RunExport(const TExportKind& kind)
 {
     if (ExportRunning || Calculating) return;
     TFocusReturn focus(this, [this] { return FocusOnPage(); });
-    if (!MakeResultsCurrent()) return;
+    if (!MakeResultsCurrent()) {
+        // The calculation showed the field or cell its message names.
+        focus.Keep();
+        return;
+    }
 
     QString proposed = Session->ProposedExportName(QLatin1Char('.') + kind.Extension);
-    if (ProjectPath.isEmpty() && !LastFolder.isEmpty()) proposed = QDir(LastFolder).filePath(proposed);
+    if (ProjectPath.isEmpty() && !ExportFolder().isEmpty()) proposed = QDir(ExportFolder()).filePath(proposed);
     const QString path = Dialogs.AskSaveFileName(this, {kind.Title, kind.Filter, kind.Extension, proposed});
     if (path.isEmpty()) return;
-    RememberFolder(path);
+    Settings.RememberFolder(TFolderKind::Export, path);
 
     const std::optional<QString> failure = RunLocked([&] {
         TBusyCursor busy;

@@ -28,6 +28,7 @@ TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ResultsSplitter = new QSplitter(Qt::Horizontal);
+    connect(ResultsSplitter, &QSplitter::splitterMoved, this, [this] { SplitterPlaced = true; });
     ResultsSplitter->setChildrenCollapsible(false);
     layout->addWidget(ResultsSplitter);
 
@@ -220,8 +221,16 @@ void TResultsPage::OpenViewer(const TInput* input, const TResults* results)
     Viewer->activateWindow();
 }
 
+QByteArray TResultsPage::SplitterState() const { return ResultsSplitter->saveState(); }
+
+void TResultsPage::RestoreSplitter(const QByteArray& state)
+{
+    if (!state.isEmpty() && ResultsSplitter->restoreState(state)) SplitterPlaced = true;
+}
+
 void TResultsPage::FitSplitter(int total)
 {
+    if (SplitterPlaced) return;
     // The report keeps about half the width, never less than 380, and more
     // when its longest line needs it, leaving the drawings at least 300.
     int report = std::max(Px(380), total / 2 - Px(40));

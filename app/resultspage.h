@@ -4,6 +4,7 @@
 // the drawing viewer).
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QWidget>
 
@@ -54,8 +55,12 @@ public:
     void FollowDrawing(const TInput* input, const TResults* results);
     void OpenViewer(const TInput* input, const TResults* results);
     // The report keeps the width its longest line needs (within limits) before
-    // the drawings take the rest of `width`.
+    // the drawings take the rest of `width`; not once the user has placed
+    // the splitter (or a kept position was restored).
     void FitSplitter(int width);
+    // The splitter's position as QSplitter::saveState keeps it, and back.
+    QByteArray SplitterState() const;
+    void RestoreSplitter(const QByteArray& state);
 
 signals:
     // The user picked another drawing, or asked for the viewer.
@@ -71,6 +76,7 @@ private:
     QWidget* BuildDrawingPanel();
     TDialogs& Dialogs;
     int ReportWidth = 0;  // of the longest report line, in pixels
+    bool SplitterPlaced = false;  // by the user, or restored
 };
 
 }  // namespace kv

@@ -210,6 +210,7 @@ TFocusReturn::TFocusReturn(QWidget* window, std::function<QWidget*()> fallback)
 
 TFocusReturn::~TFocusReturn()
 {
+    if (Kept) return;
     if (Focus && Focus->isEnabled() && Focus->isVisible())
         Focus->setFocus(Qt::OtherFocusReason);
     else if (QWidget* other = Fallback ? Fallback() : nullptr)

@@ -85,10 +85,14 @@ public:
     ~TFocusReturn();
     TFocusReturn(const TFocusReturn&) = delete;
     TFocusReturn& operator=(const TFocusReturn&) = delete;
+    // The command placed the focus itself (on the field a message names):
+    // it stays there.
+    void Keep() { Kept = true; }
 
 private:
     QPointer<QWidget> Focus;
     std::function<QWidget*()> Fallback;
+    bool Kept = false;
 };
 
 }  // namespace kv

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "calc/report.h"
 #include "fuzz/fuzz_check.h"
 #include "project/binding.h"
 #include "project/projectfile.h"
+#include "project/text.h"
 
 using namespace kv;
 using kv::fuzz::Check;
@@ -72,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // 10 significant digits in an edit, 12 in the project file.
     CheckRoundTrip(FormatNumber(*value), *value, 1e-9, "FormatNumber does not read back");
-    CheckRoundTrip(FormatFileNumber(*value), *value, 1e-11, "FormatFileNumber does not read back");
+    // The file's "." form is read by the file reader, where "1.234" is no
+    // ambiguity: the file always writes ".".
+    double back = 0;
+    const std::string file = FormatFileNumber(*value).toStdString();
+    Check(ReadDecimal(std::string_view(file), back) == nrNumber, "FormatFileNumber does not read back", file);
+    Check(std::fabs(back - *value) <= 1e-11 * std::fabs(*value), "FormatFileNumber does not read back", file);
     return 0;
 }

@@ -45,9 +45,11 @@ std::string FieldName(const TFieldDef& field)
     return std::string(label);
 }
 
-[[noreturn]] void ThrowNotANumber(const TFieldDef& field)
+[[noreturn]] void ThrowNotANumber(const TFieldDef& field, const QString& text = QString())
 {
-    throw TFieldError(std::string(field.Key), "Neispravan broj u polju: " + std::string(field.Label));
+    const QString hint = AmbiguousNumberHint(text);
+    throw TFieldError(std::string(field.Key), "Neispravan broj u polju: " + std::string(field.Label) +
+                                                  (hint.isEmpty() ? std::string() : " (" + ToUtf8(hint) + ")"));
 }
 
 // A choice whose value is none of its options: `kept` is the value a project
@@ -176,8 +178,32 @@ void WalkPages(TOnField&& field, TOnGrids&& grids)
 std::optional<double> ParseNumber(const QString& text)
 {
     double value = 0;
-    if (ReadDecimal(text, value) != nrNumber) return std::nullopt;
+    if (ReadDecimal(text, value) != nrNumber || IsAmbiguousNumber(text)) return std::nullopt;
     return value;
+}
+
+bool IsAmbiguousNumber(const QString& text)
+{
+    if (DecimalSeparator() != ',') return false;
+    const QString s = TrimBlanks(text);
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0 || s.size() - dot - 1 != 3) return false;
+    const qsizetype first = s.startsWith(QLatin1Char('+')) || s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (dot == first) return false;  // ".200" groups nothing
+    for (qsizetype i = first; i < s.size(); ++i)
+        if (i != dot && !(s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))) return false;
+    return true;
+}
+
+QString AmbiguousNumberHint(const QString& text)
+{
+    if (!IsAmbiguousNumber(text)) return {};
+    const QString s = TrimBlanks(text);
+    double decimal = 0;
+    ReadDecimal(s, decimal);
+    QString grouped = QString(s).remove(QLatin1Char('.'));
+    if (grouped.startsWith(QLatin1Char('+'))) grouped.remove(0, 1);
+    return QStringLiteral("\"%1\" je nejasno: upišite %2 ili %3").arg(s, grouped, FormatNumber(decimal));
 }
 
 double ParseNumberOr(const QString& text, double fallback) { return ParseNumber(text).value_or(fallback); }
@@ -190,8 +216,9 @@ QString FormatNumber(double value)
 double GetNumber(const TPageValues& pages, std::string_view key)
 {
     const TFieldDef& field = FieldByKey(key);
-    if (const std::optional<double> x = ParseNumber(pages.Fields[field.Index].Text)) return *x;
-    ThrowNotANumber(field);
+    const QString& text = pages.Fields[field.Index].Text;
+    if (const std::optional<double> x = ParseNumber(text)) return *x;
+    ThrowNotANumber(field, text);
 }
 
 std::int32_t GetInteger(const TPageValues& pages, std::string_view key)

@@ -32,8 +32,16 @@ namespace kv {
 // separator; optional sign, digits, optional separator and fraction, optional
 // exponent ("E" or "e", optional sign, digits). No digit grouping, no "nan",
 // "inf" or hexadecimal; a number too large for a double (1e400) fails too.
+// With "," as the program's decimal separator, a text whose "." is followed
+// by exactly three digits and nothing else ("1.200", "-12.500") is refused
+// as ambiguous: a Croatian reader takes the "." for digit grouping.
 // Returns no value when the text is not such a number.
 std::optional<double> ParseNumber(const QString& text);
+// Whether ParseNumber refuses the text as ambiguous (see above).
+bool IsAmbiguousNumber(const QString& text);
+// What to type instead of an ambiguous number: "upišite 1200 ili 1,2" for
+// "1.200"; empty for any other text.
+QString AmbiguousNumberHint(const QString& text);
 // ParseNumber, or fallback when the text is not a number.
 double ParseNumberOr(const QString& text, double fallback);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
@@ -66,14 +67,14 @@ public:
         After = next->After;
         return true;
     }
-    void undo() override { Session.RestorePages(Before); }
+    void undo() override { Session.RestorePages(Before, QStringLiteral("Poništeno: ") + text()); }
     void redo() override
     {
         if (First) {
             First = false;
             return;
         }
-        Session.RestorePages(After);
+        Session.RestorePages(After, QStringLiteral("Ponovljeno: ") + text());
     }
 
 private:
@@ -100,18 +101,27 @@ std::optional<TGridCell> FirstInvalidLayerCell(const TPageValues& pages)
     return std::nullopt;
 }
 
+QString WeightCellRule()
+{
+    return QStringLiteral("g = d * gama dok su d i gama pozitivni brojevi.\n"
+                          "Upisani g vrijedi umjesto toga: d i gama se brišu (Ctrl+Z ih vraća).");
+}
+
 std::vector<qsizetype> PageMnemonics(const QString& taken, const QStringList& captions)
 {
     QString used = taken.toUpper();
     std::vector<qsizetype> chosen;
     for (const QString& caption : captions) {
         qsizetype at = -1;
-        for (const bool initialsOnly : {true, false})
+        // An underline under a letter that reaches below the line (g, j, p,
+        // q, y) is lost in it: such letters come last.
+        const auto clear = [](QChar c) { return !QStringLiteral("gjpqy").contains(c); };
+        for (const int pass : {0, 1, 2})
             for (qsizetype j = 0; j < caption.size() && at < 0; ++j) {
                 const QChar c = caption[j];
                 const bool initial = j == 0 || !caption[j - 1].isLetter();
-                if (c.isLetter() && c.unicode() < 128 && (initial || !initialsOnly) && !used.contains(c.toUpper()))
-                    at = j;
+                const bool wanted = pass == 0 ? initial && clear(c) : pass == 1 ? clear(c) : true;
+                if (c.isLetter() && c.unicode() < 128 && wanted && !used.contains(c.toUpper())) at = j;
             }
         if (at >= 0) used += caption[at].toUpper();
         chosen.push_back(at);
@@ -210,6 +220,14 @@ void TProjectSession::EditGridCell(int kind, int row, int column, const QString&
             QScopedValueRollback loading(Loading, true);
             emit GridCellShown(kind, row, 3, *g);
         }
+    } else if (column == 3 && ComputedWeightCell(cells[1], cells[2])) {
+        // A g typed over d * gamma wins: d and gamma go, in the same step, so
+        // that the cell, the total, the report and the file agree.
+        cells[1].clear();
+        cells[2].clear();
+        QScopedValueRollback loading(Loading, true);
+        emit GridCellShown(kind, row, 1, QString());
+        emit GridCellShown(kind, row, 2, QString());
     }
     emit LayerTotalsChanged();
     PushStep(before, QStringLiteral("unos u sloj: ") + GridName(kind), CellStepKey(kind, row, column));
@@ -263,10 +281,15 @@ void TProjectSession::ShowPageValues(const TPageValues& values, bool refill)
     UpdateCaption();
 }
 
-void TProjectSession::RestorePages(const TPageValues& values)
+void TProjectSession::RestorePages(const TPageValues& values, const QString& status)
 {
     ShowPageValues(values, false);
+    // The status text of the step left behind ("Uklonjen sloj ...", a
+    // summary of results) no longer holds: the results' staleness, else
+    // what was undone, takes its place.
+    const bool hadResults = ResultsValid;
     MarkChanged();
+    if (!hadResults) SetStatusText(status);
 }
 
 void TProjectSession::FreshHistory()
@@ -291,6 +314,7 @@ void TProjectSession::NewProject(int type)
     ShowPageValues(NewProjectPages(type));
     ProjectPath.clear();
     ClearResults();
+    SetStatusText(kStartStatus);
     FreshHistory();
     MarkSaved();
 }
@@ -324,6 +348,41 @@ QString TProjectSession::CommandLineProject(const QStringList& arguments)
     return file.absoluteFilePath();
 }
 
+QString TProjectSession::MissingCommandLineProject(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || arguments.first().isEmpty() || !CommandLineProject(arguments).isEmpty()) return {};
+    const QFileInfo file(arguments.first());
+    return (file.isDir() ? QStringLiteral("\"%1\" je mapa, a ne projekt.") : QStringLiteral("Projekt \"%1\" ne postoji."))
+               .arg(QDir::toNativeSeparators(file.absoluteFilePath())) +
+           QStringLiteral("\r\nOtvoren je novi projekt.");
+}
+
+QString TProjectSession::ProposedProjectName(const QString& folder) const
+{
+    if (!ProjectPath.isEmpty()) return ProjectPath;
+    const QString name = QStringLiteral("Projekt.kvr");
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+bool TProjectSession::Save(bool askName, const QString& folder, const std::function<QString(const QString&)>& nameAsked,
+                           const std::function<void(const QString&)>& failed)
+{
+    auto write = [&](const QString& path) {
+        try {
+            SaveProjectFile(path);
+            return true;
+        } catch (const std::exception& error) {
+            failed(QString::fromUtf8(error.what()));
+            return false;
+        }
+    };
+    // The project's own file takes the plain save without a question; when
+    // that fails, the dialog follows, where the project was, with its name.
+    if (!askName && !ProjectPath.isEmpty() && write(ProjectPath)) return true;
+    const QString path = nameAsked(ProposedProjectName(folder));
+    return !path.isEmpty() && write(path);
+}
+
 // --- Calculation and outputs ----------------------------------------------------------
 
 TCalculation TProjectSession::Calculate()
@@ -333,11 +392,14 @@ TCalculation TProjectSession::Calculate()
         if (const auto cell = FirstInvalidLayerCell(Pages)) {
             const TGridRow& row = Pages.Grids[static_cast<std::size_t>(cell->Kind)][static_cast<std::size_t>(cell->Row)];
             outcome.Cell = cell;
-            throw TKvError(QStringLiteral("Neispravan broj u slojevima \"%1\", red %2 (%3): %4")
-                               .arg(GridName(cell->Kind))
-                               .arg(cell->Row + 1)
-                               .arg(row[0].trimmed().isEmpty() ? QStringLiteral("bez naziva") : row[0].trimmed(),
-                                    FromUtf8(kLayerGridColumns[static_cast<std::size_t>(cell->Column)].Header))
+            const QString& text = row[static_cast<std::size_t>(cell->Column)];
+            const QString hint = AmbiguousNumberHint(text);
+            throw TKvError((QStringLiteral("Neispravan broj u slojevima \"%1\", red %2 (%3): %4")
+                                .arg(GridName(cell->Kind))
+                                .arg(cell->Row + 1)
+                                .arg(row[0].trimmed().isEmpty() ? QStringLiteral("bez naziva") : row[0].trimmed(),
+                                     FromUtf8(kLayerGridColumns[static_cast<std::size_t>(cell->Column)].Header)) +
+                            (hint.isEmpty() ? QString() : QStringLiteral(" (") + hint + QLatin1Char(')')))
                                .toStdString());
         }
         Input = TInput{};

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -59,10 +60,15 @@ bool IsInvalidLayerCell(int column, const QString& text);
 // The first such cell of the grids, in grid, row, column order.
 std::optional<TGridCell> FirstInvalidLayerCell(const TPageValues& pages);
 
+// The rule of a layer row's g cell, for its tooltip.
+QString WeightCellRule();
+
 // The Alt letters of the pages: for each caption the position of the letter
 // that takes the "&", or -1. A page takes the first free initial of a word,
-// else the first free letter (ASCII letters only); `taken` holds the letters
-// already used (by the toolbar), in any case.
+// else the first free letter, a letter whose underline would be lost in its
+// descender (g, j, p, q, y) only when no other is free (ASCII letters only);
+// `taken` holds the letters already used (by the menus and the toolbar), in
+// any case.
 std::vector<qsizetype> PageMnemonics(const QString& taken, const QStringList& captions);
 
 class TProjectSession : public QObject {
@@ -126,6 +132,21 @@ public:
     // The project a command line names: the first argument's absolute path
     // when it is an existing file that is no folder, else empty.
     static QString CommandLineProject(const QStringList& arguments);
+    // The message for a command line whose first argument names no project
+    // (a file that does not exist, a folder), after which a new project
+    // stands; empty when it names one or there is none.
+    static QString MissingCommandLineProject(const QStringList& arguments);
+
+    // The name a save dialog proposes: the project's own file, else
+    // "Projekt.kvr" in `folder` (none: the dialog's own folder).
+    QString ProposedProjectName(const QString& folder) const;
+    // Save (Ctrl+S, askName false) writes a project that has its own file
+    // there without a question; Save As (askName), a project never saved
+    // and a plain save that failed ask nameAsked for the file, proposing
+    // ProposedProjectName(folder); an empty answer cancels. Every failed
+    // write is told through `failed` and changes nothing. True when saved.
+    bool Save(bool askName, const QString& folder, const std::function<QString(const QString& proposed)>& nameAsked,
+              const std::function<void(const QString& message)>& failed);
 
     // --- Calculation and outputs --------------------------------------------------
     // Reads the pages into Input and calculates. Refuses, before reading, a
@@ -158,8 +179,9 @@ signals:
 
 private:
     friend class TPagesStep;
-    // Applies values from the history: shown, and a change of the project.
-    void RestorePages(const TPageValues& values);
+    // Applies values from the history: shown, and a change of the project;
+    // `status` replaces the status text unless the results went stale.
+    void RestorePages(const TPageValues& values, const QString& status);
     void PushStep(const TPageValues& before, const QString& name, int mergeKey);
     void UpdateCaption();
     void FreshHistory();

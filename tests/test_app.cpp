@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <memory>
@@ -160,16 +161,21 @@ private slots:
                             Form->FieldControl("ProjectName")->width());
     }
 
-    // The keyboard starts in the first field; every toolbar button and page
-    // has an Alt letter of its own; each field's tooltip comes from the field
+    // The keyboard starts in the first field; every menu and page has an
+    // Alt letter of its own (the toolbar's commands are in the menus, its
+    // buttons take no focus); each field's tooltip comes from the field
     // table with its unit and cited clause.
     void keyboardStartAndHelp()
     {
         QCOMPARE(QApplication::focusWidget(), Form->FieldControl("ProjectName"));
         QStringList letters;
-        for (QPushButton* b : Form->Toolbar->findChildren<QPushButton*>()) letters << b->text();
+        for (QAction* menu : Form->menuBar()->actions()) letters << menu->text();
         for (int i = 0; i < Form->Pages->count(); ++i) letters << Form->Pages->tabText(i);
-        QCOMPARE(letters.size(), 18);
+        QCOMPARE(letters.size(), 14);
+        for (QAbstractButton* b : Form->Toolbar->findChildren<QAbstractButton*>()) {
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!b->text().contains(QLatin1Char('&')));
+        }
         for (QString& caption : letters) {
             QCOMPARE(caption.count(QLatin1Char('&')), 1);
             caption = caption.mid(caption.indexOf(QLatin1Char('&')) + 1, 1).toUpper();
@@ -280,12 +286,12 @@ private slots:
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
     }
 
-    // "Novi" replaces the pages: Enter in its question answers No.
-    void newProjectQuestionDefaultsToNo()
+    // "Novi" on an unchanged project loses nothing: it asks nothing.
+    void newProjectOnUnchangedAsksNothing()
     {
         Form->NewButton->click();
-        QCOMPARE(Dialogs->NoByDefault,
-                 QStringList{QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.")});
+        QVERIFY(Dialogs->NoByDefault.isEmpty());
+        QVERIFY(Dialogs->Questions.isEmpty());
     }
 
     // The real question box: "Da" and "Ne", a Windows line break shown as one,

@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,7 +64,6 @@ struct TPaintRecorder : QObject {
 
 const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
 const QString kSaveQuestion = QStringLiteral("Spremiti promjene u projektu?");
-const QString kNewQuestion = QStringLiteral("Započeti novi projekt? Nespremljene promjene bit će izgubljene.");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
 
 // Everything a command could change, to compare before and after.
@@ -118,11 +120,11 @@ class TCommandsTest : public QObject, public test::TWindowFixture {
         QVERIFY(Form->ResultsValid);
     }
 
-    // Saves the pages through the Save command as `path`.
+    // Saves the pages through the Save As command as `path`.
     void Save(const QString& path)
     {
         Dialogs->SaveNames = {path};
-        QVERIFY(Form->SaveCommand());
+        QVERIFY(Form->SaveAsCommand());
         QVERIFY(Dialogs->Errors.isEmpty());
     }
 
@@ -180,15 +182,15 @@ private slots:
         QCOMPARE(Dialogs->Questions.count(kSaveQuestion), 3);
     }
 
-    // With nothing unsaved, New still asks its confirmation; No keeps everything.
-    void newWithNothingUnsavedConfirms()
+    // With nothing unsaved, New loses nothing: it asks nothing.
+    void newWithNothingUnsavedAsksNothing()
     {
         Edit("B")->setText(QStringLiteral("17"));
         Save(File(QStringLiteral("Kuca.kvr")));
-        const TState before = State();
-        Form->NewButton->click();  // the fake answers No
-        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
-        QVERIFY(State() == before);
+        Form->NewButton->click();
+        QVERIFY(Dialogs->Questions.isEmpty() && Dialogs->NoByDefault.isEmpty());
+        QVERIFY(Form->ProjectPath.isEmpty());
+        QCOMPARE(Form->PageValues(), NewProjectPages(0));
     }
 
     void newStartsTheSelectedBuildingType()
@@ -236,8 +238,7 @@ private slots:
         Save(path);
         QCOMPARE(Dialogs->SaveAsked[1].FileName, path);
 
-        Dialogs->Answers = {true};
-        Form->NewButton->click();  // nothing unsaved: only the usual confirmation
+        Form->NewButton->click();  // nothing unsaved: nothing asked
         QVERIFY(Form->PageValues() != saved);
         Calculate();
         QVERIFY(!Form->DrawingView->Image().isNull());
@@ -257,8 +258,8 @@ private slots:
         QVERIFY(Form->ReportView->toPlainText().isEmpty());
         QVERIFY(Form->DrawingView->Image().isNull());
         QVERIFY(!Form->StaleBand->isVisibleTo(Form->ResultsPage));
-        // Nothing was unsaved at New or Open: no save question, New confirmed as usual.
-        QCOMPARE(Dialogs->Questions, QStringList{kNewQuestion});
+        // Nothing was unsaved at New or Open: no question.
+        QVERIFY(Dialogs->Questions.isEmpty());
     }
 
     // A choice value outside its list opens marked, the list without a
@@ -327,7 +328,7 @@ private slots:
         const TState before = State();
         const QString path = File(QStringLiteral("nema/mape/Projekt.kvr"));
         Dialogs->SaveNames = {path};
-        QVERIFY(!Form->SaveCommand());
+        QVERIFY(!Form->SaveAsCommand());
         QCOMPARE(Dialogs->Errors.size(), 1);
         QCOMPARE(Dialogs->Errors[0],
                  QStringLiteral("Datoteka \"") + path + QStringLiteral("\" ne može se spremiti: mapa ne postoji."));
@@ -342,7 +343,7 @@ private slots:
         Form->SetStatusText(QStringLiteral("stanje"));
         const TState before = State();
         Form->OpenButton->click();
-        QVERIFY(!Form->SaveCommand());
+        QVERIFY(!Form->SaveAsCommand());
         Form->WordButton->click();
         QCOMPARE(Dialogs->OpenAsked.size(), 1);
         QCOMPARE(Dialogs->SaveAsked.size(), 3);
@@ -466,7 +467,7 @@ private slots:
         Form = std::make_unique<TMainForm>(*Dialogs);
         Form->show();
 
-        // Not an existing file: ignored without a word.
+        // Not an existing file: said, and the new project stands.
         const TState fresh = State();
         for (const QString& arg : {File(QStringLiteral("nema.kvr")), Dir->path(), QString()}) {
             Form->OpenCommandLineProject({arg});
@@ -474,7 +475,10 @@ private slots:
         }
         Form->OpenCommandLineProject({});
         QVERIFY(State() == fresh);
-        QVERIFY(Dialogs->Errors.isEmpty());
+        QCOMPARE(Dialogs->Errors.size(), 2);
+        QCOMPARE(Dialogs->Errors[0], QStringLiteral("Projekt \"%1\" ne postoji.\r\nOtvoren je novi projekt.")
+                                         .arg(QDir::toNativeSeparators(File(QStringLiteral("nema.kvr")))));
+        Dialogs->Errors.clear();
 
         // A relative name opens as the full path; further arguments are ignored.
         const QString cwd = QDir::currentPath();
@@ -494,6 +498,121 @@ private slots:
         QCOMPARE(Dialogs->Errors.size(), 1);
         QVERIFY(Dialogs->Errors[0].contains(broken));
         QCOMPARE(Form->ProjectPath, path);
+    }
+
+    // --- Files as in every desktop program -----------------------------------------
+
+    // Ctrl+S writes the project's own file, twice, without a dialog;
+    // Ctrl+Shift+S asks.
+    void ctrlSWritesTheOwnFileWithoutADialog()
+    {
+        Save(File(QStringLiteral("Kuca.kvr")));
+        for (const char* width : {"17", "18"}) {
+            Edit("B")->setFocus();
+            Edit("B")->setText(QString::fromLatin1(width));
+            QTest::keyClick(Edit("B"), Qt::Key_S, Qt::ControlModifier);
+            TPageValues saved = NewProjectPages(0);
+            LoadProjectFile(File(QStringLiteral("Kuca.kvr")), saved);
+            QCOMPARE(saved["B"].Text, QString::fromLatin1(width));
+        }
+        QCOMPARE(Dialogs->SaveAsked.size(), 1);
+        QVERIFY(Dialogs->Errors.isEmpty());
+        QTest::keyClick(Edit("B"), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Dialogs->SaveAsked.size(), 2);
+        QCOMPARE(Dialogs->SaveAsked.last().FileName, File(QStringLiteral("Kuca.kvr")));
+    }
+
+    // Recent projects, geometry and the results splitter survive a restart;
+    // a recent project that is gone leaves the list with a message.
+    void restartKeepsRecentProjectsAndGeometry()
+    {
+        const QString ini = File(QStringLiteral("korvanta.ini"));
+        {
+            QSettings store(ini, QSettings::IniFormat);
+            Form->UseSettings(store);
+            Save(File(QStringLiteral("a.kvr")));
+            Save(File(QStringLiteral("b.kvr")));
+            Form->setGeometry(QRect(40, 50, 1000, 640));
+            QVERIFY(Form->close());
+        }
+        Form.reset();
+        Form = std::make_unique<TMainForm>(*Dialogs);
+        QSettings store(ini, QSettings::IniFormat);
+        Form->UseSettings(store);
+        QVERIFY(test::ShowActive(*Form));
+        QCOMPARE(Form->size(), QSize(1000, 640));
+        const QList<QAction*> recent = Form->RecentMenu->actions();
+        QCOMPARE(recent.size(), 2);
+        QVERIFY(recent[0]->text().startsWith(QStringLiteral("&1 b.kvr")));
+        QVERIFY(recent[1]->text().startsWith(QStringLiteral("&2 a.kvr")));
+
+        recent[1]->trigger();
+        QCOMPARE(Form->ProjectPath, File(QStringLiteral("a.kvr")));
+        QVERIFY(Form->RecentMenu->actions()[0]->text().startsWith(QStringLiteral("&1 a.kvr")));
+
+        QFile::remove(File(QStringLiteral("b.kvr")));
+        Form->RecentMenu->actions()[1]->trigger();
+        QCOMPARE(Dialogs->Errors, QStringList{MissingRecentProjectMessage(File(QStringLiteral("b.kvr")))});
+        QCOMPARE(Form->RecentMenu->actions().size(), 1);
+        QCOMPARE(Form->ProjectPath, File(QStringLiteral("a.kvr")));
+    }
+
+    // Every toolbar command is in the menus with its key; F1 lists the keys
+    // from them.
+    void menusAndHelpListEveryCommand()
+    {
+        QStringList menus, entries;
+        for (QAction* title : Form->menuBar()->actions()) {
+            menus << title->text().remove(QLatin1Char('&'));
+            for (QAction* entry : title->menu()->actions()) entries << entry->text().remove(QLatin1Char('&'));
+        }
+        QCOMPARE(menus, (QStringList{QStringLiteral("Datoteka"), QStringLiteral("Uredi"), QStringLiteral("Proračun"),
+                                     QStringLiteral("Izvoz"), QStringLiteral("Pomoć")}));
+        for (QAbstractButton* b : Toolbar()->findChildren<QPushButton*>()) {
+            QString caption = b->text().remove(QStringLiteral(" (F9)"));
+            if (!caption.endsWith(QStringLiteral("..."))) caption += QStringLiteral("...");
+            QVERIFY2(entries.contains(caption) || entries.contains(caption.chopped(3)), qPrintable(caption));
+        }
+        QTest::keyClick(Edit("B"), Qt::Key_F1);
+        QCOMPARE(Dialogs->Infos.size(), 1);
+        const QString help = Dialogs->Infos[0];
+        for (const QString& line : {QStringLiteral("F9  -  Proračunaj"), QStringLiteral("Ctrl+S  -  Spremi"),
+                                    QStringLiteral("Ctrl+Shift+S  -  Spremi kao"), QStringLiteral("Ctrl+Z  -  Poništi"),
+                                    QStringLiteral("F1  -  Pomoć"), QStringLiteral("Ctrl+P  -  Ispis")})
+            QVERIFY2(help.contains(line), qPrintable(line));
+        QVERIFY(help.contains(QStringLiteral("Kratki vodič")));
+    }
+
+    // An export that fails on a field leaves the focus in that field.
+    void failedExportFocusesTheField()
+    {
+        Edit("B")->setText(QStringLiteral("1.200"));
+        Edit("L")->setFocus();
+        Form->WordButton->click();
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].endsWith(QStringLiteral("(\"1.200\" je nejasno: upišite 1200 ili 1,2)")),
+                 qPrintable(Dialogs->Errors[0]));
+        QCOMPARE(QApplication::focusWidget(), Edit("B"));
+        QVERIFY(Dialogs->SaveAsked.isEmpty());
+    }
+
+    // Qt's own undo entries leave a field's menu, whatever their language.
+    void fieldMenuHasOneHistoryPair()
+    {
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        const qsizetype before = menu->actions().size();
+        RemoveEditHistoryEntries(menu.get());
+        QCOMPARE(menu->actions().size(), before - 3);  // undo, redo and their separator
+        for (QAction* action : menu->actions()) QVERIFY(!action->text().contains(QStringLiteral("Ctrl+Z")));
+    }
+
+    void saveFilterDecidesTheExtension()
+    {
+        QCOMPARE(FilterExtension(QStringLiteral("SVG crtež (*.svg)")), QStringLiteral("svg"));
+        QCOMPARE(FilterExtension(QStringLiteral("Word dokument (*.docx)")), QStringLiteral("docx"));
+        QCOMPARE(FilterExtension(QStringLiteral("Sve datoteke (*.*)")), QString());
+        QCOMPARE(FilterExtension(QStringLiteral("Slike (*.png *.svg)")), QString());
     }
 
     // --- Word export -------------------------------------------------------------
@@ -734,8 +853,7 @@ private slots:
         QCOMPARE(captions.mid(word, 4),
                  (QStringList{QStringLiteral("Izvoz u Word"), QStringLiteral("Izvoz u PDF"),
                               QStringLiteral("Izvoz u Excel"), QStringLiteral("Ispis...")}));
-        QCOMPARE(Form->PdfButton->text(), QStringLiteral("Izvoz u P&DF"));
-        QCOMPARE(Form->PrintButton->text(), QStringLiteral("&Ispis..."));
+        QCOMPARE(Form->PrintAction->text(), QStringLiteral("&Ispis..."));
         QCOMPARE(Form->PrintButton->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
         // Side by side, left to right, none covering another.
         for (qsizetype i = word; i < word + 2; ++i)
@@ -1018,7 +1136,7 @@ private:
         if (ext == QStringLiteral("pdf"))
             return {&TMainForm::PdfButton, QStringLiteral("PDF dokument (*.pdf)|*.pdf"),
                     QStringLiteral("Greška pri izvozu u PDF:"), IsReportPdf};
-        return {&TMainForm::WordButton, QStringLiteral("Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc"),
+        return {&TMainForm::WordButton, QStringLiteral("Word dokument (*.docx)|*.docx"),
                 QStringLiteral("Greška pri izvozu u Word:"), IsDocx};
     }
 };

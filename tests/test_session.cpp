@@ -218,8 +218,8 @@ private slots:
     }
 
     // New after a saved, calculated and changed project: the typical values
-    // of the type asked for, no file, no results, nothing unsaved; the status
-    // text stays.
+    // of the type asked for, no file, no results, nothing unsaved, the
+    // starting status text.
     void newProjectStartsTheType()
     {
         Session->EditField(Field("BuildType"), Choice(2));  // the type alone, the values kept
@@ -239,7 +239,8 @@ private slots:
         QVERIFY(Session->ReportLines.empty());
         QVERIFY(!results.isEmpty() && results.last().at(0).toBool());  // the report is gone
         QCOMPARE(Session->Caption(), kNewCaption);
-        QCOMPARE(Session->StatusText(), QStringLiteral("prije"));
+        // The status of the project left behind goes with it.
+        QCOMPARE(Session->StatusText(), QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9)."));
         QVERIFY(!Session->HasUnsavedChanges());
     }
 
@@ -633,7 +634,10 @@ private slots:
         const QStringList captions{QStringLiteral("Opći podaci"), QStringLiteral("Slojevi"), QStringLiteral("Snijeg (S)"),
                                    QStringLiteral("Ščepan"), QStringLiteral("Potres")};
         const std::vector<qsizetype> letters = PageMnemonics(QStringLiteral("nosPWDig"), captions);
-        QCOMPARE(letters, (std::vector<qsizetype>{8, 1, 3, 2, 2}));
+        // "Snijeg" takes the e, not the j whose underline its descender
+        // hides; "Ščepan" then finds no free letter.
+        QCOMPARE(letters, (std::vector<qsizetype>{8, 1, 4, -1, 2}));
+        QCOMPARE(PageMnemonics(QStringLiteral("snie"), {QStringLiteral("Snijeg")}), (std::vector<qsizetype>{3}));
     }
 
     // Keystrokes into one field are one step; the step ends when the
@@ -700,6 +704,188 @@ private slots:
         QVERIFY(Session->History()->isClean());
         Session->NewProject(1);
         QCOMPARE(Session->History()->count(), 0);
+    }
+
+    // With "," as separator a "." before exactly three digits reads as digit
+    // grouping to a Croatian reader: refused, saying what to type. Under a
+    // point locale it stays a decimal point.
+    void ambiguousNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("grouping") << QStringLiteral("1.200") << true << QStringLiteral("\"1.200\" je nejasno: upišite 1200 ili 1,2");
+        QTest::newRow("signed") << QStringLiteral(" -12.500 ") << true << QStringLiteral("\"-12.500\" je nejasno: upišite -12500 ili -12,5");
+        QTest::newRow("two digits") << QStringLiteral("1.20") << false << QString();
+        QTest::newRow("four digits") << QStringLiteral("1.2000") << false << QString();
+        QTest::newRow("no integer part") << QStringLiteral(".200") << false << QString();
+        QTest::newRow("comma") << QStringLiteral("1,200") << false << QString();
+        QTest::newRow("exponent") << QStringLiteral("1.200e3") << false << QString();
+    }
+    void ambiguousNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(QString, hint);
+        QCOMPARE(ParseNumber(text).has_value(), !refused);
+        QCOMPARE(AmbiguousNumberHint(text), hint);
+        Session->EditField(Field("B"), Text(text));
+        const TCalculation outcome = Session->Calculate();
+        if (refused) {
+            QCOMPARE(outcome.Field, Field("B"));
+            QVERIFY2(outcome.Message.startsWith(QStringLiteral("Neispravan broj u polju: ")), qPrintable(outcome.Message));
+            QVERIFY2(outcome.Message.endsWith(QStringLiteral("(") + hint + QStringLiteral(")")), qPrintable(outcome.Message));
+            // In a layer cell the same, named by its row.
+            Session->EditField(Field("B"), Text(QStringLiteral("12")));
+            Session->EditGridCell(1, 0, 1, text);
+            const TCalculation cell = Session->Calculate();
+            QVERIFY(cell.Cell && cell.Cell->Kind == 1 && cell.Cell->Column == 1);
+            QVERIFY2(cell.Message.endsWith(QStringLiteral("(") + hint + QStringLiteral(")")), qPrintable(cell.Message));
+            QVERIFY(Session->LayerTotal(1).endsWith(QStringLiteral(" (neispravan unos)")));
+        } else if (!text.contains(QLatin1Char('e'))) {
+            QVERIFY(outcome.Message.isEmpty() || outcome.Field != Field("B"));
+        }
+        SetDecimalSeparator('.');
+        QVERIFY(ParseNumber(QStringLiteral("1.200")).has_value());
+        QCOMPARE(AmbiguousNumberHint(QStringLiteral("1.200")), QString());
+        SetDecimalSeparator(',');
+    }
+
+    // A g typed over a computed d * gamma wins: d and gamma are emptied in
+    // the same step, so the cell, the total, the calculation and the file
+    // use the typed g; one undo gives all three cells back.
+    void typedWeightReplacesDTimesGamma()
+    {
+        const QString path = Dir->filePath(QStringLiteral("g.kvr"));
+        Session->EditGridCell(0, 0, 0, QStringLiteral("Crijep"));
+        Session->EditGridCell(0, 0, 1, QStringLiteral("0,03"));
+        Session->EditGridCell(0, 0, 2, QStringLiteral("20"));
+        QCOMPARE(Session->PageValues().Grids[0][0][3], QStringLiteral("0,600"));
+        const TPageValues computed = Session->PageValues();
+        Session->SealEdit();
+        QSignalSpy shown(Session.get(), &TProjectSession::GridCellShown);
+        Session->EditGridCell(0, 0, 3, QStringLiteral("5"));
+        const TGridRow& row = Session->PageValues().Grids[0][0];
+        QCOMPARE(row, (TGridRow{QStringLiteral("Crijep"), QString(), QString(), QStringLiteral("5")}));
+        QCOMPARE(shown.size(), 2);
+        const TLayerSet set = ReadLayerGrid(Session->PageValues().Grids[0]);
+        QCOMPARE(LayerWeight(set.Items[0]), 5.0);
+        QVERIFY(Session->LayerTotal(0).startsWith(QStringLiteral("g = ") + S(FormatNum(3, LayerSetTotal(set)))));
+        QVERIFY(Session->Calculate().Done);
+        QCOMPARE(LayerWeight(Session->Input.Layers[0].Items[0]), 5.0);
+        Session->SaveProjectFile(path);
+        Session->NewProject(0);
+        Session->LoadProjectFile(path);
+        QCOMPARE(Session->PageValues().Grids[0][0][3], QStringLiteral("5"));
+        QCOMPARE(Session->PageValues().Grids[0][0][1], QString());
+        // Typing d again computes g again: the last typed wins.
+        Session->EditGridCell(0, 0, 1, QStringLiteral("0,05"));
+        Session->EditGridCell(0, 0, 2, QStringLiteral("20"));
+        QCOMPARE(Session->PageValues().Grids[0][0][3], QStringLiteral("1,000"));
+        QVERIFY(WeightCellRule().contains(QStringLiteral("d i gama se brišu")));
+    }
+    void typedWeightUndoGivesBackDAndGamma()
+    {
+        Session->EditGridCell(0, 0, 1, QStringLiteral("0,03"));
+        Session->EditGridCell(0, 0, 2, QStringLiteral("20"));
+        const TPageValues computed = Session->PageValues();
+        Session->SealEdit();
+        Session->EditGridCell(0, 0, 3, QStringLiteral("5"));
+        Session->History()->undo();
+        QCOMPARE(Session->PageValues(), computed);
+    }
+
+    // The status text of what is gone goes with it: New, Open and undo.
+    void statusClearsOnNewOpenAndUndo()
+    {
+        const QString path = Dir->filePath(QStringLiteral("s.kvr"));
+        Session->SaveProjectFile(path);
+        QVERIFY(Session->Calculate().Done);
+        Session->NewProject(1);
+        QCOMPARE(Session->StatusText(), QStringLiteral("Unesite podatke i pritisnite Proračunaj (F9)."));
+        QVERIFY(Session->Calculate().Done);
+        Session->LoadProjectFile(path);
+        QCOMPARE(Session->StatusText(), QStringLiteral("Učitan projekt ") + path);
+
+        // A removed layer, told in the status, comes back by undo.
+        TGridRows rows = Session->PageValues().Grids[0];
+        rows.erase(rows.begin());
+        Session->SetGridRows(0, rows, QStringLiteral("- sloj"));
+        Session->SetStatusText(QStringLiteral("Uklonjen sloj \"Crijep\" (Krov, red 1) - Ctrl+Z ga vraća."));
+        Session->History()->undo();
+        QCOMPARE(Session->StatusText(), QStringLiteral("Poništeno: - sloj"));
+        Session->History()->redo();
+        QCOMPARE(Session->StatusText(), QStringLiteral("Ponovljeno: - sloj"));
+        // Results made stale by the undo say so.
+        QVERIFY(Session->Calculate().Done);
+        Session->History()->undo();
+        QCOMPARE(Session->StatusText(), kChanged);
+    }
+
+    // Ctrl+S writes the project's own file without a question; Save As, a
+    // project never saved and a failed plain save ask, the last where the
+    // project was, with its name.
+    void saveAndSaveAs()
+    {
+        QStringList asked, errors;
+        QStringList answers;
+        auto ask = [&](const QString& proposed) {
+            asked << proposed;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+        auto fail = [&](const QString& message) { errors << message; };
+        const QString first = Dir->filePath(QStringLiteral("prvi.kvr"));
+
+        QVERIFY(!Session->Save(false, QString(), ask, fail));  // never saved: asks; cancelled
+        QCOMPARE(asked, QStringList{QStringLiteral("Projekt.kvr")});
+        answers << first;
+        QVERIFY(Session->Save(false, Dir->path(), ask, fail));
+        QCOMPARE(asked.last(), Dir->filePath(QStringLiteral("Projekt.kvr")));
+        QCOMPARE(Session->ProjectPath, first);
+
+        asked.clear();
+        Session->EditField(Field("B"), Text(QStringLiteral("14")));
+        QVERIFY(Session->Save(false, Dir->path(), ask, fail));
+        QVERIFY(Session->Save(false, Dir->path(), ask, fail));
+        QVERIFY(asked.isEmpty());
+        QVERIFY(!Session->HasUnsavedChanges());
+        TPageValues back;
+        LoadProjectFile(first, back);
+        QCOMPARE(back["B"].Text, QStringLiteral("14"));
+
+        // Save As proposes the project's own file.
+        const QString second = Dir->filePath(QStringLiteral("drugi.kvr"));
+        answers << second;
+        QVERIFY(Session->Save(true, QString(), ask, fail));
+        QCOMPARE(asked, QStringList{first});
+        QCOMPARE(Session->ProjectPath, second);
+
+        // The own file cannot be written (its folder is gone): the message,
+        // then the dialog with the project's name; cancelled, nothing changed.
+        QTemporaryDir gone;
+        const QString lost = gone.filePath(QStringLiteral("izgubljen.kvr"));
+        answers << lost;
+        QVERIFY(Session->Save(true, QString(), ask, fail));
+        gone.remove();
+        asked.clear();
+        Session->EditField(Field("B"), Text(QStringLiteral("15")));
+        QVERIFY(!Session->Save(false, Dir->path(), ask, fail));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(asked, QStringList{lost});
+        QCOMPARE(Session->ProjectPath, lost);
+        QVERIFY(Session->HasUnsavedChanges());
+        QVERIFY(errors.isEmpty() || !errors.first().isEmpty());
+    }
+
+    void missingCommandLineProject()
+    {
+        const QString missing = Dir->filePath(QStringLiteral("nema.kvr"));
+        QCOMPARE(TProjectSession::MissingCommandLineProject({missing}),
+                 QStringLiteral("Projekt \"%1\" ne postoji.\r\nOtvoren je novi projekt.").arg(QDir::toNativeSeparators(missing)));
+        QVERIFY(TProjectSession::MissingCommandLineProject({Dir->path()}).startsWith(QStringLiteral("\"")));
+        QCOMPARE(TProjectSession::MissingCommandLineProject({}), QString());
+        Session->SaveProjectFile(missing);
+        QCOMPARE(TProjectSession::MissingCommandLineProject({missing}), QString());
     }
 };
 
