@@ -311,6 +311,7 @@ void TInputPages::AddLayerGrid(int k, QVBoxLayout* rows)
     grid->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, Px(kLayerGridColumns[static_cast<std::size_t>(c)].Width));
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->SetColumnToolTip(3, WeightCellRule());
     grid->setFixedWidth(Px(760));
     grid->SetRowHeight(std::max(Px(19), QFontMetrics(WindowFont()).height() + 6));  // the height follows the rows
     line->addWidget(grid, 0, Qt::AlignTop);

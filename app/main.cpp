@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     kv::TQtDialogs dialogs;
     kv::TMainForm form(dialogs);
     // Recent projects, dialog folders, window geometry and splitters:
-    // ~/.config/korvanta/korvanta.conf.
+    // ~/.config/korvanta/korvanta.ini.
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvanta"), QStringLiteral("korvanta"));
     form.UseSettings(settings);
     form.show();

@@ -77,6 +77,15 @@ public:
         if (control == CC_ComboBox) DrawFieldFrame(*option, painter);
     }
 
+    // Every Alt letter shows its underline at all times, not only while Alt
+    // is held (some desktop themes hide them).
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_UnderlineShortcut) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
 private:
     static void DrawFieldFrame(const QStyleOption& option, QPainter* painter)
     {

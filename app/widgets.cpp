@@ -131,6 +131,7 @@ void TLayerGrid::SetCell(int row, int column, const QString& text)
     QTableWidgetItem* it = item(row, column);
     if (!it) {
         it = new QTableWidgetItem;
+        it->setToolTip(ColumnTips[static_cast<std::size_t>(column)]);
         setItem(row, column, it);
     }
     it->setText(text);
@@ -187,6 +188,14 @@ void TLayerGrid::SetRows(const std::vector<std::array<QString, 4>>& rows)
     setCurrentCell(0, 0);
     // An editor left open on the first cell now edits the new rows.
     if (indexWidget(currentIndex())) EditorOpened(0);
+}
+
+void TLayerGrid::SetColumnToolTip(int column, const QString& tip)
+{
+    ColumnTips[static_cast<std::size_t>(column)] = tip;
+    if (QTableWidgetItem* header = horizontalHeaderItem(column)) header->setToolTip(tip);
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = item(r, column)) it->setToolTip(tip);
 }
 
 void TLayerGrid::EmptyRow(int row)

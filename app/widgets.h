@@ -51,6 +51,8 @@ public:
     bool RemoveCurrentRow();
     // The height of every row; the grid's height follows.
     void SetRowHeight(int height);
+    // The tooltip of a column: its header and every cell.
+    void SetColumnToolTip(int column, const QString& tip);
     // Some number cell holds text that is not a number (it counts as 0).
     bool HasInvalidNumber() const;
     static bool IsInvalidNumber(int column, const QString& text);
@@ -88,6 +90,7 @@ private:
     bool Closing = false;
     std::array<QString, 4> EditStart;
     std::function<bool()> RowGuard;
+    std::array<QString, 4> ColumnTips;
 };
 
 // Shows one picture scaled to its area, proportions kept, centred, on white.
