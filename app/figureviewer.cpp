@@ -189,6 +189,18 @@ TFigureViewer::TFigureViewer(TDialogs& dialogs, QWidget* parent) : QWidget(paren
     SaveButton = button(QStringLiteral("Spremi crtež..."), QStringLiteral("Crtež kao PNG slika ili SVG crtež"),
                         [this] { SaveCommand(); });
     stack->addLayout(bar);
+    // On a narrow screen (a large scale factor) the saving controls take a
+    // row of their own, so that every button stays on the screen.
+    const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
+    if (screen && bar->sizeHint().width() + 12 > screen->availableGeometry().width() * 9 / 10) {
+        bar->removeWidget(DoubleResolution);
+        bar->removeWidget(SaveButton);
+        auto* second = new QHBoxLayout;
+        second->addStretch(1);
+        second->addWidget(DoubleResolution);
+        second->addWidget(SaveButton);
+        stack->addLayout(second);
+    }
 
     Area = new QScrollArea;
     Area->setAlignment(Qt::AlignCenter);
@@ -214,7 +226,7 @@ TFigureViewer::TFigureViewer(TDialogs& dialogs, QWidget* parent) : QWidget(paren
     // At 100 %, as far as the screen allows.
     const QSize wanted(kFigureWidth + 40, kFigureHeight + 90);
     QSize size = wanted;
-    if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
+    if (screen) {
         // Centred in the available area with room for the window manager's
         // frame, so that the title and the lower edge stay on the screen.
         const QRect available = screen->availableGeometry();
