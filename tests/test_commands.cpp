@@ -596,6 +596,19 @@ private slots:
         QVERIFY(Dialogs->SaveAsked.isEmpty());
     }
 
+    // F9 in the drawing viewer calculates as in the window.
+    void f9InTheViewerCalculates()
+    {
+        Calculate();
+        Form->OpenViewer();
+        QVERIFY(Form->Viewer && Form->Viewer->isVisible());
+        Edit("B")->setText(QStringLiteral("11"));
+        QVERIFY(!Form->ResultsValid);
+        QTest::keyClick(Form->Viewer, Qt::Key_F9);
+        QVERIFY(Form->ResultsValid);
+        Form->Viewer->close();
+    }
+
     // Qt's own undo entries leave a field's menu, whatever their language.
     void fieldMenuHasOneHistoryPair()
     {
