@@ -1,4 +1,5 @@
 // Chapter 1: general data of the building and its derived geometry.
+#include <algorithm>
 #include <cmath>
 
 #include "calculate.h"
@@ -21,6 +22,12 @@ void ComputeGeometry(const TInput& in, TResults& r)
     r.Perim = 2 * (in.B + in.L);
     r.Ak = (in.B + 2 * in.Overhang) * (in.L + 2 * in.Overhang) / r.cosAlpha;  // on the slope
     r.Az = r.Perim * r.he;
+}
+
+double ShownBasementDepth(const TInput& in, const TResults& r)
+{
+    if (!in.HasBasement) return 0;
+    return std::max(in.Hb, 0.07 * r.hTop);
 }
 
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
@@ -56,7 +63,9 @@ void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
     row("Površina krova (s prepustima)", "Ak", Num(2, r.Ak), "m{2}");
     row("Površina pročelja", "Az", Num(2, r.Az), "m{2}");
     w.AddBlank();
-    w.AddFigure("building", "Slika 1. Shema građevine - poprečni presjek");
+    w.AddFigure("building", ShownBasementDepth(in, r) > in.Hb && in.HasBasement
+                                ? "Slika 1. Shema građevine - poprečni presjek (podrum nije u mjerilu)"
+                                : "Slika 1. Shema građevine - poprečni presjek");
 }
 
 }  // namespace kv

@@ -35,8 +35,6 @@ constexpr double kFormulaIndent = 24;
 constexpr double kCellPadX = 3;
 constexpr double kCellPadY = 2;
 constexpr double kLogoWidth = 330;
-// Labels in the drawings print at no less than this.
-constexpr double kFigureMinTextPoints = 6;
 
 // The text as the layout sets it: exponents between the raise marks (their
 // blanks no-break, so a line never ends inside one), numbers bound to units.
