@@ -604,7 +604,8 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         std::vector<QString> keptTexts, looseTexts;  // body paragraphs or table rows ("a;b")
     } cases[] = {
         {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
-        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("3;4"), Q("UKUPNO;7")}, {Q("1;2")}},
+        // A short table is kept whole (the rule of the PDF's tables).
+        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("1;2"), Q("3;4"), Q("UKUPNO;7")}, {}},
         {{}, {}, {}},
         // Before the appendices, not after them.
         {{"#1 9. B", "prvi", "zadnji", "#1 Prilog A. X", "redak"}, {Q("prvi"), Q("zadnji")}, {Q("redak")}},

@@ -266,6 +266,12 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
             }
             if (row.Total) table.SetRowBold(r, true);
             table.SetRowCantSplit(r, true);
+            // The rule of the PDF report, so that Word and LibreOffice break
+            // the table where it does: short tables whole, long ones with
+            // their first rows under the header.
+            const std::size_t original = from > 0 ? (r == 1 ? 0 : from + static_cast<std::size_t>(r) - 2)
+                                                  : static_cast<std::size_t>(r) - 1;
+            if (r < nRows && TableRowKeepsWithNext(original, rows.size())) table.SetRowKeepWithNext(r, true);
         }
         table.SetRowBold(1, true);
         table.SetRowShading(1, kHeaderShading);
