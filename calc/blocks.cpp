@@ -173,6 +173,12 @@ std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t
     return numeric;
 }
 
+bool TableRowKeepsWithNext(std::size_t row, std::size_t rows)
+{
+    if (row + 1 >= rows) return false;
+    return rows - 1 <= kWholeTableRows || row < kRowsUnderHeader;
+}
+
 std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks)
 {
     constexpr std::string_view kNumberChars = "0123456789.";
@@ -193,9 +199,9 @@ std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks)
             if (before && before->Kind == TBlockKind::Heading) {
                 lead = before->Text;
                 lead.remove_prefix(std::min(lead.find_first_not_of(kNumberChars), lead.size()));
-            } else if (before && (before->Kind == TBlockKind::Paragraph || before->Kind == TBlockKind::Formula)) {
-                lead = before->Text;
             }
+            // A text line right above the table is not repeated as its
+            // title: the table then has its number alone.
             while (!lead.empty() && (lead.front() == ' ')) lead.remove_prefix(1);
             while (!lead.empty() && (lead.back() == ' ' || lead.back() == ':')) lead.remove_suffix(1);
             if (!lead.empty()) title += " " + std::string(lead);

@@ -45,11 +45,21 @@ std::vector<TReportBlock> ParseReport(const TReportLines& lines);
 // "-", at least one of them a number. Such a column is set right-aligned.
 std::vector<bool> NumericColumns(const std::vector<TTableRow>& rows, std::size_t columns);
 
+// How the paged reports (PDF and Word) break a table: one of up to
+// kWholeTableRows rows under its header never splits; a longer one leaves at
+// least kRowsUnderHeader rows under its header at the foot of a page.
+inline constexpr std::size_t kWholeTableRows = 12;
+inline constexpr std::size_t kRowsUnderHeader = 2;
+// Whether row `row` (0: the header) of a table of `rows` rows, the header
+// included, stays on the page of the row after it.
+bool TableRowKeepsWithNext(std::size_t row, std::size_t rows);
+
 // The number and title of each table of the report's chapters, "Tablica
 // 2.1 Krov": the chapter's number, the table's count in its chapter and the
-// heading (without its number) or text line (without its final colon) just
-// before it; "" for a block that is no table and for a table before the
-// first numbered chapter. One entry a block.
+// heading (without its number) just before it; after a text line the number
+// alone ("Tablica 4.1"), which would only repeat that line; "" for a block
+// that is no table and for a table before the first numbered chapter. One
+// entry a block.
 std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks);
 
 // A table row's text (after its "|") split at every ";", empty cells included.

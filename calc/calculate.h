@@ -32,4 +32,11 @@ std::string LayerCheckMessage(const TLayerCell& cell, int row);
 // The roof angle every step uses: RoofAngle, or 0 for a flat roof [degrees].
 double EffectiveRoofAngle(const TInput& Input);
 
+// The depth to which the cross-section of the building (figure 1) draws the
+// basement wall: its height Hb, or 7 % of the height to the top of the roof
+// where Hb is less (under a tower the basement would shrink to a line); the
+// figure is then not to scale below ground and its caption says so [m].
+// 0 without a basement.
+double ShownBasementDepth(const TInput& in, const TResults& r);
+
 }  // namespace kv

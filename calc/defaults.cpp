@@ -15,7 +15,7 @@ constexpr TDefaultLayer kHouseLayers[] = {
     {lsRoof, "Paropropusna folija", 0, 0, 0.01},
     {lsRoof, "Drveni rogovi 10/16 cm, e = 80 cm", 0, 0, 0.12},
     {lsRoof, "Mineralna vuna", 0.2, 1.0, 0},
-    {lsRoof, "Gips-kartonske ploče na podkonstrukciji", 0, 0, 0.2},
+    {lsRoof, "Gips-kartonske ploče na potkonstrukciji", 0, 0, 0.2},
     {lsFloor, "Keramičke pločice u ljepilu", 0.015, 23.0, 0},
     {lsFloor, "Cementni estrih", 0.05, 22.0, 0},
     {lsFloor, "Zvučna izolacija (EPS-T)", 0.03, 0.3, 0},
@@ -42,7 +42,7 @@ constexpr TDefaultLayer kMultiStoreyLayers[] = {
     {lsWall, "Unutarnja žbuka", 0.02, 18.0, 0},
     {lsWall, "AB zid / blok opeka (prosjek)", 0.2, 18.0, 0},
     {lsWall, "Kamena vuna", 0.14, 1.2, 0},
-    {lsWall, "Ventilirana fasada (ploče + podkonstr.)", 0, 0, 0.35},
+    {lsWall, "Ventilirana fasada (ploče + potkonstr.)", 0, 0, 0.35},
 };
 
 constexpr TDefaultLayer kHallLayers[] = {

@@ -1,4 +1,5 @@
 // Chapter 1: general data of the building and its derived geometry.
+#include <algorithm>
 #include <cmath>
 
 #include "calculate.h"
@@ -23,6 +24,12 @@ void ComputeGeometry(const TInput& in, TResults& r)
     r.Az = r.Perim * r.he;
 }
 
+double ShownBasementDepth(const TInput& in, const TResults& r)
+{
+    if (!in.HasBasement) return 0;
+    return std::max(in.Hb, 0.07 * r.hTop);
+}
+
 void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
 {
     // One row of the table: what, symbol, value, unit.
@@ -44,7 +51,8 @@ void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
     }
     row("Oblik krova", "-", OptionText(TRoofType(in.RoofType)), "-");
     row("Nagib krova", "{alpha}", Num(1, EffectiveRoofAngle(in)), "{deg}");
-    row("Visina sljemena (ukupna)", "h", Num(2, r.h), "m");
+    // A flat roof has no ridge.
+    row(RoofShape(in) == rtFlat ? "Visina krova" : "Visina sljemena (ukupna)", "h", Num(2, r.h), "m");
     row("Prepust krova", "-", Num(2, in.Overhang), "m");
     row("Nadmorska visina", "A", Num(0, in.Altitude), "m n.m.");
     row("Razmak okvira / utjecajna širina", "e0", Num(2, in.Spacing), "m");
@@ -52,11 +60,13 @@ void WriteGeneralData(const TInput& in, const TResults& r, TReport& w)
         row("Podrum - visina zida", "Hb", Num(2, in.Hb), "m");
     else
         row("Podrum", "-", "nema", "-");
-    row("Tlocrtna površina", "A = B{dot}L", Num(2, r.A), "m{2}");
+    row("Tlocrtna površina", "Ap = B{dot}L", Num(2, r.A), "m{2}");
     row("Površina krova (s prepustima)", "Ak", Num(2, r.Ak), "m{2}");
     row("Površina pročelja", "Az", Num(2, r.Az), "m{2}");
     w.AddBlank();
-    w.AddFigure("building", "Slika 1. Shema građevine - poprečni presjek");
+    w.AddFigure("building", ShownBasementDepth(in, r) > in.Hb && in.HasBasement
+                                ? "Slika 1. Shema građevine - poprečni presjek (podrum nije u mjerilu)"
+                                : "Slika 1. Shema građevine - poprečni presjek");
 }
 
 }  // namespace kv

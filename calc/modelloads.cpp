@@ -76,7 +76,7 @@ TCaseIndex AddLoadCases(const TInput& in, const TResults& r, TModelLoads& m)
         for (int j = 1; j < n; ++j) q.Levels[j].Fz = floor;
         q.Levels[n].Fz = accessibleRoof ? in.qkFloor * r.A : 0.0;
         if (in.RoofType != rtFlat && !hall) q.Levels[n].Fz += in.qPart * r.A;
-        q.Holds = Text("(qk + qk,pr) {dot} A = ", Num(1, floor), " kN po katu", 
+        q.Holds = Text("(qk + qk,pr) {dot} Ap = ", Num(1, floor), " kN po katu", 
                        std::string_view(in.HasBasement && !hall ? " i na ploči nad podrumom" : ""),
                        std::string_view(accessibleRoof ? ", pristupačan krov qk {dot} A" : ""),
                        ", bez redukcije {alpha}n (u pogl. 9 Qk = ", Num(1, r.Qk), " kN)");

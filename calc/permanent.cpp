@@ -35,12 +35,13 @@ void WritePermanentLoads(const TInput& in, const TResults& r, TReport& w)
     w.AddText("Vlastite težine slojeva određene su kao g = d {dot} {gamma} (debljina {x} zapreminska težina, "
               "tablice A.1-A.12) ili su zadane izravno po m{2}.");
 
+    int section = 0;
     for (int k = lsRoof; k <= lsWall; ++k) {
-        // A hall has no intermediate floor: an empty floor build-up is left out,
-        // and the wall keeps its number 2.3.
+        // A hall has no intermediate floor: an empty floor build-up is left
+        // out, and the sections after it close up (the wall is 2.2).
         if (k == lsFloor && hall && r.gk[lsFloor] == 0) continue;
         const std::string_view perSlope = k == lsRoof ? " (po m{2} kosine krova)" : "";
-        w.AddHeading2("2.", k + 1, " ", OptionText(TLayerSetKind(k)), perSlope);
+        w.AddHeading2("2.", ++section, " ", OptionText(TLayerSetKind(k)), perSlope);
 
         w.AddTableRow("Sloj;d [m];{gamma} [kN/m{3}];g [kN/m{2}]");
         const TLayerSet& set = in.Layers[k];

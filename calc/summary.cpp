@@ -115,15 +115,17 @@ void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes,
     const std::string windPsi = psi(kPsiWind);
 
     w.AddHeading1("9. Pregled opterećenja i kombinacije, HRN EN 1990");
+    // The values with three decimals each, so that the column reads as one
+    // column of numbers.
     w.AddTableRow("Djelovanje;Oznaka;Karakteristična vrijednost;Jedinica;{psi}0 / {psi}1 / {psi}2");
     w.AddTableRow("Stalno - krov (tlocrt);G;", Num(3, r.gkRoofPlan), ";kN/m{2};-");
     if (!hall) w.AddTableRow("Stalno - međukatna konstr.;G;", Num(3, r.gk[1]), ";kN/m{2};-");
     w.AddTableRow("Stalno - vanjski zid;G;", Num(3, r.gk[2]), ";kN/m{2};-");
     if (!hall)
-        w.AddTableRow("Uporabno - katovi;Q;", Num(2, in.qkFloor + in.qPart), ";kN/m{2};", Num(1, r.psi0), " / ",
+        w.AddTableRow("Uporabno - katovi;Q;", Num(3, in.qkFloor + in.qPart), ";kN/m{2};", Num(1, r.psi0), " / ",
                       Num(1, r.psi1), " / ", Num(1, r.psi2));
     if (in.RoofCat == rcH)
-        w.AddTableRow("Uporabno - krov H;Q;", Num(2, in.qkRoof), ";kN/m{2};", psi(kPsiRoofH));
+        w.AddTableRow("Uporabno - krov H;Q;", Num(3, in.qkRoof), ";kN/m{2};", psi(kPsiRoofH));
     w.AddTableRow("Snijeg na krovu", snowMark, ";S;", Num(3, r.s), ";kN/m{2};", psi(SnowPsi(in.Altitude)));
     w.AddTableRow("Vjetar - vršni tlak", windMark, ";qp;", Num(3, r.qp), ";kN/m{2};", windPsi);
     w.AddTableRow("Vjetar - privjetreni zid D", windMark, ";we;", Num(3, weD), ";kN/m{2};", windPsi);
@@ -135,11 +137,12 @@ void WriteSummary(const TInput& in, const TResults& r, const TScopeNotes& notes,
     else
         w.AddTableRow(weH < 0 ? std::string_view("Vjetar - krov (odizanje)") : std::string_view("Vjetar - krov (zona H)"),
                       windMark, ";we;", Num(3, weH), ";kN/m{2};", windPsi);
-    w.AddTableRow("Temperatura;{Delta}TN;+", Num(1, r.dTNexp), " / ", Num(1, r.dTNcon), ";K;", psi(kPsiThermal));
-    w.AddTableRow("Potres - ukupna sila", seismicMark, ";Fb;", Num(2, r.Fb), ";kN;-");
+    w.AddTableRow("Temperatura - širenje;{Delta}TN,exp;", Num(3, r.dTNexp), ";K;", psi(kPsiThermal));
+    w.AddTableRow("Temperatura - skupljanje;{Delta}TN,con;", Num(3, r.dTNcon), ";K;", psi(kPsiThermal));
+    w.AddTableRow("Potres - ukupna sila", seismicMark, ";Fb;", Num(3, r.Fb), ";kN;-");
     if (in.HasBasement) {
-        w.AddTableRow("Tlak tla na podr. zid;Eh;", Num(2, r.EhG), ";kN/m;-");
-        if (in.hw < r.Hb) w.AddTableRow("Hidrostatski tlak na podr. zid;Uw;", Num(2, r.Uw), ";kN/m;-");
+        w.AddTableRow("Tlak tla na podr. zid;Eh;", Num(3, r.EhG), ";kN/m;-");
+        if (in.hw < r.Hb) w.AddTableRow("Hidrostatski tlak na podr. zid;Uw;", Num(3, r.Uw), ";kN/m;-");
     }
     w.AddBlank();
 

@@ -96,7 +96,13 @@ double RoofHeightAt(const TInput& input, const TResults& results, double x)
 
 TCanvas::~TCanvas() { EndFigure(); }
 
-void TCanvas::BeginFigure(QImage& bitmap)
+int PrintedMinTextPixels(double widthPoints)
+{
+    if (!(widthPoints > 0)) return 0;
+    return static_cast<int>(std::clamp(std::ceil(kFigureMinTextPoints * kFigureWidth / widthPoints - 1e-9), 0.0, 1000.0));
+}
+
+void TCanvas::BeginFigure(QImage& bitmap, int minTextPixels)
 {
     EndFigure();
     if (bitmap.width() != kFigureWidth || bitmap.height() != kFigureHeight ||
@@ -109,6 +115,7 @@ void TCanvas::BeginFigure(QImage& bitmap)
     Record = {};
     Own.emplace(&bitmap);
     Paint = &*Own;
+    MinPixels = std::clamp(minTextPixels, 0, 1000);
     Paint->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
@@ -162,9 +169,9 @@ void TCanvas::Stroke(QPolygonF points, int width, TStrokeKind kind)
     Record.Strokes.push_back({std::move(points), std::max(1, width), kind, Region, ++Seq});
 }
 
-void TCanvas::AddText(const QRect& cell, std::string_view text)
+void TCanvas::AddText(const QRect& cell, std::string_view text, const QFont& font)
 {
-    Record.Texts.push_back({cell, std::string(text), {}, Region, ++Seq});
+    Record.Texts.push_back({cell, std::string(text), {}, Region, ++Seq, font.pixelSize()});
 }
 
 void TCanvas::AnchorLast(const QRect& element)
@@ -220,7 +227,7 @@ void TCanvas::DrawLabel(int x, int y, std::string_view text, int size, bool bold
     const QFontMetrics metrics(font, Paint->device());
     const QString s = FromUtf8(text);
     Paint->drawText(QPoint(x, y + metrics.ascent()), s);
-    AddText(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), text);
+    AddText(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), text, font);
 }
 
 void TCanvas::DrawLabelCentered(int x, int y, std::string_view text, int size, bool bold, TRgb colour)
@@ -324,7 +331,7 @@ bool TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int right
     Paint->setPen(ToColor(kLabelNavy));
     Paint->drawText(QPoint(0, metrics.ascent()), FromUtf8(text));
     Paint->restore();
-    AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text);
+    AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text, font);
     return true;
 }
 

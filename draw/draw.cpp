@@ -37,11 +37,11 @@ void DrawNoResultsOnCanvas(TCanvas& canvas, std::string_view name)
 // One figure on a bitmap of its own (its layout recorded when asked for), or
 // scaled into a caller's painter.
 template <class TDraw>
-void OnBitmap(QImage& bitmap, TDraw draw, TFigureLayout* layout = nullptr)
+void OnBitmap(QImage& bitmap, TDraw draw, TFigureLayout* layout = nullptr, int minTextPixels = 0)
 {
     RequireGuiApplication();
     TCanvas canvas;
-    canvas.BeginFigure(bitmap);
+    canvas.BeginFigure(bitmap, minTextPixels);
     if (layout) *layout = {};
     canvas.RecordLayout(layout);
     draw(canvas);
@@ -81,9 +81,9 @@ void DrawNoResults(std::string_view name, QPainter& painter, const QRectF& targe
 }
 
 void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
-                TFigureLayout* layout)
+                TFigureLayout* layout, int minTextPixels)
 {
-    OnBitmap(bitmap, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); }, layout);
+    OnBitmap(bitmap, [&](TCanvas& c) { DrawOnCanvas(c, name, input, results); }, layout, minTextPixels);
 }
 
 void DrawFigure(std::string_view name, QPainter& painter, const QRectF& target, const TInput& input,

@@ -84,6 +84,7 @@ struct TFigureText {
     QRect Anchor;
     QRect Region;
     int Seq = 0;
+    int Pixels = 0;  // the height of its font in figure pixels
 };
 
 // What a stroke is, for the layout rules: grid lines may pass under texts,
@@ -120,13 +121,22 @@ struct TFigureLayout {
     double FigScale = 0, FigOriginX = 0, FigBaseY = 0;
 };
 
+// No text of a figure in a printed report (PDF or Word) is smaller than this.
+inline constexpr double kFigureMinTextPoints = 7;
+
+// The least font height, in figure pixels, of a figure printed `widthPoints`
+// wide whose texts print at no less than kFigureMinTextPoints (0 for a
+// width that is not positive).
+int PrintedMinTextPixels(double widthPoints);
+
 // Draws the figure called `name` (exact, case-sensitive) into `bitmap`,
 // whatever its size and format before. An unknown name gives a picture with
 // the message "Nepoznat crtež: " + name. With `layout`, the figure's
-// geometry is recorded there as well. Throws TKvError only when no
-// QGuiApplication is running.
+// geometry is recorded there as well. Labels smaller than `minTextPixels`
+// are enlarged to that height (see PrintedMinTextPixels). Throws TKvError
+// only when no QGuiApplication is running.
 void DrawFigure(std::string_view name, QImage& bitmap, const TInput& input, const TResults& results,
-                TFigureLayout* layout = nullptr);
+                TFigureLayout* layout = nullptr, int minTextPixels = 0);
 
 // Draws the same figure with the same strokes as vector graphics onto
 // `painter`, its 1100 x 720 picture scaled into `target` (in the painter's
@@ -156,6 +166,14 @@ struct TRgb {
 inline constexpr TRgb kDimensionGrey{128, 128, 128};
 inline constexpr TRgb kLabelNavy{16, 32, 64};
 inline constexpr TRgb kTitleBlue{32, 64, 120};
+// Wind pressure on a surface is red and suction blue in every figure, in
+// its lines, arrows and values (darker) and its areas (lighter); the arrows
+// that show where the wind comes from are dark grey.
+inline constexpr TRgb kPressureRed{200, 40, 40};
+inline constexpr TRgb kSuctionBlue{30, 90, 200};
+inline constexpr TRgb kPressureFill{255, 220, 214};
+inline constexpr TRgb kSuctionFill{208, 226, 255};
+inline constexpr TRgb kWindArrow{72, 72, 72};
 
 // The drawing context of one figure: its painter (on a bitmap of its own, or
 // a caller's painter scaled to a target rectangle), the world mapping of the
@@ -174,8 +192,8 @@ public:
     double FigBaseY = 0;    // pixel row of world y = 0
 
     // Makes `bitmap` a white 1100 x 720 RGB888 picture and the target of
-    // every primitive below.
-    void BeginFigure(QImage& bitmap);
+    // every primitive below. Labels are at least `minTextPixels` high.
+    void BeginFigure(QImage& bitmap, int minTextPixels = 0);
     // Makes the 1100 x 720 figure area, scaled into `target`, the target of
     // every primitive below on a caller's painter, whose state EndFigure
     // restores. Labels print at no less than `minTextPoints` on the device.
@@ -248,7 +266,7 @@ private:
     QFont Font(int size, bool bold) const;
     void SetPen(TRgb colour, int width, Qt::PenStyle style = Qt::SolidLine);
     void Stroke(QPolygonF points, int width, TStrokeKind kind);
-    void AddText(const QRect& cell, std::string_view text);
+    void AddText(const QRect& cell, std::string_view text, const QFont& font);
 
     std::optional<QPainter> Own;  // the painter of a bitmap figure
     QPainter* Paint = nullptr;    // the painter in use: Own's or the caller's

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/calculate.h"
 #include "calc/report.h"
 #include "draw/draw.h"
 #include "draw/labelspace.h"
@@ -24,7 +25,7 @@ constexpr TRgb kGround{80, 160, 64};
 constexpr TRgb kRoof{245, 140, 30};
 constexpr TRgb kGable{240, 200, 160};
 constexpr TRgb kGravity{64, 138, 192};
-constexpr TRgb kWind{40, 122, 208};
+constexpr TRgb kWind = kWindArrow;
 
 }  // namespace
 
@@ -48,7 +49,9 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     // Fit the building into columns 140 .. 840 and rows 170 .. 630: the
     // depth shown below ground (the basement, or a roof end lower down) and
     // the height up to the highest roof point.
-    const double e = in.HasBasement ? in.Hb + 0.6 : 0.0;
+    // The basement as deep as it is drawn (deeper than Hb under a tower).
+    const double Hb = ShownBasementDepth(in, r);
+    const double e = in.HasBasement ? Hb + 0.6 : 0.0;
     const double low = std::min({-e, leftEnd, rightEnd});
     const double high = std::max({r.h, leftEnd, rightEnd});
     const double W = B + 2 * ov + 1;
@@ -60,11 +63,11 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
 
     // Ground and foundations.
     if (in.HasBasement) {
-        c.HatchBox(c.MapX(-ov - 0.4), c.MapY(0), xL, c.MapY(-in.Hb - 0.4), kSoil);
-        c.HatchBox(xR, c.MapY(0), c.MapX(B + ov + 0.4), c.MapY(-in.Hb - 0.4), kSoil);
-        c.FillBox(xL, c.MapY(0), xR, c.MapY(-in.Hb), kConcrete, kOutline);
-        c.FillBox(xL + 4, c.MapY(0) - 4, xR - 4, c.MapY(-in.Hb) + 4, kBasementInside, kOutline);
-        c.FillBox(c.MapX(-0.3), c.MapY(-in.Hb), c.MapX(B + 0.3), c.MapY(-in.Hb - 0.4), kConcrete, kOutline);
+        c.HatchBox(c.MapX(-ov - 0.4), c.MapY(0), xL, c.MapY(-Hb - 0.4), kSoil);
+        c.HatchBox(xR, c.MapY(0), c.MapX(B + ov + 0.4), c.MapY(-Hb - 0.4), kSoil);
+        c.FillBox(xL, c.MapY(0), xR, c.MapY(-Hb), kConcrete, kOutline);
+        c.FillBox(xL + 4, c.MapY(0) - 4, xR - 4, c.MapY(-Hb) + 4, kBasementInside, kOutline);
+        c.FillBox(c.MapX(-0.3), c.MapY(-Hb), c.MapX(B + 0.3), c.MapY(-Hb - 0.4), kConcrete, kOutline);
     } else {
         // The band 0.6 m deep, but no deeper than row 660, above the width
         // dimension and the footer.
@@ -171,16 +174,20 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     // Dimensions. The basement's stands left of the soil hatching.
     c.DimensionH(c.MapX(0), c.MapX(B), 670, "B = " + FormatNum(2, B) + " m");
     // The two height dimensions 100 pixels apart, or 40 with their labels
-    // turned upright where the picture ends sooner.
+    // turned upright where the picture ends sooner, and closer still where
+    // the second label would not fit past its ticks.
     const bool total = r.he + 0.01 < r.hTop;
-    const int apart = dimX + 100 + 24 <= kFigureWidth ? 100 : 40;
+    const int hText = c.TextHeight("h", 9, false);
+    const int apart = dimX + 100 + 8 + hText <= kFigureWidth
+                          ? 100
+                          : std::clamp(kFigureWidth - 8 - hText - dimX, 15 + hText, 40);
     c.DimensionV(dimX, c.MapY(0), c.MapY(r.he), "he = " + FormatNum(2, r.he) + " m",
                  total ? dimX + apart - 8 : kFigureWidth - 2);
     if (total) c.DimensionV(dimX + apart, c.MapY(0), c.MapY(r.hTop), "h = " + FormatNum(2, r.hTop) + " m");
     if (in.HasBasement) {
         const std::string text = "Hb = " + FormatNum(2, in.Hb) + " m";
         const int x = std::min(c.MapX(0) - 110, c.MapX(-ov - 0.4) - 10 - c.TextWidth(text, 9, false));
-        c.DimensionV(x, c.MapY(-in.Hb), c.MapY(0), text, kFigureWidth - 2, true);
+        c.DimensionV(x, c.MapY(-Hb), c.MapY(0), text, kFigureWidth - 2, true);
     }
 
     // Gravity loads onto the roof: five arrows, fewer where their heads
@@ -227,12 +234,12 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     int earthTails = xR + 8;
     if (in.HasBasement) {
         // Below the ticks of the height dimensions on the ground line.
-        const int y1 = std::max(c.MapY(-0.3 * in.Hb), ground + 9), y2 = c.MapY(-0.7 * in.Hb);
+        const int y1 = std::max(c.MapY(-0.3 * Hb), ground + 9), y2 = c.MapY(-0.7 * Hb);
         const int soilRight = c.MapX(B + ov + 0.4);
         if (y2 - y1 >= 14)
             earthRows = {y1, y2};
         else
-            earthRows = {std::max(c.MapY(-0.5 * in.Hb), ground + 9)};
+            earthRows = {std::max(c.MapY(-0.5 * Hb), ground + 9)};
         for (std::size_t i = 0; i < earthRows.size(); ++i) {
             const int extra = i == 0 ? 0 : 20;
             const int tail = std::max(xR + 90, soilRight + 6) + extra;
@@ -243,7 +250,7 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     if (in.RoofType != rtFlat) {
         // Roof angle above the roof beside the last gravity arrow, where no
         // arrow crosses it, or beside the first.
-        const std::string text = "a = " + FormatNum(1, in.RoofAngle) + " st.";
+        const std::string text = "α = " + FormatNum(1, in.RoofAngle) + "°";
         const int w = c.TextWidth(text, 10, true), h = c.TextHeight(text, 10, true);
         auto roofRow = [&](int column) { return c.MapY(roofAt((column - c.FigOriginX) / c.FigScale)); };
         auto above = [&](int left) { return QPoint(left, std::min(roofRow(left), roofRow(left + w)) - 10 - h); };
@@ -284,21 +291,21 @@ void DrawBuildingFigure(TCanvas& c, const TInput& in, const TResults& r)
     // The earth pressure's label after its arrows.
     if (in.HasBasement) {
         const int soilRight = c.MapX(B + ov + 0.4);
-        const int row = c.MapY(-0.5 * in.Hb) - 8;
+        const int row = c.MapY(-0.5 * Hb) - 8;
         const int h = c.TextHeight("tlak tla + q", 10, true);
         const QPoint corners[] = {{std::max(earthTails + 10, soilRight + 8), row},
                                   {std::max(earthTails + 10, soilRight + 8), ground + 4},
                                   {std::max(earthTails + 10, soilRight + 8), ground - 4 - h},
-                                  {xR + 8, c.MapY(-in.Hb - 0.4) + 4}};
+                                  {xR + 8, c.MapY(-Hb - 0.4) + 4}};
         space.Place(corners, "tlak tla + q", 10, true, kSoil, {},
                     QRect(xR + 8, earthRows.front() - 6, earthTails - xR - 8,
                           earthRows.back() - earthRows.front() + 12));
     }
 
     c.DrawLabel(20, 696,
-                "L = " + FormatNum(2, in.L) + " m;  A = " + FormatNum(1, r.A) + " m2;  razmak okvira / utj. širina e0 = " +
+                "L = " + FormatNum(2, in.L) + " m;  Ap = " + FormatNum(1, r.A) + " m²;  razmak okvira / utj. širina e0 = " +
                     FormatNum(2, in.Spacing) + " m",
-                9, false, kDimensionGrey);
+                9, false, kLabelNavy);
 }
 
 }  // namespace kv

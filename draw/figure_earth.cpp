@@ -158,7 +158,9 @@ void DepthDiagram(TCanvas& c, TLabelPlacer& labels, const TResults& r, int left,
     const int reach = widest > 64 ? std::max(32, width / 2 - 12 - widest) : width / 2 - 20;
     const double h = reach / vmax;
 
-    c.DrawLabelCentered(ax, top + 8, p.Caption, 10, true, kTitleBlue);
+    // Inside the panel however large the printed report sets its text.
+    c.DrawLabelCentered(ax, top + std::max(8, c.TextHeight(p.Caption, 10, true) / 2 + 1), p.Caption, 10, true,
+                        kTitleBlue);
     auto point = [&](double v, double z) { return QPointF(v * h + ax, z * scale + top + 30); };
     QPolygonF diagram;
     diagram << QPointF(ax, DepthY(0));
@@ -214,7 +216,7 @@ void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r)
     const TDepthPanel panels[] = {
         {20, "Tlo + voda  G [kPa]", earthAndWater, {150, 105, 62}, {224, 200, 176}, &r.uW, in.hw < r.Hb, {0, 0, 255}, false},
         {285, "Uporabno q  [kPa]", r.ehQ, {0, 128, 0}, {200, 240, 200}, nullptr, false, {0, 0, 0}, false},
-        {550, "Potres  dPd [kPa]", r.ehAE, {245, 140, 30}, {255, 224, 192}, nullptr, false, {0, 0, 0}, false},
+        {550, "Potres  ΔPd [kPa]", r.ehAE, {245, 140, 30}, {255, 224, 192}, nullptr, false, {0, 0, 0}, false},
         {815, "M [kNm/m]: GSN / potres", r.MWallULS, {32, 64, 120}, {200, 216, 240}, &r.MWallAE, true, {255, 0, 0}, true},
     };
     TLabelPlacer labels(c);
@@ -222,11 +224,16 @@ void DrawEarthFigure(TCanvas& c, const TInput& in, const TResults& r)
 
     c.DrawLabel(20, 660,
                 "Vrh zida = razina stropne ploče (zglobno pridržanje), dno = temelj (upeto). Tlak prikazan prema dubini.",
-                9, false, kDimensionGrey);
+                9, false, kLabelNavy);
+    // The two combinations on lines of their own, so that long numbers stay
+    // inside the picture at the printed size.
     c.DrawLabel(20, 680,
                 "GSN: R = " + FormatNum(2, r.RTopULS) + " kN/m, Mtemelj = " + FormatNum(2, r.MBaseULS) +
-                    ", Mpolje = " + FormatNum(2, r.MSpanULS) + " kNm/m;   Potres (crveno): Mtemelj = " +
-                    FormatNum(2, r.MBaseAE) + ", Mpolje = " + FormatNum(2, r.MSpanAE) + " kNm/m",
+                    ", Mpolje = " + FormatNum(2, r.MSpanULS) + " kNm/m",
+                9, false, kLabelNavy);
+    c.DrawLabel(20, 700,
+                "Potres (crveno): Mtemelj = " + FormatNum(2, r.MBaseAE) + ", Mpolje = " + FormatNum(2, r.MSpanAE) +
+                    " kNm/m",
                 9, false, kLabelNavy);
 }
 

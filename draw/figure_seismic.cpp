@@ -66,7 +66,7 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
         const std::string force = "F" + std::to_string(k) + " = " + FormatNonZero(1, level.F) + " kN";
         c.DrawLabel(std::max(4, tail - 8 - c.TextWidth(force, 9, true)), y - forceOffset, force, 9, true, kForce);
         c.AnchorLast(QRect(tail, y - 1, 390 - tail, 3));
-        c.DrawLabel(558, y - levelOffset, "z = " + FormatNum(2, level.z) + " m;  W = " + FormatNonZero(0, level.W) + " kN",
+        c.DrawLabel(555, y - levelOffset, "z = " + FormatNum(2, level.z) + " m; W = " + FormatNonZero(0, level.W) + " kN",
                     8, false, kLabelNavy);
     }
 
@@ -81,10 +81,10 @@ void DrawSeismicFigure(TCanvas& c, const TInput& in, const TResults& r)
     }
 
     c.DrawLabel(20, 690,
-                "T1 = " + FormatNum(3, r.T1) + " s;  Sd(T1) = " + FormatNum(4, r.Sd) + " g;  lambda = " +
+                "T1 = " + FormatNum(3, r.T1) + " s;  Sd(T1) = " + FormatNum(4, r.Sd) + " g;  λ = " +
                     FormatNum(2, r.lambda) + ";  W = " + FormatNum(1, r.W) + " kN;  moment prevrtanja M0 = " +
                     FormatNum(1, r.Levels[0].M) + " kNm",
-                9, false, kDimensionGrey);
+                9, false, kLabelNavy);
 }
 
 }  // namespace kv

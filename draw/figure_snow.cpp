@@ -16,7 +16,6 @@ constexpr TRgb kWall{112, 120, 128};
 constexpr TRgb kRoof{245, 140, 30};
 constexpr TRgb kSnowFill{168, 217, 245};
 constexpr TRgb kSnow{64, 138, 192};
-constexpr TRgb kNote{128, 128, 128};
 
 // The value of a band: the middle of its top edge, where the label goes
 // above the arrows, and the band's top edge as the element it names.
@@ -37,7 +36,7 @@ std::optional<TBandValue> DrawSnowBand(TCanvas& c, const TInput& in, const TResu
          << QPoint(c.MapX(x0), y(x0) - t);
     c.DrawPolygon(band, kSnowFill, kSnow, 1);
     const QPoint middle((band[2].x() + band[3].x()) / 2, std::min(band[2].y(), band[3].y()));
-    return TBandValue{FormatNum(3, v) + " kN/m2", middle, QRect(band[3], band[2]).normalized()};
+    return TBandValue{FormatNum(3, v) + " kN/m²", middle, QRect(band[3], band[2]).normalized()};
 }
 
 void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, int top, int width, int height,
@@ -90,7 +89,9 @@ void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, in
             c.DrawArrow(c.MapX(x), yRoof - 46 - L, c.MapX(x), yRoof - 8 - L, kSnow, 1);
         }
     }
-    c.DrawLabelCentered(left + width / 2, top + 8, caption, 11, true, kTitleBlue);
+    // Inside the panel however large the printed report sets its text.
+    c.DrawLabelCentered(left + width / 2, top + std::max(8, c.TextHeight(caption, 11, true) / 2 + 1), caption, 11,
+                        true, kTitleBlue);
 
     // Each value above the arrows of its band (which stand 40 pixels above
     // it), or beside them where the other value or the caption is there.
@@ -113,7 +114,7 @@ void DrawSnowPanel(TCanvas& c, const TInput& in, const TResults& r, int left, in
 
 void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
-    c.DrawTitle("Opterećenje snijegom  s = mi1 * Ce * Ct * sk = " + FormatNum(3, r.s) + " kN/m2");
+    c.DrawTitle("Opterećenje snijegom  s = μ1 · Ce · Ct · sk = " + FormatNum(3, r.s) + " kN/m²");
     if (in.RoofType == rtDuopitch) {
         // The drift arrangements carry half the snow on one side.
         const std::string half = FormatNum(1, 0.5);
@@ -124,16 +125,16 @@ void DrawSnowFigure(TCanvas& c, const TInput& in, const TResults& r)
         DrawSnowPanel(c, in, r, 150, 70, 800, 420, "jednoliko opterećenje", r.s, r.s);
     }
     c.DrawLabel(40, 540,
-                "sk = " + FormatNum(3, r.sk) + " kN/m2   mi1 = " + FormatNum(3, r.mu1) + "   Ce = " + FormatNum(2, r.Ce) +
+                "sk = " + FormatNum(3, r.sk) + " kN/m²   μ1 = " + FormatNum(3, r.mu1) + "   Ce = " + FormatNum(2, r.Ce) +
                     "   Ct = " + FormatNum(2, in.Ct),
                 11, false, kLabelNavy);
-    c.DrawLabel(40, 570, "Linijsko opterećenje na okvir / gredu: s * e0 = " + FormatNum(3, r.sFrame) + " kN/m", 11,
+    c.DrawLabel(40, 570, "Linijsko opterećenje na okvir / gredu: s · e0 = " + FormatNum(3, r.sFrame) + " kN/m", 11,
                 false, kLabelNavy);
     if (in.SnowEdge)
         c.DrawLabel(40, 600, "Snijeg preko ruba krova: se = " + FormatNum(3, r.se) + " kN/m", 11, false, kLabelNavy);
     if (in.SnowGuard && in.RoofType != rtFlat)
         c.DrawLabel(40, 630, "Sila na snjegobrane: Fs = " + FormatNum(3, r.Fs) + " kN/m", 11, false, kLabelNavy);
-    c.DrawLabel(40, 690, "Vrijednosti su po m2 tlocrtne projekcije krova.", 9, false, kNote);
+    c.DrawLabel(40, 690, "Vrijednosti su po m² tlocrtne projekcije krova.", 9, false, kLabelNavy);
 }
 
 }  // namespace kv

@@ -82,7 +82,10 @@ void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r)
     for (int i = 0; i * tStep <= plot.TMax + 1e-9; ++i) {
         const double T = i * tStep;
         c.DrawLine(plot.X(T), plot.Top, plot.X(T), plot.Bottom(), kGrid, 1, skGrid);
-        c.DrawLabelCentered(plot.X(T), plot.Bottom() + 14, FormatNum(tDecimals, T), 9, false, kLabelNavy);
+        // Below the lowest value label, which stands 7 pixels above the axis.
+        const int h = c.TextHeight("0", 9, false);
+        c.DrawLabelCentered(plot.X(T), plot.Bottom() + std::max(14, h + h / 2 - 6), FormatNum(tDecimals, T), 9, false,
+                            kLabelNavy);
     }
     for (int i = 0; i * sStep <= plot.SMax * (1 + 1e-9); ++i) {
         const double v = i * sStep;
@@ -153,7 +156,7 @@ void DrawSpectrumFigure(TCanvas& c, const TInput& in, const TResults& r)
     c.AnchorLast(marker);
 
     const std::string parameters = "ag = " + FormatNum(3, r.ag) + " g;  S = " + FormatNum(2, r.S) +
-                                   ";  beta = " + FormatNum(1, kSpectrumBeta);
+                                   ";  β = " + FormatNum(1, kSpectrumBeta);
     const int pw = c.TextWidth(parameters, 10, false);
     const QPoint places[] = {{710, 80}, {plot.Right() - 6 - pw, 80}, {710, 100}, {plot.Right() - 6 - pw, 100}};
     space.Place(places, parameters, 10, false, kLabelNavy, {}, {}, 60);

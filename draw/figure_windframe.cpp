@@ -8,6 +8,7 @@
 
 #include <QPainterPath>
 
+#include "calc/blocks.h"
 #include "calc/report.h"
 #include "draw/draw.h"
 #include "draw/labelspace.h"
@@ -18,10 +19,8 @@ namespace {
 constexpr TRgb kGround{80, 160, 64};
 constexpr TRgb kWall{112, 120, 128};
 constexpr TRgb kRoof{245, 140, 30};
-constexpr TRgb kPressure{40, 122, 208};
-constexpr TRgb kSuction{224, 95, 46};
-constexpr TRgb kPressureFill{208, 232, 255};
-constexpr TRgb kSuctionFill{255, 224, 214};
+constexpr TRgb kPressure = kPressureRed;
+constexpr TRgb kSuction = kSuctionBlue;
 
 // The value of one surface's diagram: where it goes by default (22 pixels
 // beyond the diagram's middle) and the point of the diagram it belongs to.
@@ -141,8 +140,9 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
 {
     const double B = in.B;
     // 110 pixels beside each wall leave room for a full 60-pixel diagram and
-    // its value without reaching into the next panel.
-    c.FigScale = std::min((width - 220) / B, (height - 160) / r.h);
+    // its value without reaching into the next panel; 120 above the roof
+    // for the roof's diagram, its values and the panel's title.
+    c.FigScale = std::min((width - 220) / B, (height - 170) / r.h);
     c.FigOriginX = (width - B * c.FigScale) / 2 + left;
     c.FigBaseY = top + height - 50;
     TPanel panel{c, B / 2, r.he / 2, {}};
@@ -185,7 +185,7 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
     panel.Value(leeward, area);
     std::erase_if(roofValues, [](const TValueLabel& v) { return v.Text.empty(); });
     panel.RoofValues(roofValues, area);
-    c.DrawLabelCentered(left + width / 2, top + 10, PlainText(f.Caption), 10, true, kTitleBlue);
+    c.DrawLabelCentered(left + width / 2, top + 10, TypesetText(f.Caption), 10, true, kTitleBlue);
     c.SetRegion({});
 }
 
@@ -193,16 +193,16 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
 
 void DrawWindFrameFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
-    c.DrawTitle("Vjetar na poprečni presjek (theta = 0 st.), neto w = (cpe - cpi) * qp * e0  [kN/m]");
+    c.DrawTitle("Vjetar na poprečni presjek (θ = 0°), neto w = (cpe - cpi) · qp · e0  [kN/m]");
     DrawFramePanel(c, in, r, r.Frame[0], 10, 60, 540, 610);
     DrawFramePanel(c, in, r, r.Frame[1], 550, 60, 540, 610);
     // Wind direction below the ground line, clear of the windward diagram.
-    c.DrawArrow(30, 648, 110, 648, kPressure, 3);
-    c.DrawLabel(118, 641, "vjetar", 9, true, kPressure);
+    c.DrawArrow(30, 648, 110, 648, kWindArrow, 3);
+    c.DrawLabel(118, 641, "vjetar", 9, true, kWindArrow);
     c.DrawLabel(20, 680,
-                "Plavo = tlak prema plohi, narančasto = podtlak (sisanje).  e0 = " + FormatNum(2, in.Spacing) +
-                    " m;  qp = " + FormatNum(3, r.qp) + " kN/m2",
-                9, false, kDimensionGrey);
+                "Crveno = tlak prema plohi, plavo = podtlak (sisanje).  e0 = " + FormatNum(2, in.Spacing) +
+                    " m;  qp = " + FormatNum(3, r.qp) + " kN/m²",
+                9, false, kLabelNavy);
 }
 
 }  // namespace kv

@@ -15,8 +15,8 @@ namespace kv {
 namespace {
 
 constexpr TRgb kCellEdge{128, 128, 128};
-constexpr TRgb kRidge{255, 0, 0};
-constexpr TRgb kWind{40, 122, 208};
+constexpr TRgb kRidge{64, 64, 64};
+constexpr TRgb kWind = kWindArrow;
 
 // Fill colour of a pressure coefficient: red shades for pressure, blue for
 // suction.
@@ -267,7 +267,7 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
         cells.Cell(PlanX(x1), PlanY(y1), PlanX(x2), PlanY(y2), letter, roofCp(letter));
     };
 
-    c.DrawTitle("Zone tlaka vjetra (theta = 0 st.), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m2");
+    c.DrawTitle("Zone tlaka vjetra (θ = 0°), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m²");
 
     const bool ridge = in.RoofType == rtDuopitch && in.RoofAngle >= 5;
     if (ridge) cells.AvoidRow(PlanY(B / 2));
@@ -340,8 +340,8 @@ void DrawWindZonesFigure(TCanvas& c, const TInput& in, const TResults& r)
     }
     c.DrawLabel(20, 694,
                 "e = min(b; 2h) = " + FormatNum(2, e) +
-                    " m.   Plavo = podtlak (sisanje), crveno = tlak. Krovne zone prikazane s cpe,10 min.",
-                9, false, kDimensionGrey);
+                    " m.   Crveno = tlak, plavo = podtlak (sisanje). Krovne zone s cpe,10 min.",
+                9, false, kLabelNavy);
 }
 
 }  // namespace kv

@@ -29,10 +29,15 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
     return svg;
 }
 
-QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results)
+QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results, int minTextPixels)
 {
+    // The document's pixels are 96 dpi: a label n pixels high is n * 72 / 96
+    // points there.
+    const double minTextPoints = minTextPixels * 72.0 / 96.0;
     return PictureSvg(
-        [&](QPainter& painter, const QRectF& target) { DrawFigure(name, painter, target, input, results); },
+        [&](QPainter& painter, const QRectF& target) {
+            DrawFigure(name, painter, target, input, results, minTextPoints);
+        },
         FromUtf8(FigureCaption(name)));
 }
 

@@ -22,7 +22,8 @@ using TFigurePainter = std::function<void(QPainter&, const QRectF&)>;
 // `paint`, with `title` as the document's title.
 QByteArray PictureSvg(const TFigurePainter& paint, const QString& title);
 
-// Figure `name` of the results as an SVG document (DrawFigure's vector form).
-QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results);
+// Figure `name` of the results as an SVG document (DrawFigure's vector form),
+// its labels at least `minTextPixels` high (see PrintedMinTextPixels).
+QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results, int minTextPixels = 0);
 
 }  // namespace kv

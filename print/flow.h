@@ -122,8 +122,10 @@ struct TUnit {
     bool PageBreakBefore = false;  // starts a new page (an appendix)
 };
 
-// The least a figure shrinks to fit the rest of a page.
-inline constexpr double kLeastFigureScale = 0.75;
+// The least a figure shrinks to fit the rest of a page: none, for its
+// texts are set for the full width (kFigureMinTextPoints) and would crowd
+// a smaller picture.
+inline constexpr double kLeastFigureScale = 1;
 
 // Where each unit landed: its page (0-based) and its top in points; a
 // space dropped at the top of a page gets page -1.

@@ -35,8 +35,6 @@ constexpr double kFormulaIndent = 24;
 constexpr double kCellPadX = 3;
 constexpr double kCellPadY = 2;
 constexpr double kLogoWidth = 330;
-// Labels in the drawings print at no less than this.
-constexpr double kFigureMinTextPoints = 6;
 
 // The text as the layout sets it: exponents between the raise marks (their
 // blanks no-break, so a line never ends inside one), numbers bound to units.
@@ -176,8 +174,9 @@ public:
         return widths;
     }
 
-    // One unit a row; the header row keeps with the first row and comes
-    // again at the top of every page the table continues onto; the last row
+    // One unit a row; the header row comes again at the top of every page
+    // the table continues onto. A short table stays whole, a long one keeps
+    // its first rows with its header (TableRowKeepsWithNext); the last row
     // keeps company with the one before it.
     void Table(const TTableText& t, double spaceBefore)
     {
@@ -198,13 +197,13 @@ public:
             u.Height = static_cast<double>(most) * lineHeight + 2 * kCellPadY;
             if (r == 0) {
                 u.SpaceBefore = spaceBefore;
-                u.KeepWithNext = t.Rows.size() > 1;
                 u.Items.push_back(BoxItem(TItem::Fill, QRectF(0, 0, kTextWidth, u.Height), kHeaderShading));
             } else {
                 u.RepeatHeader = static_cast<int>(header);
                 // The last row (often the total) never alone under a repeated header.
                 if (r + 2 == t.Rows.size()) u.KeepWithNext = true;
             }
+            if (TableRowKeepsWithNext(r, t.Rows.size())) u.KeepWithNext = true;
             double x = 0;
             for (std::size_t c = 0; c < t.Columns; ++c) {
                 const bool right = c < t.Right.size() && t.Right[c];

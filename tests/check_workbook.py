@@ -153,11 +153,13 @@ for what, args in cases.items():
         missing = [t for t in json_totals if not any(close(t, total) for _, _, total, _ in totals)]
         if len(totals) < 5 or missing:
             fail(f"{tag}: {len(totals)} totals, none equal to {missing} of the JSON")
-        # a cell of two numbers: the temperature range over two columns
+        # the temperature range in two rows, each value a number
         summary = next(book[n] for n, (h, _) in zip(names, tables) if h.startswith("9."))
-        temperature = next(row for row in summary.iter_rows(values_only=True) if row[0] == "Temperatura")
-        if not (close(temperature[2], doc["dTNexp"]) and close(temperature[3], doc["dTNcon"])):
-            fail(f"{tag}: the temperature row {temperature}")
+        rows = {row[0]: row for row in summary.iter_rows(values_only=True)}
+        expansion, contraction = rows.get("Temperatura - širenje"), rows.get("Temperatura - skupljanje")
+        if not (expansion and contraction and close(expansion[2], doc["dTNexp"]) and
+                close(contraction[2], doc["dTNcon"])):
+            fail(f"{tag}: the temperature rows {expansion} {contraction}")
         # the file's properties
         version = run("--version").stdout.decode().split()[-1]
         if book.properties.title != doc["Input"]["ProjectName"] or \

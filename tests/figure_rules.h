@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,27 @@ inline std::vector<std::string> LayoutFaults(const TFigureLayout& layout)
     return faults;
 }
 
+// Every text of a figure printed at `pointsPerPixel` points a figure pixel
+// that prints smaller than kFigureMinTextPoints (none for a figure on the
+// screen, `pointsPerPixel` 0), and every text that writes
+// a unit or a symbol the way a typewriter would: "st." for degrees, "m2" for
+// m², "*" for a product, a Greek letter spelt out.
+inline std::vector<std::string> PrintedTextFaults(const TFigureLayout& layout, double pointsPerPixel)
+{
+    static const std::regex typewritten(
+        "(^|[^A-Za-z])(st\\.|(alfa|alpha|beta|gama|gamma|delta|theta|kapa|lambda|mi|mu|ro|rho|fi|phi|psi)($|[^A-Za-z])|"
+        "m[23]($|[^0-9]))|\\*",
+        std::regex::icase);
+    std::vector<std::string> faults;
+    for (const TFigureText& t : layout.Texts) {
+        const double points = t.Pixels * pointsPerPixel;
+        if (pointsPerPixel > 0 && points < kFigureMinTextPoints - 1e-6)
+            faults.push_back("text of " + std::to_string(points).substr(0, 4) + " pt: " + Describe(t));
+        if (std::regex_search(t.Text, typewritten)) faults.push_back("typewritten symbol or unit: " + Describe(t));
+    }
+    return faults;
+}
+
 }  // namespace kv::test
 
 #include <algorithm>
@@ -119,16 +141,16 @@ inline std::vector<std::string> ExpectedTexts(std::string_view name, const TInpu
         add("he = " + FormatNum(2, r.he) + " m");
         if (r.he + 0.01 < r.hTop) add("h = " + FormatNum(2, r.hTop) + " m");
         if (in.HasBasement) add("Hb = " + FormatNum(2, in.Hb) + " m");
-        if (in.RoofType != rtFlat) add("a = " + FormatNum(1, in.RoofAngle) + " st.");
-        add("L = " + FormatNum(2, in.L) + " m;  A = " + FormatNum(1, r.A) +
-            " m2;  razmak okvira / utj. širina e0 = " + FormatNum(2, in.Spacing) + " m");
+        if (in.RoofType != rtFlat) add("α = " + FormatNum(1, in.RoofAngle) + "°");
+        add("L = " + FormatNum(2, in.L) + " m;  Ap = " + FormatNum(1, r.A) +
+            " m²;  razmak okvira / utj. širina e0 = " + FormatNum(2, in.Spacing) + " m");
     } else if (name == "snow") {
-        add("Opterećenje snijegom  s = mi1 * Ce * Ct * sk = " + FormatNum(3, r.s) + " kN/m2");
-        if (r.s > 0) add(FormatNum(3, r.s) + " kN/m2");
-        if (in.RoofType == rtDuopitch && r.sHalf > 0) add(FormatNum(3, r.sHalf) + " kN/m2");
-        add("Linijsko opterećenje na okvir / gredu: s * e0 = " + FormatNum(3, r.sFrame) + " kN/m");
+        add("Opterećenje snijegom  s = μ1 · Ce · Ct · sk = " + FormatNum(3, r.s) + " kN/m²");
+        if (r.s > 0) add(FormatNum(3, r.s) + " kN/m²");
+        if (in.RoofType == rtDuopitch && r.sHalf > 0) add(FormatNum(3, r.sHalf) + " kN/m²");
+        add("Linijsko opterećenje na okvir / gredu: s · e0 = " + FormatNum(3, r.sFrame) + " kN/m");
     } else if (name == "windzones") {
-        add("Zone tlaka vjetra (theta = 0 st.), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m2");
+        add("Zone tlaka vjetra (θ = 0°), cpe,10   -   qp = " + FormatNum(3, r.qp) + " kN/m²");
         add("b = L = " + FormatNum(2, in.L) + " m");
         add("d = B = " + FormatNum(2, in.B) + " m");
     } else if (name == "windframe") {

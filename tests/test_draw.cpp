@@ -523,11 +523,11 @@ protected:
             Drawn.push_back({std::string(name), {}});
             DrawFigure(name, img, In, R, &Drawn.back().Layout);
             // As the printed report draws it: 487.6 points wide, text at
-            // least 6 points.
+            // least kFigureMinTextPoints.
             QImage page(650, 425, QImage::Format_RGB32);
             QPainter painter(&page);
             Printed.push_back({std::string(name), {}});
-            DrawFigure(name, painter, QRectF(0, 0, 650, 425), In, R, 6, &Printed.back().Layout);
+            DrawFigure(name, painter, QRectF(0, 0, 650, 425), In, R, kFigureMinTextPoints, &Printed.back().Layout);
             painter.end();
             // KV_FIGURE_DUMP=DIR keeps the pictures for a look.
             if (const QByteArray dir = qgetenv("KV_FIGURE_DUMP"); !dir.isEmpty())
@@ -560,6 +560,11 @@ TEST_P(ExtremeBuildings, EveryFigureKeepsTheLayoutRulesAndShowsItsValues)
                                       (drawn == &Printed ? " (printed): " : ": ");
             for (const std::string& fault : test::LayoutFaults(d.Layout)) ADD_FAILURE() << where << fault;
             for (const std::string& fault : test::MissingTexts(d.Figure, In, R, d.Layout))
+                ADD_FAILURE() << where << fault;
+            // No printed text under kFigureMinTextPoints, no unit or symbol
+            // written as on a typewriter.
+            for (const std::string& fault :
+                 test::PrintedTextFaults(d.Layout, drawn == &Printed ? 487.6 / kFigureWidth : 0))
                 ADD_FAILURE() << where << fault;
         }
 }

@@ -30,9 +30,10 @@ namespace {
 constexpr std::uint64_t kFirstSeed = 27000;
 constexpr int kBuildings = 300;
 
-// The report's figure: 487.6 points wide, its texts at least 6 points.
-constexpr double kPrintedWidthPoints = 487.6;
-constexpr double kPrintedMinTextPoints = 6;
+// The figure in the PDF report (487.6 points wide) and in the Word report
+// (487.5 points).
+constexpr double kPdfWidthPoints = 487.6;
+constexpr double kWordWidthPoints = 487.5;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t otherwise)
 {
@@ -68,36 +69,46 @@ bool SweepOne(std::uint64_t seed, std::vector<std::string>& faults, bool printed
     }
     std::vector<TFigureLayout> drawn;
     for (std::string_view name : FigureNames) {
-        auto check = [&](const TFigureLayout& layout, const char* form) {
+        auto check = [&](const TFigureLayout& layout, const char* form, double pointsPerPixel) {
             std::vector<std::string> found = test::LayoutFaults(layout);
             for (std::string& m : test::MissingTexts(name, in, r, layout)) found.push_back(std::move(m));
+            for (std::string& m : test::PrintedTextFaults(layout, pointsPerPixel)) found.push_back(std::move(m));
             for (const std::string& f : found)
                 faults.push_back("seed " + std::to_string(seed) + " " + std::string(name) + form + ": " + f);
+        };
+        auto save = [&](const QImage& picture, const char* suffix) {
+            if (!dump.isEmpty())
+                picture.save(QStringLiteral("%1/%2_%3%4.png")
+                                 .arg(QString::fromUtf8(dump), QString::number(seed),
+                                      QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                      QString::fromUtf8(suffix)));
         };
         QImage img;
         TFigureLayout layout;
         DrawFigure(name, img, in, r, &layout);
-        check(layout, "");
+        check(layout, "", 0);
         drawn.push_back(layout);
-        if (!dump.isEmpty())
-            img.save(QStringLiteral("%1/%2_%3.png")
-                         .arg(QString::fromUtf8(dump), QString::number(seed),
-                              QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        save(img, "");
         if (printed) {
-            // A 96-dpi picture as wide as the printed figure.
-            const int width = static_cast<int>(kPrintedWidthPoints / 72 * 96);
+            // The PDF's vector figure on a 96-dpi picture as wide as the
+            // printed figure.
+            const int width = static_cast<int>(kPdfWidthPoints / 72 * 96);
             QImage page(width, width * kFigureHeight / kFigureWidth, QImage::Format_RGB32);
             page.fill(Qt::white);
             QPainter painter(&page);
             TFigureLayout printedLayout;
-            DrawFigure(name, painter, QRectF(0, 0, page.width(), page.height()), in, r, kPrintedMinTextPoints,
+            DrawFigure(name, painter, QRectF(0, 0, page.width(), page.height()), in, r, kFigureMinTextPoints,
                        &printedLayout);
             painter.end();
-            check(printedLayout, " (printed)");
-            if (!dump.isEmpty())
-                page.save(QStringLiteral("%1/%2_%3_printed.png")
-                              .arg(QString::fromUtf8(dump), QString::number(seed),
-                                   QString::fromUtf8(name.data(), qsizetype(name.size()))));
+            check(printedLayout, " (PDF)", kPdfWidthPoints / kFigureWidth);
+            save(page, "_pdf");
+            // The Word report's picture.
+            const double wordWidth = kWordWidthPoints;
+            QImage picture;
+            TFigureLayout wordLayout;
+            DrawFigure(name, picture, in, r, &wordLayout, PrintedMinTextPixels(wordWidth));
+            check(wordLayout, " (Word)", wordWidth / kFigureWidth);
+            save(picture, "_word");
         }
     }
     // The level texts beside their own levels, the wall moments within reach

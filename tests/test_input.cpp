@@ -132,5 +132,5 @@ TEST(Defaults, MultiStoreyValues)
     EXPECT_EQ(in.CtIdx, stConcreteFrame);
     EXPECT_EQ(in.qBeh, 3.0);
     EXPECT_EQ(in.Hb, 3.0);
-    EXPECT_EQ(in.Layers[lsWall].Items[3].Name, "Ventilirana fasada (ploče + podkonstr.)");
+    EXPECT_EQ(in.Layers[lsWall].Items[3].Name, "Ventilirana fasada (ploče + potkonstr.)");
 }

@@ -92,7 +92,7 @@ TEST_F(Loads, FamilyHouseChapterTwo)
         "|Paropropusna folija;-;-;0,010",
         "|Drveni rogovi 10/16 cm, e = 80 cm;-;-;0,120",
         "|Mineralna vuna;0,200;1,00;0,200",
-        "|Gips-kartonske ploče na podkonstrukciji;-;-;0,200",
+        "|Gips-kartonske ploče na potkonstrukciji;-;-;0,200",
         "|UKUPNO;;;1,130",
         "",
         "#2 2.2 Međukatna konstrukcija",
@@ -124,9 +124,10 @@ TEST_F(Loads, FamilyHouseChapterTwo)
 TEST_F(Loads, HallChaptersTwoAndThree)
 {
     const std::vector<std::string> two = Run(Typical(btHall), 2);
+    // Without the intermediate floor the sections close up.
     EXPECT_TRUE(Contains(two, "#2 2.1 Krov (po m{2} kosine krova)"));
-    EXPECT_FALSE(AnyStartsWith(two, "#2 2.2"));
-    EXPECT_TRUE(Contains(two, "#2 2.3 Vanjski zid (pročelje)"));
+    EXPECT_TRUE(Contains(two, "#2 2.2 Vanjski zid (pročelje)"));
+    EXPECT_FALSE(AnyStartsWith(two, "#2 2.3"));
     EXPECT_FALSE(AnyStartsWith(two, "= gk,strop"));
     const std::vector<std::string> tail(two.end() - 4, two.end());
     EXPECT_EQ(tail, (std::vector<std::string>{

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -541,6 +542,40 @@ TEST_F(Flow, HeadingsGoWithWhatFollowsAndTablesRepeatTheirHeaderRow)
     // within the margin.
     EXPECT_NEAR(pages[2][2].At.y() - pages[2][1].At.y(), 20, 1e-9);
     EXPECT_LE(pages[2].back().At.y() + 25, kBodyBottom + 1e-9);
+}
+
+// Tables of every length set at every height of a page: one of up to 12
+// rows under its header never splits; a longer one leaves its header with at
+// least two rows at the foot of a page.
+TEST(Pages, NoTableLeavesItsHeaderWithFewerThanTwoRowsAndShortTablesStayWhole)
+{
+    TInput input;
+    ApplyBuildingDefaults(input, btFamilyHouse);
+    int splitLong = 0;
+    for (const int rows : {2, 3, 5, 12, 13, 30}) {
+        for (int lead = 0; lead < 46; lead += 3) {
+            TReportLines lines{"#1 1. Tablice"};
+            for (int i = 0; i < lead; ++i) lines.push_back("Redak teksta broj " + std::to_string(i) + ".");
+            lines.push_back("|Podatak;Vrijednost");
+            for (int r = 1; r <= rows; ++r) lines.push_back("|Red " + std::to_string(r) + ";" + std::to_string(r));
+            const TReportPages pages = LayOutReport(lines, input, QImage(), "Test");
+            const std::vector<TReportBlock> blocks = ParseReport(lines);
+            std::size_t table = 0;
+            while (table < blocks.size() && blocks[table].Kind != TBlockKind::Table) ++table;
+            ASSERT_LT(table, pages.RowPages.size());
+            const std::vector<int>& rowPages = pages.RowPages[table];
+            ASSERT_EQ(rowPages.size(), static_cast<std::size_t>(rows + 1));
+            const auto onFirstPage = std::count(rowPages.begin(), rowPages.end(), rowPages.front());
+            const std::string where = std::to_string(rows) + " rows after " + std::to_string(lead) + " lines";
+            if (rows <= static_cast<int>(kWholeTableRows))
+                EXPECT_EQ(onFirstPage, rows + 1) << where;
+            else
+                EXPECT_GE(onFirstPage, static_cast<long>(1 + kRowsUnderHeader)) << where;
+            splitLong += rows > 12 && onFirstPage < rows + 1;
+        }
+    }
+    // The sweep does reach the foot of a page with the long tables.
+    EXPECT_GT(splitLong, 0);
 }
 
 // --- Figures as vectors ---------------------------------------------------------

@@ -226,7 +226,7 @@ TEST_F(ScopeNotesTest, NotesAreMarkedWhereTheValuesArePrinted)
     const auto roofRow = find("|Vjetar - krov (odizanje, zona ");
     ASSERT_NE(roofRow, lines.end());
     EXPECT_NE(roofRow->find(")" + mark + ";we;"), std::string::npos) << *roofRow;
-    for (const char* row : {"|Temperatura;", "|Stalno - krov (tlocrt);"}) EXPECT_NE(find(row), lines.end()) << row;
+    for (const char* row : {"|Temperatura - širenje;", "|Stalno - krov (tlocrt);"}) EXPECT_NE(find(row), lines.end()) << row;
 
     // Inside every limit: no warning and no mark anywhere.
     TResults r;

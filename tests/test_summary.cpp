@@ -73,10 +73,10 @@ TEST_F(Summary, FoundationTotalsWithAndWithoutBasement)
                             "= Mjerodavno: NEd = " + FormatNum(1, std::max(floorsLeading, snowLeading)) + " kN",
                             kClosingNote,
                         }));
-        EXPECT_EQ(Has(lines, "|Tlak tla na podr. zid;Eh;42,75;kN/m;-"), basement);
-        EXPECT_TRUE(Has(lines, "|Uporabno - katovi;Q;4,20;kN/m{2};0,7 / 0,5 / 0,3"));
-        EXPECT_TRUE(Has(lines, "|Uporabno - krov H;Q;0,40;kN/m{2};0 / 0 / 0"));
-        EXPECT_TRUE(Has(lines, "|Potres - ukupna sila;Fb;" + FormatNum(2, r.Fb) + ";kN;-"));
+        EXPECT_EQ(Has(lines, "|Tlak tla na podr. zid;Eh;42,750;kN/m;-"), basement);
+        EXPECT_TRUE(Has(lines, "|Uporabno - katovi;Q;4,200;kN/m{2};0,7 / 0,5 / 0,3"));
+        EXPECT_TRUE(Has(lines, "|Uporabno - krov H;Q;0,400;kN/m{2};0 / 0 / 0"));
+        EXPECT_TRUE(Has(lines, "|Potres - ukupna sila;Fb;" + FormatNum(3, r.Fb) + ";kN;-"));
     }
 }
 
@@ -106,16 +106,17 @@ TEST_F(Summary, TableAndCombinationsOfTheHouse)
         "|Stalno - krov (tlocrt);G;1,305;kN/m{2};-",
         "|Stalno - međukatna konstr.;G;5,724;kN/m{2};-",
         "|Stalno - vanjski zid;G;2,826;kN/m{2};-",
-        "|Uporabno - katovi;Q;2,80;kN/m{2};0,7 / 0,5 / 0,3",
-        "|Uporabno - krov H;Q;0,40;kN/m{2};0 / 0 / 0",
+        "|Uporabno - katovi;Q;2,800;kN/m{2};0,7 / 0,5 / 0,3",
+        "|Uporabno - krov H;Q;0,400;kN/m{2};0 / 0 / 0",
         "|Snijeg na krovu;S;" + FormatNum(3, r.s) + ";kN/m{2};0,5 / 0,2 / 0",
         "|Vjetar - vršni tlak;qp;" + FormatNum(3, r.qp) + ";kN/m{2};0,6 / 0,2 / 0",
         "|Vjetar - privjetreni zid D;we;" + FormatNum(3, w0.WallZones[w0.nWall - 2].we) + ";kN/m{2};0,6 / 0,2 / 0",
         "|Vjetar - krov (odizanje, zona G, {theta} = 90{deg});we;" + FormatNum(3, G90.weMin) +
             ";kN/m{2};0,6 / 0,2 / 0",
-        "|Temperatura;{Delta}TN;+" + FormatNum(1, r.dTNexp) + " / " + FormatNum(1, r.dTNcon) + ";K;0,6 / 0,5 / 0",
-        "|Potres - ukupna sila;Fb;" + FormatNum(2, r.Fb) + ";kN;-",
-        "|Tlak tla na podr. zid;Eh;" + FormatNum(2, r.EhG) + ";kN/m;-",
+        "|Temperatura - širenje;{Delta}TN,exp;" + FormatNum(3, r.dTNexp) + ";K;0,6 / 0,5 / 0",
+        "|Temperatura - skupljanje;{Delta}TN,con;" + FormatNum(3, r.dTNcon) + ";K;0,6 / 0,5 / 0",
+        "|Potres - ukupna sila;Fb;" + FormatNum(3, r.Fb) + ";kN;-",
+        "|Tlak tla na podr. zid;Eh;" + FormatNum(3, r.EhG) + ";kN/m;-",
         "",
         "Kombinacije za dimenzioniranje (po m{2} tlocrta):",
         "= Krov, GSN (6.10), snijeg vodeći: 1,35 G + 1,50 S + 1,50 {dot} 0,6 W+ = " + FormatNum(3, snowLeading) +
@@ -300,14 +301,18 @@ TEST_F(Summary, RoofCombinationsLeadInTurn)
     }
 }
 
-TEST_F(Summary, TemperatureRowKeepsItsPlusSign)
+// Expansion and contraction stand in rows of their own, each a number of
+// the numeric column with its own sign (a cold site expands by a negative
+// value).
+TEST_F(Summary, TemperatureRowsAreNumbersWithTheirOwnSigns)
 {
     TInput in = Typical(btMultiStorey);
     TResults r;
-    r.dTNexp = -2.5;  // a cold site: the "+" stays, the value brings its own sign
+    r.dTNexp = -2.5;
     r.dTNcon = -30;
     TReportLines lines;
     TReport w(&lines);
     WriteSummary(in, r, {}, w);
-    EXPECT_TRUE(Has(lines, "|Temperatura;{Delta}TN;+-2,5 / -30,0;K;0,6 / 0,5 / 0"));
+    EXPECT_TRUE(Has(lines, "|Temperatura - širenje;{Delta}TN,exp;-2,500;K;0,6 / 0,5 / 0"));
+    EXPECT_TRUE(Has(lines, "|Temperatura - skupljanje;{Delta}TN,con;-30,000;K;0,6 / 0,5 / 0"));
 }

@@ -319,7 +319,7 @@ TEST_F(Word, EveryLineKindReadsBack)
     EXPECT_EQ(Val(Elements(footer.documentElement(), Q("w:p"))[0], "w:pPr/w:jc"), Q("center"));
 
     // Pictures: the logo and two figures, each embedded and referenced; a
-    // figure 470 pt wide with the height of its 1100 x 720 aspect.
+    // figure 487.5 pt wide with the height of its 1100 x 720 aspect.
     const std::vector<QDomElement> blips = Elements(d.Body, Q("a:blip"));
     ASSERT_EQ(blips.size(), 3u);
     for (const QDomElement& blip : blips) {
@@ -331,8 +331,8 @@ TEST_F(Word, EveryLineKindReadsBack)
     const std::vector<QDomElement> extents = Elements(d.Body, Q("wp:extent"));
     EXPECT_EQ(extents[0].attribute(Q("cx")), QString::number(330 * 12700));
     EXPECT_EQ(extents[0].attribute(Q("cy")).toLongLong(), std::llround(330 * 12700 * 210.0 / 800.0));
-    EXPECT_EQ(extents[1].attribute(Q("cx")), QString::number(470 * 12700));
-    EXPECT_EQ(extents[1].attribute(Q("cy")).toLongLong(), std::llround(470 * 12700 * 720.0 / 1100.0));
+    EXPECT_EQ(extents[1].attribute(Q("cx")), QString::number(std::llround(487.5 * 12700)));
+    EXPECT_EQ(extents[1].attribute(Q("cy")).toLongLong(), std::llround(487.5 * 12700 * 720.0 / 1100.0));
     EXPECT_EQ(Elements(d.Body, Q("a:graphicFrameLocks"))[1].attribute(Q("noChangeAspect")), Q("1"));
 
     // Captions: centred, italic 9 pt, right after their picture; the snow
@@ -604,7 +604,8 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         std::vector<QString> keptTexts, looseTexts;  // body paragraphs or table rows ("a;b")
     } cases[] = {
         {{"#1 1. A", "prvi", "drugi", "= treći", "", "zadnji", ""}, {Q("treći"), Q("zadnji")}, {Q("prvi"), Q("drugi")}},
-        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("3;4"), Q("UKUPNO;7")}, {Q("1;2")}},
+        // A short table is kept whole (the rule of the PDF's tables).
+        {{"prvi", "|h;h", "|1;2", "|3;4", "|UKUPNO;7"}, {Q("prvi"), Q("h;h"), Q("1;2"), Q("3;4"), Q("UKUPNO;7")}, {}},
         {{}, {}, {}},
         // Before the appendices, not after them.
         {{"#1 9. B", "prvi", "zadnji", "#1 Prilog A. X", "redak"}, {Q("prvi"), Q("zadnji")}, {Q("redak")}},

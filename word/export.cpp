@@ -27,7 +27,9 @@ constexpr int kNavy = Colour(style::kNavy);
 constexpr int kHeaderShading = Colour(style::kHeaderShading);
 
 constexpr double kLogoWidthPt = 330;    // points
-constexpr double kFigureWidthPt = 470;  // points
+// As wide as the text between the margins, as in the PDF report, so that
+// its texts print at the same size there.
+constexpr double kFigureWidthPt = 487.5;  // points
 
 // The body's lines, exactly, in points: no taller than the page layout's,
 // so that the pages the document breaks where that layout does are never
@@ -264,6 +266,12 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
             }
             if (row.Total) table.SetRowBold(r, true);
             table.SetRowCantSplit(r, true);
+            // The rule of the PDF report, so that Word and LibreOffice break
+            // the table where it does: short tables whole, long ones with
+            // their first rows under the header.
+            const std::size_t original = from > 0 ? (r == 1 ? 0 : from + static_cast<std::size_t>(r) - 2)
+                                                  : static_cast<std::size_t>(r) - 1;
+            if (r < nRows && TableRowKeepsWithNext(original, rows.size())) table.SetRowKeepWithNext(r, true);
         }
         table.SetRowBold(1, true);
         table.SetRowShading(1, kHeaderShading);
@@ -292,8 +300,10 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
 void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption, double scale)
 {
     ReportProgress("Crtež: " + std::string(name));
+    // Its texts no smaller on the page than those of the printed report.
+    const int minTextPixels = PrintedMinTextPixels(kFigureWidthPt * scale);
     QImage bitmap;
-    DrawFigure(name, bitmap, Input, Results);
+    DrawFigure(name, bitmap, Input, Results, nullptr, minTextPixels);
     const QByteArray png = PngOf(bitmap, name);
     bitmap = QImage();
 
@@ -303,7 +313,7 @@ void TWordReportWriter::InsertFigure(std::string_view name, std::string_view cap
     // The picture's line as tall as the picture, and kept with its caption.
     Sel.ParagraphFormat().SetLineHeight(0);
     Sel.ParagraphFormat().SetKeepWithNext(true);
-    TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption), FigureSvg(name, Input, Results));
+    TWordInlineShape shape = Sel.AddPicture(png, ToWordText(caption), FigureSvg(name, Input, Results, minTextPixels));
     shape.SetLockAspectRatio(true);
     shape.SetWidth(kFigureWidthPt * scale);
     Sel.TypeParagraph();
