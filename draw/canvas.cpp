@@ -323,15 +323,18 @@ bool TCanvas::DimensionV(int x, int y1, int y2, std::string_view text, int right
     const QFont font = Font(9, false);
     const QFontMetrics metrics(font, Paint->device());
     const int left = x + 7 + metrics.height() <= kFigureWidth ? x + 7 : x + 4;
+    // A label longer than its line overhangs it upward only: below the
+    // lower end (the ground line of a height) stand the basement's loads.
+    const int bottom = std::max(std::min((y1 + y2) / 2 + w / 2, std::max(y1, y2)), std::min(w, kFigureHeight));
     Paint->save();
-    Paint->translate(left, (y1 + y2) / 2 + w / 2);
+    Paint->translate(left, bottom);
     Paint->rotate(-90);
     Paint->setFont(font);
     Paint->setBackgroundMode(Qt::TransparentMode);
     Paint->setPen(ToColor(kLabelNavy));
     Paint->drawText(QPoint(0, metrics.ascent()), FromUtf8(text));
     Paint->restore();
-    AddText(QRect(left, (y1 + y2) / 2 + w / 2 - w, metrics.height(), w), text, font);
+    AddText(QRect(left, bottom - w, metrics.height(), w), text, font);
     return true;
 }
 

@@ -194,11 +194,12 @@ void DrawFramePanel(TCanvas& c, const TInput& in, const TResults& r, const TFram
 void DrawWindFrameFigure(TCanvas& c, const TInput& in, const TResults& r)
 {
     c.DrawTitle("Vjetar na poprečni presjek (θ = 0°), neto w = (cpe - cpi) · qp · e0  [kN/m]");
-    DrawFramePanel(c, in, r, r.Frame[0], 10, 60, 540, 610);
-    DrawFramePanel(c, in, r, r.Frame[1], 550, 60, 540, 610);
-    // Wind direction below the ground line, clear of the windward diagram.
+    // Wind direction below the ground line, clear of the windward diagram;
+    // drawn first so that the panels' values keep clear of it.
     c.DrawArrow(30, 648, 110, 648, kWindArrow, 3);
     c.DrawLabel(118, 641, "vjetar", 9, true, kWindArrow);
+    DrawFramePanel(c, in, r, r.Frame[0], 10, 60, 540, 610);
+    DrawFramePanel(c, in, r, r.Frame[1], 550, 60, 540, 610);
     c.DrawLabel(20, 680,
                 "Crveno = tlak prema plohi, plavo = podtlak (sisanje).  e0 = " + FormatNum(2, in.Spacing) +
                     " m;  qp = " + FormatNum(3, r.qp) + " kN/m²",
