@@ -391,14 +391,16 @@ TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
     // "Sadržaj" is no heading; no logo means no picture.
     EXPECT_EQ(d.Headings("Heading1").size(), 2u);
     EXPECT_TRUE(Elements(d.Body, Q("w:drawing")).empty());
-    // The field begins and ends once, and the reader is asked to update it.
+    // The field begins and ends once, and nothing asks the reader to update
+    // it: no dirty field, no w:updateFields.
     int begins = 0, ends = 0;
     for (const QDomElement& f : Elements(d.Body, Q("w:fldChar"))) {
         begins += f.attribute(Q("w:fldCharType")) == u"begin";
         ends += f.attribute(Q("w:fldCharType")) == u"end";
     }
     EXPECT_EQ(begins, ends);
-    EXPECT_EQ(Val(d.Part("word/settings.xml").documentElement(), "w:updateFields"), Q("true"));
+    EXPECT_TRUE(d.Part("word/settings.xml").documentElement().firstChildElement(Q("w:updateFields")).isNull());
+    for (const QDomElement& f : Elements(d.Body, Q("w:fldChar"))) EXPECT_FALSE(f.hasAttribute(Q("w:dirty")));
 }
 
 // Every part parses, every relationship points at a part of the package and
@@ -754,7 +756,9 @@ TEST_F(Word, PageRulesExponentsAndFooter)
     QString instructions;
     for (const QDomElement& i : Elements(footer.documentElement(), Q("w:instrText"))) instructions += i.text();
     EXPECT_EQ(instructions.simplified(), Q("PAGE NUMPAGES"));
-    EXPECT_TRUE(TextOf(footer.documentElement()).contains(Q(" / ")));
+    // M as saved is the count of the report's own layout.
+    const int count = LayOutReport(lines, in, QImage(), "K").Count;
+    EXPECT_TRUE(TextOf(footer.documentElement()).endsWith(Q(" / ") + QString::number(count)));
 
     const std::vector<QDomElement> svg = Elements(d.Body, Q("asvg:svgBlip"));
     ASSERT_EQ(svg.size(), 1u);

@@ -455,6 +455,7 @@ void ExportToWord(const TReportExport& report)
     for (std::size_t i = 1; i < pages.EntryPages.size(); ++i)
         if (pages.EntryPages[i] > pages.EntryPages[i - 1]) contentsBreaks.push_back(static_cast<int>(i));
     doc.SetContentsBreaks(std::move(contentsBreaks));
+    doc.SetPageTotal(pages.Count);
 
     // Table of contents.
     w.ResetParagraph(wsNormal);
