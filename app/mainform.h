@@ -48,6 +48,7 @@ struct TExportKind {
     QString NoViewer;    // when the desktop cannot open the document
     // Writes the report to the file (UTF-8 path) with the progress.
     std::function<void(const std::string& path, const std::function<void(const std::string&)>& progress)> Write;
+    bool TitlePage = false;  // the document has a title page (its missing fields are named)
 };
 
 class TMainForm : public QMainWindow {

@@ -19,6 +19,7 @@
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/reportframe.h"
 #include "calc/scope.h"
 #include "calc/version.h"
 #include "cli/batch.h"
@@ -488,6 +489,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (NeedsGui(o)) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, o.Svg, input, results);
+            // The title page's required fields left empty: named once.
+            if (const std::string missing = MissingTitleFieldsWarning(input);
+                !missing.empty() && (!o.DocxPath.empty() || !o.PdfPath.empty()))
+                err << "korvanta-cli: upozorenje: " << missing << "\n";
             if (!o.DocxPath.empty()) ExportToWord({lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle});
             if (!o.PdfPath.empty()) ExportToPdf({lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle});
         }

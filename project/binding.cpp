@@ -251,7 +251,10 @@ void ReadInput(const TProjectEntries& entries, TInput& input)
     WalkPages(
         [&](const TFieldDef& f) {
             const std::optional<std::string_view>& entry = entries.Fields[f.Index];
-            if (!entry) return;
+            if (!entry) {
+                if (IsIdentificationKey(f.Key)) (input.*f.TextMember).clear();  // as LoadProjectFile does
+                return;
+            }
             switch (f.Kind) {
             case fkText:
                 input.*f.TextMember = PageTextOfEntry(f, *entry);
@@ -363,6 +366,7 @@ TPageValues NewProjectPages(int type)
 {
     TInput input;
     input.ProjectName = "Novi projekt";
+    input.Discipline = kDefaultDiscipline;
     ApplyBuildingDefaults(input, type);
     TPageValues pages;
     WriteInput(input, pages);

@@ -97,12 +97,19 @@ constexpr TEntry kTable[] = {
     Heading("Projekt"),
     KV_TEXT(ProjectName, "Građevina:"),
     KV_TEXT(Location, "Lokacija:"),
-    Identification(0),  // Investor
-    Identification(1),  // Designer
-    Identification(2),  // Engineer
-    Identification(3),  // ProjectNo
-    Identification(4),  // Phase
-    Identification(5),  // Revision
+    Identification(0),  // Investor ... IssueDate: kIdentificationFields in order
+    Identification(1),
+    Identification(2),
+    Identification(3),
+    Identification(4),
+    Identification(5),
+    Identification(6),
+    Identification(7),
+    Identification(8),
+    Identification(9),
+    Identification(10),
+    Identification(11),
+    Identification(12),
     Heading("Geometrija građevine"),
     KV_CHOICE(BuildType, TBuildingType, "Vrsta građevine:"),
     KV_CHOICE(RoofType, TRoofType, "Oblik krova:"),

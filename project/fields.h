@@ -1,4 +1,4 @@
-// The input pages as data: the eight pages, their rows and the 59 fields.
+// The input pages as data: the eight pages, their rows and the 66 fields.
 //
 // This table is the one place where a field's key, kind, label, unit and
 // option texts are written. The window builds its pages from it, the binding
@@ -49,7 +49,7 @@ enum TFieldKind : std::int32_t {
     fkSwitch,   // check box
 };
 
-inline constexpr int kFieldCount = 59;
+inline constexpr int kFieldCount = 66;
 inline constexpr int kPageCount = 8;
 
 struct TFieldDef {
@@ -91,8 +91,8 @@ struct TPageDef {
     std::span<const TPageRow> Rows;  // construction steps in order
 };
 
-// The 59 fields in registry order (page order): ProjectName, Location, the
-// six identification fields (Investor ... Revision), BuildType, RoofType, B, ... hw, qSurch.
+// The 66 fields in registry order (page order): ProjectName, Location, the
+// 13 identification fields (Investor ... IssueDate), BuildType, RoofType, B, ... hw, qSurch.
 std::span<const TFieldDef, kFieldCount> Fields();
 // The eight input pages in tab order.
 std::span<const TPageDef, kPageCount> Pages();

@@ -30,7 +30,7 @@ namespace kv {
 QString FormatFileNumber(double value);
 
 // True for exactly the keys of the text fields (ProjectName, Location and the
-// six identification fields Investor ... Revision; letter case significant):
+// 13 identification fields Investor ... IssueDate; letter case significant):
 // the keys stored as text rather than as numbers.
 bool IsTextKey(std::string_view key);
 

@@ -11,6 +11,7 @@
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/reportframe.h"
 #include "calc/scope.h"
 #include "calc/version.h"
 #include "project/binding.h"
@@ -378,6 +379,13 @@ QString TProjectSession::ProposedExportName(const QString& extension) const
     if (ProjectPath.isEmpty()) return QStringLiteral("Analiza_opterecenja") + extension;
     const QFileInfo project(ProjectPath);
     return project.dir().filePath(project.completeBaseName() + extension);
+}
+
+QString TProjectSession::WithTitlePageWarning(const QString& done, bool titlePage) const
+{
+    const std::string warning = titlePage ? MissingTitleFieldsWarning(Input) : std::string();
+    if (warning.empty()) return done;
+    return done + QStringLiteral("  –  ") + FromUtf8(warning);
 }
 
 QString TProjectSession::PrintJobName() const

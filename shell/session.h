@@ -136,6 +136,11 @@ public:
     // with this extension in its folder, else "Analiza_opterecenja" + extension
     // (extension with its dot).
     QString ProposedExportName(const QString& extension) const;
+    // The status text after writing a document: `done`, and when the
+    // document has a title page whose required fields (ZOP, designer,
+    // project number, date of issue) are empty in Input, the one warning
+    // that lists them after it.
+    QString WithTitlePageWarning(const QString& done, bool titlePage) const;
     // The name of a print job in the printer's queue.
     QString PrintJobName() const;
     // The results no longer match the pages.

@@ -670,7 +670,13 @@ TEST_F(TempDir, CommandLineConventions)
         // a rejected input
         {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
         // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
-        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0, "", ""},
+        // The title page's required fields of a new project are empty: named once.
+        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0,
+         "korvanta-cli: upozorenje: Naslovna stranica: nisu upisani ZOP, projektant, broj projekta, datum izdavanja "
+         "(ispisan je današnji datum).\n",
+         ""},
+        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --set Zop=Z-1 --set Engineer=I --set ProjectNo=1 --set IssueDate=1.2.2026 "
+         "--pdf a.pdf", 0, "", ""},
         // a project from standard input ("-"), a pipe or a device named as the file
         {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "", "ANALIZA OPTEREĆENJA - Cijev\n"},
         {"cat p.kvr | $CLI --json - /dev/stdin", 0, "", "\"ProjectName\": \"Crtica\""},
