@@ -35,6 +35,7 @@ constexpr TEntry Heading(std::string_view text) { return {ekRow, rkHeading, text
 constexpr TEntry Hint(std::string_view text) { return {ekRow, rkHint, text, {}}; }
 constexpr TEntry NextColumn() { return {ekRow, rkNextColumn, {}, {}}; }
 constexpr TEntry LayerGrids() { return {ekRow, rkLayerGrids, {}, {}}; }
+constexpr TEntry Revisions() { return {ekRow, rkRevisions, {}, {}}; }
 constexpr TEntry FieldEntry(TFieldDef f) { return {ekRow, rkField, {}, f}; }
 
 constexpr TEntry Text(std::string_view key, std::string TInput::*m, std::string_view label)
@@ -126,6 +127,8 @@ constexpr TEntry kTable[] = {
     Heading("Podrum"),
     KV_SWITCH(HasBasement, "Građevina ima podrum (proračun tlaka tla na podrumski zid)"),
     KV_NUMBER(Hb, "Visina podrumskog zida Hb", "m"),
+    Heading("Evidencija revizija"),
+    Revisions(),
     Hint("Promjenom vrste građevine učitavaju se tipične zadane vrijednosti i slojevi "
          "(obiteljska kuća, zgrada, hala)."),
 

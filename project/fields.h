@@ -77,6 +77,7 @@ enum TRowKind : std::int32_t {
     rkHint,        // AddHint(Text)
     rkNextColumn,  // NextColumn
     rkLayerGrids,  // the three layer editors of page "Stalno (G)"
+    rkRevisions,   // the revision record of page "Opći podaci" (kRevisionColumns)
     rkField,       // the field Fields()[Field]
 };
 
@@ -106,6 +107,9 @@ const TFieldDef& FieldByKey(std::string_view key);
 // The tooltip of a field's control: its label with the unit in brackets and,
 // on a second line, the clause the report cites for it, when there is one.
 std::string FieldToolTip(const TFieldDef& field);
+
+// The columns of the revision record's grid: mark, date, what changed.
+inline constexpr std::array<std::string_view, 3> kRevisionColumns{"Oznaka", "Datum", "Opis izmjene"};
 
 // --- The layer editors of page "Stalno (G)" --------------------------------
 

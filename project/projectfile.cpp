@@ -135,6 +135,7 @@ void LayEntries(const TProjectEntries& entries, TPageValues& pages)
         }
         pages.Grids[k] = ShowLayerSet(set);
     }
+    pages.Revisions = ShowRevisions(RevisionEntries(entries.Revisions));
 }
 
 }  // namespace

@@ -217,6 +217,18 @@ void TProjectSession::EditGridCell(int kind, int row, int column, const QString&
     MarkChanged();
 }
 
+void TProjectSession::SetRevisionRows(const TRevisionRows& rows)
+{
+    if (Loading) return;
+    TRevisionRows kept = rows;
+    if (kept.size() > static_cast<std::size_t>(kMaxRevisions)) kept.resize(static_cast<std::size_t>(kMaxRevisions));
+    if (Pages.Revisions == kept) return;
+    const TPageValues before = Pages;
+    Pages.Revisions = std::move(kept);
+    PushStep(before, QStringLiteral("evidencija revizija"), -1);
+    MarkChanged();
+}
+
 void TProjectSession::SetGridRows(int kind, const TGridRows& rows, const QString& step)
 {
     if (Loading || kind < 0 || kind > 2) return;

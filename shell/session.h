@@ -95,6 +95,10 @@ public:
     // Rows added, removed or given back by the grid; `step` names the change
     // in the history ("+ sloj").
     void SetGridRows(int kind, const TGridRows& rows, const QString& step);
+    // The revision record as its grid holds it now (a cell typed, a row
+    // added or taken away): one step of the history; rows past
+    // kMaxRevisions are dropped.
+    void SetRevisionRows(const TRevisionRows& rows);
     // Whether grid `kind` takes one more row ("+ sloj", inserting a row): it
     // holds at most 30, the layers of a set and of the project file; at 30
     // the status text says so and the grid stays as it is.

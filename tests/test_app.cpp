@@ -208,6 +208,14 @@ private slots:
             stops << focus;
             if (expected.isEmpty()) break;  // the grid page: up to the first grid
         }
+        if (page == 0) {
+            // The revision record after the basement: its grid, then "+ revizija" and "- revizija".
+            const qsizetype grid = stops.indexOf(Form->Pages->RevisionGrid);
+            QCOMPARE(grid, expected.indexOf(Form->FieldControl("Hb")) + 1);
+            QCOMPARE(qobject_cast<QPushButton*>(stops.value(grid + 1))->text(), QStringLiteral("+ revizija"));
+            QCOMPARE(qobject_cast<QPushButton*>(stops.value(grid + 2))->text(), QStringLiteral("- revizija"));
+            stops.remove(grid, 3);
+        }
         if (expected.isEmpty()) {
             QCOMPARE(stops.size(), 1);
             QVERIFY(stops[0] == Form->LayerGrids[0] || Form->LayerGrids[0]->isAncestorOf(stops[0]));

@@ -486,6 +486,42 @@ std::string Utf8ToCp1250(const QString& text)
 
 }  // namespace
 
+// The title page's fields and the revision record through save and reopen:
+// the record in a section of its own (a bar in the change kept), read alike
+// by the careful reader and the batch reader; a file written before them
+// opens with them empty, the default discipline too.
+TEST_F(ProjectFile, TitleFieldsAndRevisionsSurviveSaveAndReopen)
+{
+    TPageValues pages = StartPages(1);
+    SetText(pages, "Zop", Q("ZOP-17/2026"));
+    SetText(pages, "Director", Q("Marko Marić"));
+    SetText(pages, "IssueDate", Q("7. 3. 2026."));
+    pages.Revisions = {{Q("R0"), Q("15. 1. 2026."), Q("Prvo izdanje")}, {Q(""), Q(""), Q("")},
+                       {Q(" R1 "), Q("7. 3. 2026."), Q("Nagib krova 25° | kategorija terena III")}};
+    SaveProjectFile(Path("r.kvr"), pages);
+    const std::string file = Read("r.kvr");
+    EXPECT_NE(file.find("\r\n[Revisions]\r\nCount=2\r\nR0=R0|15. 1. 2026.|Prvo izdanje\r\nR1=R1|7. 3. 2026.|Nagib krova "
+                        "25\xB0 | kategorija terena III\r\n\r\n"),
+              std::string::npos)
+        << file;
+    TPageValues back = StartPages(0);
+    LoadProjectFile(Path("r.kvr"), back);
+    EXPECT_EQ(back["Zop"].Text, Q("ZOP-17/2026"));
+    EXPECT_EQ(back["Discipline"].Text, Q("Građevinski projekt"));
+    ASSERT_EQ(back.Revisions.size(), 2u);
+    EXPECT_EQ(back.Revisions[1], (TRevisionRow{Q("R1"), Q("7. 3. 2026."), Q("Nagib krova 25° | kategorija terena III")}));
+    TInput in;
+    ReadInput(back, in);
+    EXPECT_EQ(in.Revisions.size(), 2u);
+    EXPECT_EQ(in.Director, "Marko Marić");
+
+    // A file of before: no title fields, no record.
+    TPageValues old = back;
+    LoadProjectFile(Write("old.kvr", "[Korvanta]\r\nVersion=1.0\r\n[Input]\r\nProjectName=Stara\r\nB=9\r\n"), old);
+    for (const char* key : {"Zop", "Director", "Discipline", "IssueDate"}) EXPECT_EQ(old[key].Text, QString()) << key;
+    EXPECT_TRUE(old.Revisions.empty());
+}
+
 TEST_F(ProjectFile, LayoutSectionBySection)
 {
     SetDecimalSeparator(',');
