@@ -261,6 +261,11 @@ void TMainForm::BuildToolbar()
         b->setToolTip(sequence.toString(QKeySequence::NativeText));
     }
     CalculateButton->setToolTip(QStringLiteral("F9"));
+
+    CompareAction = new QAction(QStringLiteral("Usporedi s projektom..."), this);
+    CompareAction->setToolTip(QStringLiteral("Prilog E: izmjene u odnosu na projekt prethodne revizije"));
+    addAction(CompareAction);
+    connect(CompareAction, &QAction::triggered, this, [this] { CompareCommand(); });
 }
 
 std::array<QPushButton*, 9> TMainForm::ToolbarButtons() const
@@ -549,6 +554,23 @@ void TMainForm::OpenCommand()
     } catch (const std::exception& error) {
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
     }
+}
+
+void TMainForm::CompareCommand()
+{
+    if (ExportRunning || Calculating) return;
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
+    const QString path = Dialogs.AskOpenFileName(
+        this, {QStringLiteral("Usporedi s projektom"), kOpenFilter, QStringLiteral("kvr"), LastFolder});
+    if (path.isEmpty()) return;
+    RememberFolder(path);
+    try {
+        Session->CompareWith(path);
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    CalculateCommand();  // shows the report with its appendix E, or why it cannot be calculated
 }
 
 bool TMainForm::SaveCommand()

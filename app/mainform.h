@@ -86,6 +86,9 @@ public:
     QPushButton* ExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
+    // "Usporedi s projektom...": the previous revision's project file, whose
+    // differences the report lists as its appendix E (for the menu bar).
+    QAction* CompareAction = nullptr;
 
     // The registry and the controls of the pages, under the names the rest of the program knows them by.
     std::vector<std::pair<QString, QWidget*>>& FieldKeys;
@@ -141,6 +144,7 @@ public:
     void NewCommand();
     // "Otvori...": asks to save unsaved changes, then the file dialog.
     void OpenCommand();
+    void CompareCommand();
     // "Spremi...": the file dialog, then the file. True when saved.
     bool SaveCommand();
     // "Izvoz u Word" / "Izvoz u PDF" / "Izvoz u Excel": RunExport with their

@@ -303,6 +303,8 @@ void TProjectSession::NewProject(int type)
 {
     ShowPageValues(NewProjectPages(type));
     ProjectPath.clear();
+    Previous.reset();
+    PreviousPath.clear();
     ClearResults();
     FreshHistory();
     MarkSaved();
@@ -314,7 +316,10 @@ void TProjectSession::LoadProjectFile(const QString& path)
     kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
     ShowPageValues(pages);
     ProjectPath = path;
-    // The report and drawing of the project left behind go with it.
+    // The report and drawing of the project left behind go with it, and so
+    // does a comparison.
+    Previous.reset();
+    PreviousPath.clear();
     ClearResults();
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     FreshHistory();
@@ -339,6 +344,24 @@ QString TProjectSession::CommandLineProject(const QStringList& arguments)
 
 // --- Calculation and outputs ----------------------------------------------------------
 
+TCalculation TProjectSession::CompareWith(const QString& path)
+{
+    TPageValues pages = Pages;
+    TInput previous;
+    TResults results;
+    TReportLines lines;
+    try {
+        kv::LoadProjectFile(path, pages);
+        kv::ReadInput(pages, previous);
+        CalculateReport(previous, results, lines);
+    } catch (const TKvError& error) {
+        throw TKvError("Projekt za usporedbu \"" + path.toStdString() + "\": " + error.what());
+    }
+    Previous.emplace(std::move(previous), std::move(results));
+    PreviousPath = path;
+    return Calculate();
+}
+
 TCalculation TProjectSession::Calculate()
 {
     TCalculation outcome;
@@ -356,6 +379,7 @@ TCalculation TProjectSession::Calculate()
         Input = TInput{};
         kv::ReadInput(Pages, Input);
         CalculateReport(Input, Results, ReportLines);
+        if (Previous) AppendChangesAppendix(Previous->first, Previous->second, Input, Results, ReportLines);
     } catch (const TFieldError& error) {
         // A field without a value of its kind, or a failed input check: the
         // field it names, or for a layer the cell, in the row the grid shows

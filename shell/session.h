@@ -136,6 +136,16 @@ public:
     // layer cell that is not a number. On success the results are valid and
     // the status text holds the summary; on failure the results are invalid.
     TCalculation Calculate();
+    // "Usporedi s projektom...": the project file of the previous revision,
+    // read over this project's pages as Open would and calculated, becomes
+    // the comparison of every calculation from now on (its report ends with
+    // "Prilog E. Izmjene u odnosu na prethodnu reviziju"); this project is
+    // calculated again at once. Throws TKvError, naming the file, when it
+    // cannot be read or calculated; nothing changes then. New and Open end
+    // the comparison.
+    TCalculation CompareWith(const QString& path);
+    // The previous revision's file compared with, empty when none.
+    QString ComparedPath() const { return PreviousPath; }
     // The name proposed for an exported document: the project file's name
     // with this extension in its folder, else "Analiza_opterecenja" + extension
     // (extension with its dot).
@@ -174,6 +184,9 @@ private:
     void FreshHistory();
 
     TPageValues Pages;
+    // The previous revision compared with (CompareWith): its input and results.
+    std::optional<std::pair<TInput, TResults>> Previous;
+    QString PreviousPath;
     QString Status;
     QStringList Notes;
     QString SavedText;  // the project file text after the last New, Open or Save

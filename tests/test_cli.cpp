@@ -708,6 +708,12 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --set HasBasement=da", 2, "korvanta-cli: Opcija --set HasBasement: vrijednost je 0 (ne) ili 1 (da)", ""},
         {"$CLI --set B", 2, "korvanta-cli: Opcija --set traži KLJUČ=VRIJEDNOST", ""},
         {"$CLI --fields", 0, "", "\nRoofType\tizbor 0-2\tOblik krova: 0 "},
+        // The previous revision compared: three inputs changed, appendix E lists them.
+        {"$CLI --set RoofAngle=35 --set vb0=35 --set Altitude=450 --compare p.kvr --lines - p.kvr | grep -A6 '^#1 Prilog E'",
+         0, "",
+         "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju\n"},
+        {"$CLI --compare nema.kvr", 2, "korvanta-cli: Prethodna revizija (--compare): ", ""},
+        {"$CLI --compare", 2, "korvanta-cli: Opcija --compare traži vrijednost.", ""},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);
