@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -111,6 +113,7 @@ TInputPages::TInputPages(TProjectSession& session, QWidget* parent) : QTabWidget
             case rkHint: AddHint(FromUtf8(row.Text)); break;
             case rkNextColumn: NextColumn(); break;
             case rkLayerGrids: AddLayerGrids(); break;
+            case rkRevisions: AddRevisionGrid(); break;
             case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
             }
         }
@@ -297,6 +300,75 @@ void TInputPages::AddLayerGrids()
     CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
 }
 
+void TInputPages::AddRevisionGrid()
+{
+    auto* block = new QWidget;
+    auto* line = new QHBoxLayout(block);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Px(10));
+    auto* grid = new QTableWidget(0, 3);
+    QStringList headers;
+    for (std::string_view header : kRevisionColumns) headers << FromUtf8(header);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setColumnWidth(0, Px(60));
+    grid->setColumnWidth(1, Px(90));
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setVisible(false);
+    grid->setFixedSize(Px(420), Px(110));
+    line->addWidget(grid, 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("+ revizija"));
+    auto* remove = new QPushButton(QStringLiteral("- revizija"));
+    for (QPushButton* b : {add, remove}) {
+        b->setFixedSize(Px(90), Px(28));
+        side->addWidget(b);
+    }
+    side->addStretch(1);
+    line->addLayout(side);
+    line->addStretch(1);
+    CurrentColumn->addWidget(block, CurrentRow++, 0, 1, 4);
+    RevisionGrid = grid;
+    connect(grid, &QTableWidget::itemChanged, this, [this] {
+        if (!Session.Loading) Session.SetRevisionRows(RevisionRows());
+    });
+    connect(add, &QPushButton::clicked, this, [this, grid] {
+        if (grid->rowCount() >= kMaxRevisions) return;
+        TRevisionRows rows = RevisionRows();
+        rows.emplace_back();
+        Session.SetRevisionRows(rows);
+        ShowRevisionRows(rows);
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        grid->setFocus();
+    });
+    connect(remove, &QPushButton::clicked, this, [this, grid] {
+        const int row = grid->currentRow();
+        TRevisionRows rows = RevisionRows();
+        if (row < 0 || row >= static_cast<int>(rows.size())) return;
+        rows.erase(rows.begin() + row);
+        Session.SetRevisionRows(rows);
+        ShowRevisionRows(rows);
+    });
+}
+
+TRevisionRows TInputPages::RevisionRows() const
+{
+    TRevisionRows rows(static_cast<std::size_t>(RevisionGrid->rowCount()));
+    for (int r = 0; r < RevisionGrid->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            if (const QTableWidgetItem* it = RevisionGrid->item(r, c)) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = it->text();
+    return rows;
+}
+
+void TInputPages::ShowRevisionRows(const TRevisionRows& rows)
+{
+    if (RevisionRows() == rows) return;
+    const QSignalBlocker quiet(RevisionGrid);
+    RevisionGrid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < 3; ++c)
+            RevisionGrid->setItem(r, c, new QTableWidgetItem(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+}
+
 void TInputPages::AddLayerGrid(int k, QVBoxLayout* rows)
 {
     QLabel* caption = HeadingLabel(QString::fromStdString(LayerGridCaption(k)), 8);
@@ -429,6 +501,7 @@ void TInputPages::ShowValues(bool refill)
     }
     for (std::size_t k = 0; k < 3; ++k)
         if (refill || LayerGrids[k]->Rows() != Shown(values.Grids[k])) LayerGrids[k]->SetRows(values.Grids[k]);
+    ShowRevisionRows(values.Revisions);
     UpdateLayerTotals();
 }
 

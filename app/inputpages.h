@@ -21,6 +21,7 @@ class QMenu;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTableWidget;
 class QVBoxLayout;
 
 namespace kv {
@@ -45,6 +46,7 @@ public:
     std::array<QLabel*, 3> LayerTotals{};
     std::array<QPushButton*, 3> AddLayerButtons{};
     std::array<QPushButton*, 3> RemoveLayerButtons{};
+    QTableWidget* RevisionGrid = nullptr;  // the revision record: mark, date, change
 
     // The control of a key (letter case ignored); an unknown key throws
     // TKvError "Interna greška: nepoznato polje " + key.
@@ -80,6 +82,10 @@ private:
     void AddField(const TFieldDef& field);
     void AddLayerGrids();
     void AddLayerGrid(int k, QVBoxLayout* rows);
+    void AddRevisionGrid();
+    // The rows the revision grid shows.
+    TRevisionRows RevisionRows() const;
+    void ShowRevisionRows(const TRevisionRows& rows);
     QLabel* FieldLabel(const QString& text);
     // Lines up the edits and lists of all pages.
     void AlignPages();

@@ -295,6 +295,9 @@ void TMainForm::BuildMenus()
     QMenu* calculation = menuBar()->addMenu(QStringLiteral("&Proračun"));
     CalculateAction = command(calculation, QStringLiteral("&Proračunaj"), QKeySequence(Qt::Key_F9), CalculateButton,
                               [this] { CalculateCommand(); });
+    CompareAction = command(calculation, QStringLiteral("&Usporedi s projektom..."), QKeySequence(), nullptr,
+                            [this] { CompareCommand(); });
+    CompareAction->setToolTip(QStringLiteral("Prilog E: izmjene u odnosu na projekt prethodne revizije"));
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Izvoz"));
     WordAction = command(output, QStringLiteral("Izvoz u &Word..."), QKeySequence(), WordButton, [this] { ExportCommand(); });
@@ -687,6 +690,23 @@ void TMainForm::OpenCommand()
     if (path.isEmpty()) return;
     Settings.RememberFolder(TFolderKind::Open, path);
     OpenProjectFile(path);
+}
+
+void TMainForm::CompareCommand()
+{
+    if (ExportRunning || Calculating) return;
+    TFocusReturn focus(this, [this] { return FocusOnPage(); });
+    const QString path = Dialogs.AskOpenFileName(
+        this, {QStringLiteral("Usporedi s projektom"), kOpenFilter, QStringLiteral("kvr"), Settings.LastFolder(TFolderKind::Open)});
+    if (path.isEmpty()) return;
+    Settings.RememberFolder(TFolderKind::Open, path);
+    try {
+        Session->CompareWith(path);
+    } catch (const std::exception& error) {
+        Dialogs.ShowError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    CalculateCommand();  // shows the report with its appendix E, or why it cannot be calculated
 }
 
 bool TMainForm::SaveCommand() { return SaveProject(false); }

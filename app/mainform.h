@@ -53,6 +53,7 @@ struct TExportKind {
     QString NoViewer;    // when the desktop cannot open the document
     // Writes the report to the file (UTF-8 path) with the progress.
     std::function<void(const std::string& path, const std::function<void(const std::string&)>& progress)> Write;
+    bool TitlePage = false;  // the document has a title page (its missing fields are named)
 };
 
 class TMainForm : public QMainWindow {
@@ -91,6 +92,9 @@ public:
     QPushButton* ExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* AboutButton = nullptr;
+    // "Usporedi s projektom...": the previous revision's project file, whose
+    // differences the report lists as its appendix E (for the menu bar).
+    QAction* CompareAction = nullptr;
 
     // The commands of the menu bar (Datoteka, Uredi, Proračun, Izvoz,
     // Pomoć) with their keys; the toolbar buttons trigger the same.
@@ -161,6 +165,7 @@ public:
     void NewCommand();
     // "Otvori...": asks to save unsaved changes, then the file dialog.
     void OpenCommand();
+    void CompareCommand();
     // "Spremi" (Ctrl+S): the project's own file without a question, else
     // (and after a failed write) the file dialog. True when saved.
     bool SaveCommand();

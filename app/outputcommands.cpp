@@ -110,7 +110,7 @@ void TMainForm::RunExport(const TExportKind& kind)
     const std::optional<QString> failure = RunLocked([&] {
         TBusyCursor busy;
         kind.Write(path.toStdString(), [this](const std::string& text) { ShowProgress(text); });
-        SetStatusText(QStringLiteral("Izvještaj spremljen: ") + path);
+        SetStatusText(Session->WithTitlePageWarning(QStringLiteral("Izvještaj spremljen: ") + path, kind.TitlePage));
     });
     if (failure) {
         Dialogs.ShowError(this, kind.Failure + QStringLiteral("\r\n") + *failure);
@@ -131,7 +131,8 @@ void TMainForm::ExportCommand()
                QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    ExportToWord({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
-               }});
+               },
+               true});
 }
 
 void TMainForm::PdfCommand()
@@ -140,7 +141,8 @@ void TMainForm::PdfCommand()
                QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    ExportToPdf({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
-               }});
+               },
+               true});
 }
 
 void TMainForm::ExcelCommand()
@@ -181,7 +183,7 @@ void TMainForm::PrintCommand()
         });
     });
     if (!failure) failure = previewFailure;
-    SetStatusText(printed && !failure ? QStringLiteral("Izvještaj je poslan na ispis.") : status);
+    SetStatusText(printed && !failure ? Session->WithTitlePageWarning(QStringLiteral("Izvještaj je poslan na ispis."), true) : status);
     if (failure) Dialogs.ShowError(this, QStringLiteral("Greška pri ispisu:\r\n") + *failure);
 }
 

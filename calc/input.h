@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -220,6 +221,13 @@ inline double DefaultFloorLoad(std::int32_t category) { return OptionRow(kFloorC
 
 // --- The input record ------------------------------------------------------
 
+// One row of the project's revision record: its mark ("R1"), date and what
+// changed, as typed.
+struct TRevision {
+    std::string Mark, Date, Change;
+    friend bool operator==(const TRevision&, const TRevision&) = default;
+};
+
 struct TInput {
     std::string ProjectName;
     std::string Investor;   // who the building is designed for
@@ -229,6 +237,17 @@ struct TInput {
     std::string ProjectNo;  // project number (T.D.)
     std::string Phase;      // design phase, e.g. "Glavni projekt"
     std::string Revision;
+    // The title page of a submitted project (the regulation on the content
+    // of projects): common project mark, folder, discipline, the firm's seat
+    // and OIB, its director, and where and when the project is issued (an
+    // empty date: the day the document is written).
+    std::string Zop;
+    std::string Folder;      // number and name of the folder ("mapa")
+    std::string Discipline;  // e.g. "Građevinski projekt"
+    std::string FirmSeat;
+    std::string Director;
+    std::string IssuePlace;
+    std::string IssueDate;
     std::int32_t BuildType = btFamilyHouse;  // TBuildingType
     double B = 0;          // width (span), across the ridge        [m]
     double L = 0;          // length                                [m]
@@ -281,6 +300,7 @@ struct TInput {
     double qSurch = 0;     // surcharge beside the wall            [kN/m2]
     double hw = 0;         // groundwater depth, 99 = none         [m]
     std::int32_t EarthType = epAtRest;  // TEarthPressureType
+    std::vector<TRevision> Revisions;  // the revision record, oldest first
 };
 
 }  // namespace kv

@@ -19,6 +19,7 @@
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/reportframe.h"
 #include "calc/scope.h"
 #include "calc/version.h"
 #include "cli/batch.h"
@@ -64,6 +65,9 @@ constexpr const char* kUsage =
     "                          (razina, z, slučaj, Fx, Fy, Fz, Mz; decimalna točka)\n"
     "                          za unos u program za proračun konstrukcije\n"
     "  --save DATOTEKA.kvr     projektna datoteka izračunatog projekta\n"
+    "  --compare STARI.kvr     dodaje izvještaju \"Prilog E. Izmjene u odnosu na\n"
+    "                          prethodnu reviziju\": promijenjeni ulazni podaci i\n"
+    "                          glavni rezultati prema projektu prethodne revizije\n"
     "  --figures MAPA          sedam crteža kao PNG (building.png ... earth.png);\n"
     "                          mapa se stvara ako ne postoji\n"
     "  --svg                   uz --figures i sedam crteža kao SVG (building.svg ...\n"
@@ -103,6 +107,7 @@ struct TOptions {
     std::optional<char> Separator;
     std::string LinesPath, ReportPath, JsonPath, SavePath, FiguresDir, DocxPath, PdfPath, XlsxPath, ProjectPath;
     std::string LoadsPath;
+    std::string ComparePath;  // --compare: the previous revision's project
     std::string JsonlPath;
     unsigned Jobs = 0;  // --jsonl workers; 0: one a core
     std::vector<std::string> BatchFiles;  // every project file, with --jsonl
@@ -227,6 +232,10 @@ TOptions ParseArgs(const std::vector<std::string>& args)
         } else if (a == "--loads") {
             o.LoadsPath = value();
             if (o.LoadsPath.empty()) throw TUsageError{"Opcija --loads traži naziv datoteke ili \"-\"."};
+        } else if (a == "--compare") {
+            o.ComparePath = value();
+            if (o.ComparePath.empty() || o.ComparePath == "-")
+                throw TUsageError{"Opcija --compare traži naziv projektne datoteke prethodne revizije."};
         } else if (a == "--save") {
             o.SavePath = value();
         } else if (a == "--figures") {
@@ -459,6 +468,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "korvanta-cli: " << e.what() << "\n";
         return exRejected;
     }
+    // The previous revision, read and calculated as this project is: what
+    // changed goes into the report as its last appendix.
+    if (!o.ComparePath.empty()) {
+        TPageValues previousPages = NewProjectPages(o.Type);
+        TInput previous;
+        TResults previousResults;
+        TReportLines previousLines;
+        try {
+            LoadCliProject(o.ComparePath, previousPages);
+            ReadInput(previousPages, previous);
+            CalculateReport(previous, previousResults, previousLines);
+        } catch (const TKvError& e) {
+            err << "korvanta-cli: Prethodna revizija (--compare): " << e.what() << "\n";
+            return exUsage;
+        }
+        AppendChangesAppendix(previous, previousResults, input, results, lines);
+    }
     // A building outside a limit of the simplified rules is still computed;
     // each note goes to stderr and into the JSON, and the run succeeds.
     const std::vector<TScopeNote> notes = ScopeNotes(input, results);
@@ -488,6 +514,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (NeedsGui(o)) {
             const std::unique_ptr<QGuiApplication> app = StartGuiApplication();
             if (!o.FiguresDir.empty()) WriteFigures(o.FiguresDir, o.Svg, input, results);
+            // The title page's required fields left empty: named once.
+            if (const std::string missing = MissingTitleFieldsWarning(input);
+                !missing.empty() && (!o.DocxPath.empty() || !o.PdfPath.empty()))
+                err << "korvanta-cli: upozorenje: " << missing << "\n";
             if (!o.DocxPath.empty()) ExportToWord({lines, input, results, ReportLogo(), o.DocxPath, kProgramTitle});
             if (!o.PdfPath.empty()) ExportToPdf({lines, input, results, ReportLogo(), o.PdfPath, kProgramTitle});
         }

@@ -8,7 +8,7 @@
 _korvanta_cli()
 {
     local IFS=$'\n'
-    local options="--type --decimal-separator --set --fields --lines --report --json --loads --save --figures --svg --docx --pdf
+    local options="--type --decimal-separator --set --fields --lines --report --json --loads --save --compare --figures --svg --docx --pdf
 --xlsx --jsonl --jobs --help --version"
     COMPREPLY=()
 
@@ -40,7 +40,7 @@ _korvanta_cli()
         option=${arg%%=*} value=${arg#*=} lead=$option=
     else
         case $prevarg in
-            --type | --decimal-separator | --set | --lines | --report | --json | --loads | --save | --figures | --docx | --pdf | \
+            --type | --decimal-separator | --set | --lines | --report | --json | --loads | --save | --compare | --figures | --docx | --pdf | \
                 --xlsx | --jsonl | --jobs | -j) option=$prevarg value=$arg ;;
         esac
     fi
@@ -51,6 +51,7 @@ _korvanta_cli()
         --decimal-separator) candidates=($(compgen -W $',\n.' -- "$value")) ;;
         --jobs | -j) candidates=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$value")) ;;
         --figures) candidates=($(compgen -d -- "$value")) files=1 ;;
+        --compare) candidates=($(compgen -f -X '!*.kvr' -- "$value") $(compgen -d -- "$value")) files=1 ;;
         --lines | --report | --json | --loads | --save | --docx | --pdf | --xlsx | --jsonl)
             candidates=($(compgen -f -- "$value")) files=1
             [[ $option != --docx && $option != --pdf && $option != --xlsx && - == "$value"* ]] && candidates+=(-) ;;

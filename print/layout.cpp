@@ -253,13 +253,38 @@ public:
             }
         TUnit& u = Units.emplace_back();
         u.SpaceBefore = 28;
+        // A line longer than the text width wraps, each piece right-aligned
+        // inside it: none starts left of the margin.
         for (const std::string& line : lines) {
-            if (!line.empty()) {
-                TItem item = TextItem(fBody, FromUtf8(line), QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
+            if (line.empty()) {
+                u.Height += F.LineHeight(fBody);
+                continue;
+            }
+            for (const QString& piece : F.Wrap(fBody, FromUtf8(line), kTextWidth)) {
+                TItem item = TextItem(fBody, piece, QPointF(kTextWidth, u.Height + F.Ascent(fBody)));
                 item.RightAligned = true;
                 u.Items.push_back(item);
+                u.Height += F.LineHeight(fBody);
             }
-            u.Height += F.LineHeight(fBody);
+        }
+    }
+
+    // Columns of lines side by side in one unit, each column as wide as the
+    // text width shares out, its lines wrapped inside it.
+    void Columns(const std::vector<std::vector<std::string>>& columns, double spaceBefore)
+    {
+        TUnit& u = Units.emplace_back();
+        u.SpaceBefore = spaceBefore;
+        const double width = kTextWidth / static_cast<double>(std::max<std::size_t>(1, columns.size()));
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double y = 0;
+            for (const std::string& line : columns[c]) {
+                for (const QString& piece : F.Wrap(fBody, FromUtf8(line), width - 12)) {
+                    u.Items.push_back(TextItem(fBody, piece, QPointF(static_cast<double>(c) * width, y + F.Ascent(fBody))));
+                    y += F.LineHeight(fBody);
+                }
+            }
+            u.Height = std::max(u.Height, y);
         }
     }
 
@@ -285,18 +310,38 @@ std::vector<TUnit> TitleUnits(const TFonts& fonts, const TInput& input, const QI
         top.Items.push_back(
             BoxItem(TItem::Image, QRectF((kTextWidth - kLogoWidth) / 2, 0, kLogoWidth, top.Height), Qt::black));
     }
-    w.Lines(fTitle, FromUtf8(kReportTitle), 0, 120, kNavy, true);
+    w.Lines(fTitle, FromUtf8(kReportTitle), 0, 56, kNavy, true);
     w.Lines(fSubtitle, FromUtf8(OptionText(static_cast<TBuildingType>(input.BuildType))), 0, 6, Qt::black, true);
-    w.Lines(fProject, FromUtf8(input.ProjectName), 0, 24, Qt::black, true);
+    w.Lines(fProject, FromUtf8(input.ProjectName), 0, 18, Qt::black, true);
 
-    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
     TTableText table;
     table.Columns = 2;
-    for (const auto& [label, value] : ReportTitleRows(input, today, programTitle)) {
+    for (const auto& [label, value] : ReportTitleRows(input, TodayReportDate(), programTitle)) {
         table.Rows.push_back({FromUtf8(label), FromUtf8(value)});
         table.Fonts.push_back(table.Rows.size() == 1 ? fTableBold : fTable);
     }
-    w.Table(table, 100);
+    w.Table(table, 36);
+    // Room for the signatures and the stamps of the designer and the director.
+    const auto signatures = TitleSignatureColumns(input);
+    w.Columns({signatures[0], signatures[1]}, 30);
+    return std::move(w.Units);
+}
+
+// The revision record on a page of its own; nothing without revisions.
+std::vector<TUnit> RevisionUnits(const TFonts& fonts, const TInput& input)
+{
+    TUnitWriter w(fonts);
+    const std::vector<std::array<std::string, 3>> rows = RevisionRows(input);
+    if (rows.empty()) return {};
+    w.Lines(fContentsTitle, FromUtf8(kRevisionsTitle), 0, 0);
+    w.Units.back().Height += 10;
+    TTableText table;
+    table.Columns = 3;
+    for (const auto& row : rows) {
+        table.Rows.push_back({FromUtf8(row[0]), FromUtf8(row[1]), FromUtf8(row[2])});
+        table.Fonts.push_back(table.Rows.size() == 1 ? fTableBold : fTable);
+    }
+    w.Table(table, 0);
     return std::move(w.Units);
 }
 
@@ -444,8 +489,9 @@ TLaidOut LayOut(const TFonts& fonts, const TReportLines& lines, const TInput& in
 {
     TLaidOut d;
     Paginate(TitleUnits(fonts, input, logo, programTitle), d.Pages, 0);
-    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
-    d.Body = BodyUnits(fonts, lines, ReportSignatureLines(input, today), d.Entries, &d.ColumnWidths);
+    if (std::vector<TUnit> revisions = RevisionUnits(fonts, input); !revisions.empty())
+        Paginate(revisions, d.Pages, d.Pages.size());
+    d.Body = BodyUnits(fonts, lines, ReportSignatureLines(input, TodayReportDate()), d.Entries, &d.ColumnWidths);
     d.Contents = ContentsUnits(fonts, d.Entries);
     Paginate(d.Contents, d.Pages, d.Pages.size(), &d.ContentsPlaced);
     d.HeadingPages = Paginate(d.Body, d.Pages, d.Pages.size(), &d.BodyPlaced);
@@ -468,11 +514,10 @@ int Paint(QPagedPaintDevice& device, const TFonts& fonts, TLaidOut& d, const TRe
 {
     (void)lines;
     const int count = static_cast<int>(d.Pages.size());
-    // A header too long for the line loses its middle.
-    QString header = FromUtf8(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo));
-    if (fonts.Width(fHeader, header) > kTextWidth)
-        header = QFontMetricsF(fonts.Font(fHeader), &device)
-                     .elidedText(header, Qt::ElideMiddle, kTextWidth * fonts.PixelsPerPoint());
+    // A project name too long for the line is shortened; the rest stays whole.
+    const QString header = FromUtf8(ReportHeaderText(
+        input.ProjectName, programTitle, input.ProjectNo,
+        [&](std::string_view text) { return fonts.Width(fHeader, FromUtf8(text)); }, kTextWidth));
     for (int i = 1; i < count; ++i) AddPageFrame(fonts, d.Pages[static_cast<std::size_t>(i)], header, i + 1, count);
 
     QPainter painter;
@@ -520,6 +565,12 @@ TPdfNavigation Navigation(const TLaidOut& d)
 }
 
 }  // namespace
+
+std::string TodayReportDate()
+{
+    const QDate today = QDate::currentDate();
+    return ReportDate(today.day(), today.month(), today.year());
+}
 
 int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
                 const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress)

@@ -45,6 +45,10 @@ struct TReportExport {
 int PaintReport(QPagedPaintDevice& device, const TReportLines& lines, const TInput& input, const TResults& results,
                 const QImage& logo, std::string_view programTitle, const TPrintProgress& onProgress);
 
+// Today's date as the report writes it ("17. 12. 2026."): the date of issue
+// when none is typed.
+std::string TodayReportDate();
+
 // Where the layout puts the report's pieces (pages 0-based): the one
 // pagination the Word document follows too.
 struct TReportPages {

@@ -260,6 +260,7 @@ void ReadInput(const TPageValues& pages, TInput& input)
         [&] {
             for (int k = 0; k < 3; ++k) input.Layers[k] = ReadGrid(pages.Grids[k], k, true);
         });
+    input.Revisions = ReadRevisionGrid(pages.Revisions);
 }
 
 void ReadInput(const TProjectEntries& entries, TInput& input)
@@ -278,7 +279,10 @@ void ReadInput(const TProjectEntries& entries, TInput& input)
     WalkPages(
         [&](const TFieldDef& f) {
             const std::optional<std::string_view>& entry = entries.Fields[f.Index];
-            if (!entry) return;
+            if (!entry) {
+                if (IsIdentificationKey(f.Key)) (input.*f.TextMember).clear();  // as LoadProjectFile does
+                return;
+            }
             switch (f.Kind) {
             case fkText:
                 input.*f.TextMember = PageTextOfEntry(f, *entry);
@@ -303,6 +307,7 @@ void ReadInput(const TProjectEntries& entries, TInput& input)
         [&] {
             for (int k = 0; k < 3; ++k) ReadFileLayers(entries.Layers[k], k, input.Layers[k]);
         });
+    input.Revisions = ReadRevisionGrid(ShowRevisions(RevisionEntries(entries.Revisions)));
 }
 
 void WriteInput(const TInput& input, TPageValues& pages)
@@ -330,6 +335,26 @@ void WriteInput(const TInput& input, TPageValues& pages)
         [&] {
             for (int k = 0; k < 3; ++k) pages.Grids[k] = ShowLayerSet(input.Layers[k]);
         });
+    pages.Revisions = ShowRevisions(input.Revisions);
+}
+
+std::vector<TRevision> ReadRevisionGrid(const TRevisionRows& rows)
+{
+    std::vector<TRevision> revisions;
+    for (const TRevisionRow& row : rows) {
+        TRevision r{ToUtf8(row[0].trimmed()), ToUtf8(row[1].trimmed()), ToUtf8(row[2].trimmed())};
+        if (r.Mark.empty() && r.Date.empty() && r.Change.empty()) continue;
+        if (static_cast<int>(revisions.size()) == kMaxRevisions) break;
+        revisions.push_back(std::move(r));
+    }
+    return revisions;
+}
+
+TRevisionRows ShowRevisions(const std::vector<TRevision>& revisions)
+{
+    TRevisionRows rows;
+    for (const TRevision& r : revisions) rows.push_back({FromUtf8(r.Mark), FromUtf8(r.Date), FromUtf8(r.Change)});
+    return rows;
 }
 
 TLayerSet ReadLayerGrid(const TGridRows& rows) { return ReadGrid(rows, 0, false); }
@@ -390,6 +415,7 @@ TPageValues NewProjectPages(int type)
 {
     TInput input;
     input.ProjectName = "Novi projekt";
+    input.Discipline = kDefaultDiscipline;
     ApplyBuildingDefaults(input, type);
     TPageValues pages;
     WriteInput(input, pages);

@@ -102,6 +102,12 @@ int LayerRow(const TGridRows& rows, int layer);
 // its name and g alone.
 TGridRows ShowLayerSet(const TLayerSet& set);
 
+// The revision record of the grid: the rows with anything typed, each
+// text trimmed, at most kMaxRevisions.
+std::vector<TRevision> ReadRevisionGrid(const TRevisionRows& rows);
+// The grid that shows the revision record.
+TRevisionRows ShowRevisions(const std::vector<TRevision>& revisions);
+
 // The g cell for a row whose d and gamma cells hold these texts: d * gamma
 // with three decimals when both are numbers greater than 0, otherwise none
 // (the cell keeps its text). The window calls it on each keystroke in a d or

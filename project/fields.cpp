@@ -35,6 +35,7 @@ constexpr TEntry Heading(std::string_view text) { return {ekRow, rkHeading, text
 constexpr TEntry Hint(std::string_view text) { return {ekRow, rkHint, text, {}}; }
 constexpr TEntry NextColumn() { return {ekRow, rkNextColumn, {}, {}}; }
 constexpr TEntry LayerGrids() { return {ekRow, rkLayerGrids, {}, {}}; }
+constexpr TEntry Revisions() { return {ekRow, rkRevisions, {}, {}}; }
 constexpr TEntry FieldEntry(TFieldDef f) { return {ekRow, rkField, {}, f}; }
 
 constexpr TEntry Text(std::string_view key, std::string TInput::*m, std::string_view label)
@@ -97,12 +98,19 @@ constexpr TEntry kTable[] = {
     Heading("Projekt"),
     KV_TEXT(ProjectName, "Građevina:"),
     KV_TEXT(Location, "Lokacija:"),
-    Identification(0),  // Investor
-    Identification(1),  // Designer
-    Identification(2),  // Engineer
-    Identification(3),  // ProjectNo
-    Identification(4),  // Phase
-    Identification(5),  // Revision
+    Identification(0),  // Investor ... IssueDate: kIdentificationFields in order
+    Identification(1),
+    Identification(2),
+    Identification(3),
+    Identification(4),
+    Identification(5),
+    Identification(6),
+    Identification(7),
+    Identification(8),
+    Identification(9),
+    Identification(10),
+    Identification(11),
+    Identification(12),
     Heading("Geometrija građevine"),
     KV_CHOICE(BuildType, TBuildingType, "Vrsta građevine:"),
     KV_CHOICE(RoofType, TRoofType, "Oblik krova:"),
@@ -119,6 +127,8 @@ constexpr TEntry kTable[] = {
     Heading("Podrum"),
     KV_SWITCH(HasBasement, "Građevina ima podrum (proračun tlaka tla na podrumski zid)"),
     KV_NUMBER(Hb, "Visina podrumskog zida Hb", "m"),
+    Heading("Evidencija revizija"),
+    Revisions(),
     Hint("Promjenom vrste građevine učitavaju se tipične zadane vrijednosti i slojevi "
          "(obiteljska kuća, zgrada, hala)."),
 

@@ -1,4 +1,4 @@
-// The input pages as data: the eight pages, their rows and the 59 fields.
+// The input pages as data: the eight pages, their rows and the 66 fields.
 //
 // This table is the one place where a field's key, kind, label, unit and
 // option texts are written. The window builds its pages from it, the binding
@@ -49,7 +49,7 @@ enum TFieldKind : std::int32_t {
     fkSwitch,   // check box
 };
 
-inline constexpr int kFieldCount = 59;
+inline constexpr int kFieldCount = 66;
 inline constexpr int kPageCount = 8;
 
 struct TFieldDef {
@@ -77,6 +77,7 @@ enum TRowKind : std::int32_t {
     rkHint,        // AddHint(Text)
     rkNextColumn,  // NextColumn
     rkLayerGrids,  // the three layer editors of page "Stalno (G)"
+    rkRevisions,   // the revision record of page "Opći podaci" (kRevisionColumns)
     rkField,       // the field Fields()[Field]
 };
 
@@ -91,8 +92,8 @@ struct TPageDef {
     std::span<const TPageRow> Rows;  // construction steps in order
 };
 
-// The 59 fields in registry order (page order): ProjectName, Location, the
-// six identification fields (Investor ... Revision), BuildType, RoofType, B, ... hw, qSurch.
+// The 66 fields in registry order (page order): ProjectName, Location, the
+// 13 identification fields (Investor ... IssueDate), BuildType, RoofType, B, ... hw, qSurch.
 std::span<const TFieldDef, kFieldCount> Fields();
 // The eight input pages in tab order.
 std::span<const TPageDef, kPageCount> Pages();
@@ -106,6 +107,9 @@ const TFieldDef& FieldByKey(std::string_view key);
 // The tooltip of a field's control: its label with the unit in brackets and,
 // on a second line, the clause the report cites for it, when there is one.
 std::string FieldToolTip(const TFieldDef& field);
+
+// The columns of the revision record's grid: mark, date, what changed.
+inline constexpr std::array<std::string_view, 3> kRevisionColumns{"Oznaka", "Datum", "Opis izmjene"};
 
 // --- The layer editors of page "Stalno (G)" --------------------------------
 

@@ -1,5 +1,7 @@
 #include "project/listing.h"
 
+#include <cmath>
+
 #include "project/binding.h"
 #include "project/fields.h"
 
@@ -45,6 +47,99 @@ TInputListing InputListing(const TInput& input)
         }
     }
     return listing;
+}
+
+namespace {
+
+// One layer as the appendix compares it: name, d, gamma and g as printed.
+std::string LayerText(const TLayerSet& set, int j)
+{
+    if (j >= set.Count) return "-";
+    const TLayer& l = set.Items[static_cast<std::size_t>(j)];
+    return CellText(l.Name) + ", d = " + FormatNum(3, l.d) + " m, {gamma} = " + FormatNum(2, l.gamma) +
+           " kN/m3, g = " + FormatNum(2, LayerWeight(l)) + " kN/m2";
+}
+
+struct TResultRow {
+    std::string Label;  // symbol and unit
+    int Decimals;
+    double Old, New;
+};
+
+std::vector<TResultRow> MainResults(const TResults& a, const TResults& b)
+{
+    std::vector<TResultRow> rows{{"Vršni tlak brzine vjetra qp [kN/m2]", 3, a.qp, b.qp}};
+    const int directions = std::min(std::clamp(a.nDir, 0, static_cast<int>(a.Wind.size())),
+                                    std::clamp(b.nDir, 0, static_cast<int>(b.Wind.size())));
+    for (int d = 0; d < directions; ++d)
+        rows.push_back({"Ukupna sila vjetra Fw ({theta} = " + FormatNum(0, b.Wind[d].Theta) + "°) [kN]", 2,
+                        a.Wind[d].Fw, b.Wind[d].Fw});
+    rows.push_back({"Osnovni period T1 [s]", 3, a.T1, b.T1});
+    rows.push_back({"Ukupna potresna sila Fb [kN]", 2, a.Fb, b.Fb});
+    rows.push_back({"Krov, GSN qEd [kN/m2]", 2, a.qRoofULS, b.qRoofULS});
+    rows.push_back({"Krov, odizanje qEd [kN/m2]", 2, a.qRoofUplift, b.qRoofUplift});
+    rows.push_back({"Međukatna konstrukcija, GSN qEd [kN/m2]", 2, a.qFloorULS, b.qFloorULS});
+    rows.push_back({"Računsko opterećenje na temelje NEd [kN]", 1, a.NEd, b.NEd});
+    rows.push_back({"Podrumski zid, rezultanta tlaka tla EhG [kN/m]", 2, a.EhG, b.EhG});
+    rows.push_back({"Podrumski zid, rezultanta od q EhQ [kN/m]", 2, a.EhQ, b.EhQ});
+    rows.push_back({"Podrumski zid, reakcija na vrhu GSN [kN/m]", 2, a.RTopULS, b.RTopULS});
+    rows.push_back({"Podrumski zid, moment pri dnu GSN [kNm/m]", 2, a.MBaseULS, b.MBaseULS});
+    rows.push_back({"Podrumski zid, moment u polju GSN [kNm/m]", 2, a.MSpanULS, b.MSpanULS});
+    return rows;
+}
+
+}  // namespace
+
+void AppendChangesAppendix(const TInput& previous, const TResults& previousResults, const TInput& input,
+                           const TResults& results, TReportLines& lines)
+{
+    TReportLines appendix;
+    {
+        TReport w(&appendix);
+        w.AddHeading1("Prilog E. Izmjene u odnosu na prethodnu reviziju");
+        w.AddText("Usporedba s prethodnom revizijom projekta: ulazni podaci koji su promijenjeni i glavni rezultati "
+                  "koji su se time promijenili.");
+        w.AddHeading2("E.1 Promijenjeni ulazni podaci");
+        std::vector<std::string> changed;
+        const TInputListing was = InputListing(previous), is = InputListing(input);
+        for (std::size_t p = 0; p < is.size() && p < was.size(); ++p)
+            for (std::size_t i = 0; i < is[p].Fields.size() && i < was[p].Fields.size(); ++i) {
+                const TListedField &a = was[p].Fields[i], &b = is[p].Fields[i];
+                if (a.Value == b.Value) continue;
+                const std::string unit = b.Unit == "-" ? "" : " [" + b.Unit + "]";
+                changed.push_back(CellText(b.Label) + unit + ";" + CellText(a.Value.empty() ? "-" : a.Value) + ";" +
+                                  CellText(b.Value.empty() ? "-" : b.Value));
+            }
+        for (int k = 0; k < 3; ++k) {
+            const TLayerSet &a = previous.Layers[k], &b = input.Layers[k];
+            for (int j = 0; j < std::max(a.Count, b.Count) && j < kMaxLayers; ++j) {
+                const std::string x = LayerText(a, j), y = LayerText(b, j);
+                if (x != y)
+                    changed.push_back(std::string(OptionText(static_cast<TLayerSetKind>(k))) + ", sloj " +
+                                      std::to_string(j + 1) + ";" + x + ";" + y);
+            }
+        }
+        if (changed.empty()) {
+            w.AddText("Ulazni podaci nisu promijenjeni.");
+        } else {
+            w.AddTableRow("Podatak;Prethodna revizija;Ova revizija");
+            for (const std::string& row : changed) w.AddTableRow(row);
+        }
+        w.AddBlank();
+        w.AddHeading2("E.2 Promijenjeni glavni rezultati");
+        bool any = false;
+        for (const TResultRow& r : MainResults(previousResults, results)) {
+            const std::string a = FormatNum(r.Decimals, r.Old), b = FormatNum(r.Decimals, r.New);
+            if (a == b) continue;
+            if (!any) w.AddTableRow("Rezultat;Prethodna revizija;Ova revizija;Promjena [%]");
+            any = true;
+            const std::string change =
+                std::fabs(r.Old) > 0 ? FormatNum(1, (r.New - r.Old) / std::fabs(r.Old) * 100) : std::string("-");
+            w.AddTableRow(r.Label, ";", a, ";", b, ";", change);
+        }
+        if (!any) w.AddText("Glavni rezultati nisu promijenjeni.");
+    }
+    lines.insert(lines.end(), appendix.begin(), appendix.end());
 }
 
 void CalculateReport(const TInput& input, TResults& results, TReportLines& lines)

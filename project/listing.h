@@ -17,4 +17,13 @@ TInputListing InputListing(const TInput& input);
 // Calculate with the input appendix: the whole report of `input`.
 void CalculateReport(const TInput& input, TResults& results, TReportLines& lines);
 
+// Appends "Prilog E. Izmjene u odnosu na prethodnu reviziju" to the report
+// of `input`: every input whose value differs from the previous revision's
+// (label, old, new; the layers of the build-ups row by row), and the main
+// results that changed (qp, Fw of each wind direction, T1, Fb, the design
+// loads of the combinations, NEd, the basement wall's resultants) with old,
+// new and the change in %. Values compare as the report prints them.
+void AppendChangesAppendix(const TInput& previous, const TResults& previousResults, const TInput& input,
+                           const TResults& results, TReportLines& lines);
+
 }  // namespace kv

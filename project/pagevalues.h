@@ -33,6 +33,12 @@ namespace kv {
 using TGridRow = std::array<QString, 4>;  // name, d [m], gamma [kN/m3], g [kN/m2]
 using TGridRows = std::vector<TGridRow>;
 
+// The revision record of page "Opći podaci": rows of mark, date and what
+// changed, as typed; at most kMaxRevisions rows.
+using TRevisionRow = std::array<QString, 3>;
+using TRevisionRows = std::vector<TRevisionRow>;
+inline constexpr int kMaxRevisions = 30;
+
 struct TFieldValue {
     QString Text;
     std::optional<int> Choice;
@@ -44,6 +50,7 @@ struct TFieldValue {
 struct TPageValues {
     std::array<TFieldValue, kFieldCount> Fields{};  // index = Fields()[i].Index
     std::array<TGridRows, 3> Grids{};
+    TRevisionRows Revisions;
 
     // The value of the field with this key (letter case ignored); an unknown
     // key throws TKvError "Interna greška: nepoznato polje " + key.

@@ -92,9 +92,7 @@ void LayEntries(const TProjectEntries& entries, TPageValues& pages)
         if (!entry) {
             // A file without the identification (the Windows version wrote
             // none) leaves it empty rather than another project's.
-            if (std::any_of(kIdentificationFields.begin(), kIdentificationFields.end(),
-                            [&](const TIdentificationField& id) { return id.Key == f.Key; }))
-                v.Text.clear();
+            if (IsIdentificationKey(f.Key)) v.Text.clear();
             continue;
         }
         switch (f.Kind) {
@@ -137,6 +135,7 @@ void LayEntries(const TProjectEntries& entries, TPageValues& pages)
         }
         pages.Grids[k] = ShowLayerSet(set);
     }
+    pages.Revisions = ShowRevisions(RevisionEntries(entries.Revisions));
 }
 
 }  // namespace

@@ -60,11 +60,12 @@ int FieldOfLowerKey(std::string_view key, int previous)
     return at != sorted.end() && at->first == key ? at->second : -1;
 }
 
-// The layer number of a lower-case key "l0" .. "l29", written as "L%1"
-// writes it; -1 for any other key.
-int LayerOfLowerKey(std::string_view key)
+// The row number of a lower-case key "l0" .. "l29" (a layer) or "r0" ..
+// "r29" (a revision: letter 'r'), written as "L%1" writes it; -1 for any
+// other key.
+int LayerOfLowerKey(std::string_view key, char letter = 'l')
 {
-    if (key.size() < 2 || key.size() > 3 || key[0] != 'l' || (key.size() == 3 && key[1] == '0')) return -1;
+    if (key.size() < 2 || key.size() > 3 || key[0] != letter || (key.size() == 3 && key[1] == '0')) return -1;
     int j = 0;
     for (const char c : key.substr(1)) {
         if (c < '0' || c > '9') return -1;
@@ -165,7 +166,35 @@ QString ProjectFileText(const TPageValues& pages)
         }
         line({});
     }
+
+    const std::vector<TRevision> revisions = ReadRevisionGrid(pages.Revisions);
+    if (!revisions.empty()) {
+        line(QStringLiteral("[Revisions]"));
+        entry(QStringLiteral("Count"), QString::number(revisions.size()));
+        auto part = [](const std::string& text) { return FromUtf8(text).replace(QLatin1Char('|'), QLatin1Char('/')); };
+        for (std::size_t j = 0; j < revisions.size(); ++j)
+            entry(QStringLiteral("R%1").arg(j), part(revisions[j].Mark) + QLatin1Char('|') + part(revisions[j].Date) +
+                                                    QLatin1Char('|') + FromUtf8(revisions[j].Change));
+        line({});
+    }
     return out;
+}
+
+std::vector<TRevision> RevisionEntries(const TProjectEntries::TRevisionSection& section)
+{
+    const int n = std::clamp(ReadInteger(section.Count.value_or(std::string_view()), 0), 0, kMaxRevisions);
+    std::vector<TRevision> rows;
+    for (int j = 0; j < n; ++j) {
+        std::string_view value = section.Items[static_cast<std::size_t>(j)].value_or(std::string_view());
+        TRevision& r = rows.emplace_back();
+        for (std::string* part : {&r.Mark, &r.Date}) {
+            const std::size_t bar = value.find('|');
+            *part = TrimBlanks(value.substr(0, bar));
+            value = bar == std::string_view::npos ? std::string_view() : value.substr(bar + 1);
+        }
+        r.Change = TrimBlanks(value);
+    }
+    return rows;
 }
 
 int OverfullLayerSection(const TProjectEntries& entries)
@@ -205,7 +234,7 @@ bool TProjectTokenizer::Next(TProjectLine& line)
 TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asciiNames)
 {
     entries = {};
-    enum { sOther, sInput, sLayers };
+    enum { sOther, sInput, sLayers, sRevisions };
     int section = sOther, layers = 0, field = -1;
     bool known = false;
     TLowerName names(asciiNames);
@@ -218,6 +247,7 @@ TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asci
         if (line.Section) {
             section = sOther;
             if (lower == "input") section = sInput;
+            if (lower == "revisions") section = sRevisions;
             for (int k = 0; k < kLayerSets; ++k)
                 if (lower.size() == 7 && lower.starts_with("layers") && lower[6] == '0' + k)
                     section = sLayers, layers = k;
@@ -231,6 +261,9 @@ TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asci
                 field = f;
                 slot = &entries.Fields[static_cast<std::size_t>(f)];
             }
+        } else if (section == sRevisions) {
+            if (lower == "count") slot = &entries.Revisions.Count;
+            else if (const int j = LayerOfLowerKey(lower, 'r'); j >= 0) slot = &entries.Revisions.Items[static_cast<std::size_t>(j)];
         } else if (lower == "count") {
             slot = &entries.Layers[static_cast<std::size_t>(layers)].Count;
         } else if (const int j = LayerOfLowerKey(lower); j >= 0) {

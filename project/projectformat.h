@@ -5,6 +5,8 @@
 //   [Korvanta]  Version=1.0
 //   [Input]     one entry per field of Fields(), in that order
 //   [Layers0] [Layers1] [Layers2]  Count=n, then L0 .. L(n-1) = name|d|gamma|g
+//   [Revisions]  Count=n, then R0 .. R(n-1) = mark|date|change; only when the
+//                project has revisions (a file without it has none)
 // Reading rules: each line is trimmed; empty lines and lines starting with
 // ";" are skipped; "[" name "]" starts a section; other lines split at the
 // first "=" into key and value, both trimmed; lines before the first section
@@ -30,7 +32,7 @@ namespace kv {
 QString FormatFileNumber(double value);
 
 // True for exactly the keys of the text fields (ProjectName, Location and the
-// six identification fields Investor ... Revision; letter case significant):
+// 13 identification fields Investor ... IssueDate; letter case significant):
 // the keys stored as text rather than as numbers.
 bool IsTextKey(std::string_view key);
 
@@ -78,6 +80,11 @@ struct TProjectEntries {
         std::array<std::optional<std::string_view>, kMaxLayers> Items;  // L0 .. L29
     };
     std::array<TLayerSection, 3> Layers;  // [Layers0] .. [Layers2]
+    struct TRevisionSection {
+        std::optional<std::string_view> Count;
+        std::array<std::optional<std::string_view>, kMaxRevisions> Items;  // R0 .. R29
+    };
+    TRevisionSection Revisions;
 };
 
 enum TCollected {
@@ -92,6 +99,11 @@ enum TCollected {
 // otherwise such a name is lowered by Unicode's rules (the Kelvin sign is a
 // "k"), as a reader of Unicode text compares them.
 TCollected CollectEntries(std::string& text, TProjectEntries& entries, bool asciiNames);
+
+// The revision rows of a [Revisions] section: Count rows (at most
+// kMaxRevisions), each "mark|date|change" split at its first two bars (the
+// change keeps any further bar), missing parts empty.
+std::vector<TRevision> RevisionEntries(const TProjectEntries::TRevisionSection& section);
 
 // The first layer section whose Count is more than the 30 layers a set
 // holds (TLayerSetKind), -1 when none.

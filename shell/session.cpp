@@ -12,6 +12,7 @@
 
 #include "calc/blocks.h"
 #include "calc/calculate.h"
+#include "calc/reportframe.h"
 #include "calc/scope.h"
 #include "calc/version.h"
 #include "project/binding.h"
@@ -234,6 +235,18 @@ void TProjectSession::EditGridCell(int kind, int row, int column, const QString&
     MarkChanged();
 }
 
+void TProjectSession::SetRevisionRows(const TRevisionRows& rows)
+{
+    if (Loading) return;
+    TRevisionRows kept = rows;
+    if (kept.size() > static_cast<std::size_t>(kMaxRevisions)) kept.resize(static_cast<std::size_t>(kMaxRevisions));
+    if (Pages.Revisions == kept) return;
+    const TPageValues before = Pages;
+    Pages.Revisions = std::move(kept);
+    PushStep(before, QStringLiteral("evidencija revizija"), -1);
+    MarkChanged();
+}
+
 void TProjectSession::SetGridRows(int kind, const TGridRows& rows, const QString& step)
 {
     if (Loading || kind < 0 || kind > 2) return;
@@ -313,6 +326,8 @@ void TProjectSession::NewProject(int type)
 {
     ShowPageValues(NewProjectPages(type));
     ProjectPath.clear();
+    Previous.reset();
+    PreviousPath.clear();
     ClearResults();
     SetStatusText(kStartStatus);
     FreshHistory();
@@ -325,7 +340,10 @@ void TProjectSession::LoadProjectFile(const QString& path)
     kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
     ShowPageValues(pages);
     ProjectPath = path;
-    // The report and drawing of the project left behind go with it.
+    // The report and drawing of the project left behind go with it, and so
+    // does a comparison.
+    Previous.reset();
+    PreviousPath.clear();
     ClearResults();
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     FreshHistory();
@@ -385,6 +403,24 @@ bool TProjectSession::Save(bool askName, const QString& folder, const std::funct
 
 // --- Calculation and outputs ----------------------------------------------------------
 
+TCalculation TProjectSession::CompareWith(const QString& path)
+{
+    TPageValues pages = Pages;
+    TInput previous;
+    TResults results;
+    TReportLines lines;
+    try {
+        kv::LoadProjectFile(path, pages);
+        kv::ReadInput(pages, previous);
+        CalculateReport(previous, results, lines);
+    } catch (const TKvError& error) {
+        throw TKvError("Projekt za usporedbu \"" + path.toStdString() + "\": " + error.what());
+    }
+    Previous.emplace(std::move(previous), std::move(results));
+    PreviousPath = path;
+    return Calculate();
+}
+
 TCalculation TProjectSession::Calculate()
 {
     TCalculation outcome;
@@ -405,6 +441,7 @@ TCalculation TProjectSession::Calculate()
         Input = TInput{};
         kv::ReadInput(Pages, Input);
         CalculateReport(Input, Results, ReportLines);
+        if (Previous) AppendChangesAppendix(Previous->first, Previous->second, Input, Results, ReportLines);
     } catch (const TFieldError& error) {
         // A field without a value of its kind, or a failed input check: the
         // field it names, or for a layer the cell, in the row the grid shows
@@ -440,6 +477,13 @@ QString TProjectSession::ProposedExportName(const QString& extension) const
     if (ProjectPath.isEmpty()) return QStringLiteral("Analiza_opterecenja") + extension;
     const QFileInfo project(ProjectPath);
     return project.dir().filePath(project.completeBaseName() + extension);
+}
+
+QString TProjectSession::WithTitlePageWarning(const QString& done, bool titlePage) const
+{
+    const std::string warning = titlePage ? MissingTitleFieldsWarning(Input) : std::string();
+    if (warning.empty()) return done;
+    return done + QStringLiteral("  –  ") + FromUtf8(warning);
 }
 
 QString TProjectSession::PrintJobName() const

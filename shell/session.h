@@ -101,6 +101,10 @@ public:
     // Rows added, removed or given back by the grid; `step` names the change
     // in the history ("+ sloj").
     void SetGridRows(int kind, const TGridRows& rows, const QString& step);
+    // The revision record as its grid holds it now (a cell typed, a row
+    // added or taken away): one step of the history; rows past
+    // kMaxRevisions are dropped.
+    void SetRevisionRows(const TRevisionRows& rows);
     // Whether grid `kind` takes one more row ("+ sloj", inserting a row): it
     // holds at most 30, the layers of a set and of the project file; at 30
     // the status text says so and the grid stays as it is.
@@ -153,10 +157,25 @@ public:
     // layer cell that is not a number. On success the results are valid and
     // the status text holds the summary; on failure the results are invalid.
     TCalculation Calculate();
+    // "Usporedi s projektom...": the project file of the previous revision,
+    // read over this project's pages as Open would and calculated, becomes
+    // the comparison of every calculation from now on (its report ends with
+    // "Prilog E. Izmjene u odnosu na prethodnu reviziju"); this project is
+    // calculated again at once. Throws TKvError, naming the file, when it
+    // cannot be read or calculated; nothing changes then. New and Open end
+    // the comparison.
+    TCalculation CompareWith(const QString& path);
+    // The previous revision's file compared with, empty when none.
+    QString ComparedPath() const { return PreviousPath; }
     // The name proposed for an exported document: the project file's name
     // with this extension in its folder, else "Analiza_opterecenja" + extension
     // (extension with its dot).
     QString ProposedExportName(const QString& extension) const;
+    // The status text after writing a document: `done`, and when the
+    // document has a title page whose required fields (ZOP, designer,
+    // project number, date of issue) are empty in Input, the one warning
+    // that lists them after it.
+    QString WithTitlePageWarning(const QString& done, bool titlePage) const;
     // The name of a print job in the printer's queue.
     QString PrintJobName() const;
     // The results no longer match the pages.
@@ -187,6 +206,9 @@ private:
     void FreshHistory();
 
     TPageValues Pages;
+    // The previous revision compared with (CompareWith): its input and results.
+    std::optional<std::pair<TInput, TResults>> Previous;
+    QString PreviousPath;
     QString Status;
     QStringList Notes;
     QString SavedText;  // the project file text after the last New, Open or Save

@@ -97,20 +97,20 @@ private slots:
         QCOMPARE(Form->Pages->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form->Pages->tabText(i).remove(QLatin1Char('&')), tabs[i]);
 
-        // 59 registered fields: 8 text + 34 number edits, 13 lists, 4 check boxes.
-        QCOMPARE(Form->FieldKeys.size(), std::size_t{59});
-        QCOMPARE(Form->FieldLabels.size(), 59);
+        // 66 registered fields: 15 text + 34 number edits, 13 lists, 4 check boxes.
+        QCOMPARE(Form->FieldKeys.size(), std::size_t{66});
+        QCOMPARE(Form->FieldLabels.size(), 66);
         int edits = 0, lists = 0, boxes = 0;
         for (const auto& [key, control] : Form->FieldKeys) {
             edits += qobject_cast<QLineEdit*>(control) != nullptr;
             lists += qobject_cast<QComboBox*>(control) != nullptr;
             boxes += qobject_cast<QCheckBox*>(control) != nullptr;
         }
-        QCOMPARE(edits, 42);
+        QCOMPARE(edits, 49);
         QCOMPARE(lists, 13);
         QCOMPARE(boxes, 4);
-        QCOMPARE(Form->FieldKeys[10].first, QStringLiteral("B"));
-        QCOMPARE(Form->FieldLabels[10], QStringLiteral("Širina / raspon B"));
+        QCOMPARE(Form->FieldKeys[17].first, QStringLiteral("B"));
+        QCOMPARE(Form->FieldLabels[17], QStringLiteral("Širina / raspon B"));
         QCOMPARE(Form->FieldControl("b"), Form->FieldControl("B"));
         try {
             Form->FieldControl("Bx");
@@ -213,6 +213,14 @@ private slots:
             if (!focus || !content->isAncestorOf(focus)) break;
             stops << focus;
             if (expected.isEmpty()) break;  // the grid page: up to the first grid
+        }
+        if (page == 0) {
+            // The revision record after the basement: its grid, then "+ revizija" and "- revizija".
+            const qsizetype grid = stops.indexOf(Form->Pages->RevisionGrid);
+            QCOMPARE(grid, expected.indexOf(Form->FieldControl("Hb")) + 1);
+            QCOMPARE(qobject_cast<QPushButton*>(stops.value(grid + 1))->text(), QStringLiteral("+ revizija"));
+            QCOMPARE(qobject_cast<QPushButton*>(stops.value(grid + 2))->text(), QStringLiteral("- revizija"));
+            stops.remove(grid, 3);
         }
         if (expected.isEmpty()) {
             QCOMPARE(stops.size(), 1);

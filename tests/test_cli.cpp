@@ -670,7 +670,13 @@ TEST_F(TempDir, CommandLineConventions)
         // a rejected input
         {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
         // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
-        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0, "", ""},
+        // The title page's required fields of a new project are empty: named once.
+        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --figures f --xlsx a.xlsx --pdf a.pdf --docx a.docx", 0,
+         "korvanta-cli: upozorenje: Naslovna stranica: nisu upisani ZOP, projektant, broj projekta, datum izdavanja "
+         "(ispisan je današnji datum).\n",
+         ""},
+        {"env -u XDG_RUNTIME_DIR $CLI --type 1 --set Zop=Z-1 --set Engineer=I --set ProjectNo=1 --set IssueDate=1.2.2026 "
+         "--pdf a.pdf", 0, "", ""},
         // a project from standard input ("-"), a pipe or a device named as the file
         {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "", "ANALIZA OPTEREĆENJA - Cijev\n"},
         {"cat p.kvr | $CLI --json - /dev/stdin", 0, "", "\"ProjectName\": \"Crtica\""},
@@ -702,6 +708,12 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --set HasBasement=da", 2, "korvanta-cli: Opcija --set HasBasement: vrijednost je 0 (ne) ili 1 (da)", ""},
         {"$CLI --set B", 2, "korvanta-cli: Opcija --set traži KLJUČ=VRIJEDNOST", ""},
         {"$CLI --fields", 0, "", "\nRoofType\tizbor 0-2\tOblik krova: 0 "},
+        // The previous revision compared: three inputs changed, appendix E lists them.
+        {"$CLI --set RoofAngle=35 --set vb0=35 --set Altitude=450 --compare p.kvr --lines - p.kvr | grep -A6 '^#1 Prilog E'",
+         0, "",
+         "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju\n"},
+        {"$CLI --compare nema.kvr", 2, "korvanta-cli: Prethodna revizija (--compare): ", ""},
+        {"$CLI --compare", 2, "korvanta-cli: Opcija --compare traži vrijednost.", ""},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);

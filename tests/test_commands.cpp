@@ -65,6 +65,8 @@ struct TPaintRecorder : QObject {
 const QString kNewCaption = QStringLiteral("Korvanta Analyzer 1.0 - analiza opterećenja građevina");
 const QString kSaveQuestion = QStringLiteral("Spremiti promjene u projektu?");
 const QString kProjectFilter = QStringLiteral("Korvanta projekt (*.kvr)|*.kvr");
+const QString kMissingTitleFields = QStringLiteral("  –  Naslovna stranica: nisu upisani ZOP, projektant, broj projekta, "
+                                                   "datum izdavanja (ispisan je današnji datum).");
 
 // Everything a command could change, to compare before and after.
 struct TState {
@@ -646,7 +648,9 @@ private slots:
         QCOMPARE(asked.Filter, kind.Filter);
         QCOMPARE(asked.DefaultExt, ext);
         QVERIFY(kind.IsDocument(first));
-        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + first);
+        // A new project's title page lacks its required fields: the status says so once.
+        const QString missing = ext == u"xlsx" ? QString() : kMissingTitleFields;
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + first + missing);
         QCOMPARE(Dialogs->Documents, QStringList{first});
 
         // After saving the project as Kuca.kvr: the document beside it.
@@ -726,7 +730,7 @@ private slots:
             at = found;
         }
         QVERIFY(painted.Painted.size() > 10);  // the figure and chapter texts too
-        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + path);
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj spremljen: ") + path + kMissingTitleFields);
         QVERIFY(Toolbar()->isEnabled() && Form->Pages->isEnabled());
         QVERIFY(IsDocx(path));
     }
@@ -834,7 +838,7 @@ private slots:
         Dialogs->PreviewPrints = true;
         Form->PrintButton->click();
         QCOMPARE(Dialogs->Previews.size(), 2);
-        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj je poslan na ispis."));
+        QCOMPARE(Form->StatusText(), QStringLiteral("Izvještaj je poslan na ispis.") + kMissingTitleFields);
         QVERIFY(Dialogs->Errors.isEmpty());
     }
 

@@ -62,7 +62,7 @@ struct TPrinted {
 int SignaturePage(const TPrinted& d)
 {
     for (std::size_t p = 0; p < d.Pages.size(); ++p)
-        if (d.Pages[p].contains(QStringLiteral("Izradio: "))) return static_cast<int>(p);
+        if (d.Pages[p].contains(QStringLiteral("Mjesto i datum: "))) return static_cast<int>(p);
     return -1;
 }
 
@@ -81,8 +81,15 @@ protected:
                 d.Input.Location = "Zagreb";
                 d.Input.Investor = "Grad Zagreb";
                 d.Input.Engineer = "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234";
-                d.Input.ProjectNo = "42/2026";
+                d.Input.ProjectNo = "T.D. 42/2026";  // typed with its prefix: the header adds none
                 d.Input.Phase = "Glavni projekt";
+                d.Input.Zop = "ZOP-17/2026";
+                d.Input.Folder = "Mapa 3 - Proračun konstrukcije";
+                d.Input.Discipline = std::string(kDefaultDiscipline);
+                d.Input.FirmSeat = "Split, Obala 5, OIB 12345678903";
+                d.Input.Director = "Marko Marić, dipl. ing. građ.";
+                d.Input.IssuePlace = "Split";
+                d.Input.IssueDate = "7.3.2026";
             }
             TResults results;
             Calculate(d.Input, results, &d.Lines);
@@ -209,24 +216,73 @@ TEST_F(Print, EveryWordOfEveryTableCellIsPrintedWhole)
     }
 }
 
-// The identification on the title page (only the fields entered), under the
-// signature and in the running header.
-TEST_F(Print, IdentificationOnTitlePageSignatureAndHeader)
+// The identification on the title page in the regulation's order (the
+// fields entered and the required ones), the revision record after it, the
+// signatures, and the running header with one "T.D.".
+TEST_F(Print, IdentificationOnTitlePageRevisionsSignatureAndHeader)
 {
     const TPrinted& d = Docs[btMultiStorey];
     const QString title = d.Pages[0];
-    for (const char* row : {"Investitor Grad Zagreb", "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234",
-                            "Broj projekta (T.D.) 42/2026", "Razina razrade Glavni projekt", "Lokacija Zagreb", "Projektant (tvrtka) Projektni biro Žirje d.o.o."})
-        EXPECT_TRUE(title.contains(Q(row))) << row;
-    for (const char* absent : {"Revizija"}) EXPECT_FALSE(title.contains(Q(absent))) << absent;
-    EXPECT_FALSE(Docs[btFamilyHouse].Pages[0].contains(QStringLiteral("Investitor")));
+    qsizetype at = -1;
+    for (const char* row : {"Investitor Grad Zagreb", "Lokacija Zagreb", "Zajednička oznaka projekta (ZOP) ZOP-17/2026",
+                            "Projektant (tvrtka) Projektni biro Žirje d.o.o.",
+                            "Sjedište i OIB tvrtke Split, Obala 5, OIB 12345678903",
+                            "Strukovna odrednica Građevinski projekt", "Razina razrade Glavni projekt",
+                            "Broj projekta (T.D.) T.D. 42/2026", "Broj i naziv mape Mapa 3 - Proračun konstrukcije",
+                            "Ivana Kovač, dipl. ing. građ., ovl. br. G 1234",
+                            "Direktor (odgovorna osoba tvrtke) Marko Marić, dipl. ing. građ.",
+                            "Mjesto i datum izdavanja Split, 7. 3. 2026."}) {
+        const qsizetype found = title.indexOf(Q(row));
+        EXPECT_GT(found, at) << row << " in its place";
+        at = std::max(at, found);
+    }
+    // Room for the two signatures and the stamps under the table.
+    EXPECT_TRUE(title.contains(QStringLiteral("(potpis i pečat)")));
+    EXPECT_TRUE(title.contains(QStringLiteral("(potpis i pečat tvrtke)")));
+    // A project without the identification keeps the required rows, empty.
+    const QString house = Docs[btFamilyHouse].Pages[0];
+    EXPECT_FALSE(house.contains(QStringLiteral("Investitor")));
+    for (const char* required : {"Zajednička oznaka projekta (ZOP)", "Broj projekta (T.D.)", "Mjesto i datum izdavanja"})
+        EXPECT_TRUE(house.contains(Q(required))) << required;
+
     EXPECT_TRUE(d.Pages[1].contains(QStringLiteral("| T.D. 42/2026 |")));
+    for (const QString& page : d.Pages) EXPECT_FALSE(page.contains(QStringLiteral("T.D. T.D.")));
 
     const QString last = d.Pages[static_cast<std::size_t>(SignaturePage(d))];
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy."));
-    EXPECT_TRUE(last.contains(QStringLiteral("Izradio: Ivana Kovač, dipl. ing. građ., ovl. br. G 1234")))
+    EXPECT_TRUE(last.contains(QStringLiteral("Projektant: Ivana Kovač, dipl. ing. građ., ovl. br. G 1234")))
         << last.toStdString();
-    EXPECT_TRUE(last.contains(QStringLiteral("Mjesto i datum: Zagreb, ") + today)) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Direktor: Marko Marić, dipl. ing. građ.")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Mjesto i datum: Split, 7. 3. 2026."))) << last.toStdString();
+    // Without a typed date: today's, as the report writes dates.
+    const QString today = QString::fromStdString(TodayReportDate());
+    EXPECT_TRUE(today.contains(QRegularExpression(QStringLiteral("^\\d{1,2}\\. \\d{1,2}\\. \\d{4}\\.$"))));
+    const TPrinted& house2 = Docs[btFamilyHouse];
+    EXPECT_TRUE(house2.Pages[static_cast<std::size_t>(SignaturePage(house2))].contains(
+        QStringLiteral("Mjesto i datum: ") + today));
+}
+
+// The revision record on the page after the title, before the contents;
+// none without revisions.
+TEST_F(Print, RevisionRecordFollowsTheTitlePage)
+{
+    TInput in = Docs[btMultiStorey].Input;
+    in.Revisions = {{"R0", "15. 1. 2026.", "Prvo izdanje"},
+                    {"R1", "7. 3. 2026.", "Promijenjena kategorija terena i nagib krova"}};
+    const QString path = Dir->filePath(QStringLiteral("revisions.pdf"));
+    TResults results;
+    ExportToPdf({Docs[btMultiStorey].Lines, in, results, Logo(), path.toStdString(), kProgramTitle, {}});
+    auto page = [&](int n) {
+        const QString p = QString::number(n);
+        return Tool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), p, QStringLiteral("-l"), p, path, QStringLiteral("-")})
+            .simplified();
+    };
+    EXPECT_TRUE(page(2).contains(QStringLiteral("Evidencija revizija Oznaka Datum Opis izmjene R0 15. 1. 2026. "
+                                                "Prvo izdanje R1 7. 3. 2026. Promijenjena kategorija terena")))
+        << page(2).toStdString();
+    EXPECT_TRUE(page(3).contains(Q(kContentsTitle) + u' '));
+    EXPECT_EQ(LayOutReport(Docs[btMultiStorey].Lines, in, Logo(), kProgramTitle).ContentsFirst, 2);
+    for (const TPrinted& d : Docs) EXPECT_FALSE(d.Pages[1].contains(QStringLiteral("Evidencija revizija")));
 }
 
 TEST_F(Print, FiguresAreVectorsWithReadableLabelsAndFontsAreEmbedded)
@@ -282,7 +338,7 @@ TEST_F(Print, SignatureFollowsTheLastReportTextBeforeTheAppendices)
         const int page = SignaturePage(d);
         ASSERT_GE(page, 0);
         const QString& last = d.Pages[static_cast<std::size_t>(page)];
-        const qsizetype signature = last.indexOf(QStringLiteral("Izradio: "));
+        const qsizetype signature = last.indexOf(QStringLiteral("Projektant: "));
         EXPECT_GT(last.indexOf(QStringLiteral("______________________________ Mjesto i datum: ")), signature);
         const std::vector<TReportBlock> blocks = ParseReport(d.Lines);
         const std::size_t appendices = AppendicesFrom(blocks);

@@ -49,11 +49,12 @@ TPageValues StartPages(int type = 0) { return NewProjectPages(type); }
 
 // --- The field table -----------------------------------------------------
 
-TEST(FieldTable, FiftyNineFieldsInRegistryOrderWithTheirKinds)
+TEST(FieldTable, SixtySixFieldsInRegistryOrderWithTheirKinds)
 {
     const auto fields = Fields();
-    const char* order[] = {"ProjectName", "Location", "Investor", "Designer", "Engineer", "ProjectNo", "Phase",
-                           "Revision", "BuildType", "RoofType", "B", "L", "nFloors", "hs",
+    const char* order[] = {"ProjectName", "Location", "Investor", "Designer", "FirmSeat", "Director", "Engineer",
+                           "Zop", "ProjectNo", "Folder", "Discipline", "Phase", "Revision", "IssuePlace",
+                           "IssueDate", "BuildType", "RoofType", "B", "L", "nFloors", "hs",
                            "RoofAngle", "Overhang", "Altitude", "Spacing", "HasBasement", "Hb", "FloorCat",
                            "qkFloor", "qPart", "RoofCat", "qkRoof", "QRoofPt", "SnowMode", "skManual", "ZoneZ",
                            "CeIdx", "Ct", "SnowEdge", "SnowGuard", "vb0", "cdir", "cseason", "c0", "Terrain",
@@ -74,8 +75,8 @@ TEST(FieldTable, FiftyNineFieldsInRegistryOrderWithTheirKinds)
         EXPECT_EQ(IsTextKey(fields[i].Key), fields[i].Kind == fkText) << order[i];
         EXPECT_EQ(fields[i].Unit.empty(), fields[i].Kind != fkNumber && fields[i].Kind != fkInteger) << order[i];
     }
-    EXPECT_EQ(counts[fkText], 8);
-    EXPECT_EQ(FieldByKey("Engineer").Label, "Odgovorna osoba i broj ovlaštenja");
+    EXPECT_EQ(counts[fkText], 15);
+    EXPECT_EQ(FieldByKey("Engineer").Label, "Projektant (ime, prezime, broj ovlaštenja)");
     EXPECT_EQ(FieldByKey("ProjectNo").Page, 0);
     EXPECT_EQ(counts[fkChoice], 13);
     EXPECT_EQ(counts[fkNumber] + counts[fkInteger], 34);
@@ -119,8 +120,8 @@ TEST(FieldTable, PagesHoldTheirRowsInConstructionOrder)
     const auto& first = pages[0].Rows;
     EXPECT_EQ(first[0].Kind, rkHeading);
     EXPECT_EQ(first[0].Text, "Projekt");
-    EXPECT_EQ(first[16].Kind, rkNextColumn);
-    EXPECT_EQ(first[17].Text, "Krov i lokacija");
+    EXPECT_EQ(first[23].Kind, rkNextColumn);
+    EXPECT_EQ(first[24].Text, "Krov i lokacija");
     EXPECT_EQ(first.back().Kind, rkHint);
     ASSERT_EQ(pages[1].Rows.size(), 1u);
     EXPECT_EQ(pages[1].Rows[0].Kind, rkLayerGrids);
@@ -485,6 +486,42 @@ std::string Utf8ToCp1250(const QString& text)
 
 }  // namespace
 
+// The title page's fields and the revision record through save and reopen:
+// the record in a section of its own (a bar in the change kept), read alike
+// by the careful reader and the batch reader; a file written before them
+// opens with them empty, the default discipline too.
+TEST_F(ProjectFile, TitleFieldsAndRevisionsSurviveSaveAndReopen)
+{
+    TPageValues pages = StartPages(1);
+    SetText(pages, "Zop", Q("ZOP-17/2026"));
+    SetText(pages, "Director", Q("Marko Marić"));
+    SetText(pages, "IssueDate", Q("7. 3. 2026."));
+    pages.Revisions = {{Q("R0"), Q("15. 1. 2026."), Q("Prvo izdanje")}, {Q(""), Q(""), Q("")},
+                       {Q(" R1 "), Q("7. 3. 2026."), Q("Nagib krova 25° | kategorija terena III")}};
+    SaveProjectFile(Path("r.kvr"), pages);
+    const std::string file = Read("r.kvr");
+    EXPECT_NE(file.find("\r\n[Revisions]\r\nCount=2\r\nR0=R0|15. 1. 2026.|Prvo izdanje\r\nR1=R1|7. 3. 2026.|Nagib krova "
+                        "25\xB0 | kategorija terena III\r\n\r\n"),
+              std::string::npos)
+        << file;
+    TPageValues back = StartPages(0);
+    LoadProjectFile(Path("r.kvr"), back);
+    EXPECT_EQ(back["Zop"].Text, Q("ZOP-17/2026"));
+    EXPECT_EQ(back["Discipline"].Text, Q("Građevinski projekt"));
+    ASSERT_EQ(back.Revisions.size(), 2u);
+    EXPECT_EQ(back.Revisions[1], (TRevisionRow{Q("R1"), Q("7. 3. 2026."), Q("Nagib krova 25° | kategorija terena III")}));
+    TInput in;
+    ReadInput(back, in);
+    EXPECT_EQ(in.Revisions.size(), 2u);
+    EXPECT_EQ(in.Director, "Marko Marić");
+
+    // A file of before: no title fields, no record.
+    TPageValues old = back;
+    LoadProjectFile(Write("old.kvr", "[Korvanta]\r\nVersion=1.0\r\n[Input]\r\nProjectName=Stara\r\nB=9\r\n"), old);
+    for (const char* key : {"Zop", "Director", "Discipline", "IssueDate"}) EXPECT_EQ(old[key].Text, QString()) << key;
+    EXPECT_TRUE(old.Revisions.empty());
+}
+
 TEST_F(ProjectFile, LayoutSectionBySection)
 {
     SetDecimalSeparator(',');
@@ -506,8 +543,9 @@ TEST_F(ProjectFile, LayoutSectionBySection)
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(Q("\r\n")));
 
     const std::string head = "[Korvanta]\r\nVersion=1.0\r\n\r\n[Input]\r\nProjectName=Novi projekt\r\n"
-                             "Location=Zagreb\r\nInvestor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\n"
-                             "Revision=\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
+                             "Location=Zagreb\r\nInvestor=\r\nDesigner=\r\nFirmSeat=\r\nDirector=\r\nEngineer=\r\n"
+                             "Zop=\r\nProjectNo=\r\nFolder=\r\nDiscipline=Građevinski projekt\r\nPhase=\r\n"
+                             "Revision=\r\nIssuePlace=\r\nIssueDate=\r\nBuildType=0\r\nRoofType=2\r\nB=12.5\r\nL=";
     EXPECT_EQ(S(text).substr(0, head.size()), head);
     for (const char* entry :
          {"\r\nnFloors=2\r\n", "\r\nSpacing=1\r\nHasBasement=1\r\nHb=2.6\r\n", "\r\nFloorCat=9\r\n",
@@ -552,6 +590,7 @@ TEST_F(ProjectFile, SavedAndLoadedAgainGivesTheSamePageValues)
     for (const char* name : {"ĐŠibenik", "Čš", "Ď\u00A0"}) {
         TPageValues pages = StartPages();
         pages.Grids = {};  // no other letter beyond ASCII in the file
+        SetText(pages, "Discipline", Q(""));
         SetText(pages, "ProjectName", Q("Projekt"));
         SetText(pages, "Location", Q(name));
         SaveProjectFile(Path("p.kvr"), pages);
@@ -587,12 +626,14 @@ TEST_F(ProjectFile, WindowsFileKeepsEveryCroatianLetter)
     EXPECT_EQ(in.cpiNeg, -0.3);
 
     // written back in the same code page, byte for byte what the Windows
-    // version wrote with the six (empty) identification entries after Location
+    // version wrote with the 13 (empty) identification entries after Location
     SaveProjectFile(Path("back.kvr"), pages);
     std::ifstream f(KV_TEST_DATA "/windows1250.kvr", std::ios::binary);
     std::string expected(std::istreambuf_iterator<char>(f), {});
     const std::size_t location = expected.find("\r\n", expected.find("Location="));
-    expected.insert(location + 2, "Investor=\r\nDesigner=\r\nEngineer=\r\nProjectNo=\r\nPhase=\r\nRevision=\r\n");
+    expected.insert(location + 2, "Investor=\r\nDesigner=\r\nFirmSeat=\r\nDirector=\r\nEngineer=\r\nZop=\r\n"
+                                  "ProjectNo=\r\nFolder=\r\nDiscipline=\r\nPhase=\r\nRevision=\r\nIssuePlace=\r\n"
+                                  "IssueDate=\r\n");
     EXPECT_EQ(Read("back.kvr"), expected);
 }
 
@@ -1025,7 +1066,7 @@ TEST(Appendices, InputAppendixListsEveryFieldPageByPage)
     for (auto l = a; l != b; ++l)
         if (l->starts_with("|") && *l != "|Podatak;Oznaka;Vrijednost;Jedinica") rows.push_back(*l);
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(kFieldCount));
-    for (const char* row : {"|Odgovorna osoba i broj ovlaštenja;-;Ivan Horvat;-",
+    for (const char* row : {"|Projektant (ime, prezime, broj ovlaštenja);-;Ivan Horvat;-",
                             "|Zapreminska težina zasićenog tla gama,sat;gSat;21;kN/m3",
                             "|Dubina podzemne vode od terena (99 = nema);hw;1,5;m",
                             "|Broj nadzemnih etaža n (hala = 1);nFloors;5;-",

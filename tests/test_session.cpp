@@ -127,6 +127,52 @@ private slots:
         QCOMPARE(Session->PageValues()["B"], NewProjectPages(0)["B"]);
     }
 
+    // "Usporedi s projektom...": a project changed in three inputs against
+    // its previous revision; the report ends with appendix E naming the three
+    // inputs and the results they changed. A file that cannot be read
+    // changes nothing; Open ends the comparison.
+    void compareWithThePreviousRevision()
+    {
+        const QString previous = Dir->filePath(QStringLiteral("R0.kvr"));
+        Session->SaveProjectFile(previous);
+        Session->EditField(Field("RoofAngle"), Text(QStringLiteral("35")));
+        Session->EditField(Field("vb0"), Text(QStringLiteral("35")));
+        Session->EditField(Field("Altitude"), Text(QStringLiteral("450")));
+        QVERIFY_THROWS_EXCEPTION(TKvError, Session->CompareWith(Dir->filePath(QStringLiteral("nema.kvr"))));
+        QVERIFY(Session->ComparedPath().isEmpty());
+        QVERIFY(Session->CompareWith(previous).Done);
+        QCOMPARE(Session->ComparedPath(), previous);
+        const TReportLines& lines = Session->ReportLines;
+        const auto e = std::find(lines.begin(), lines.end(), "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju");
+        QVERIFY(e != lines.end());
+        QVERIFY(std::find(lines.begin(), e, "#1 Prilog D. Kombinacije opterećenja (HRN EN 1990)") != e);
+        std::vector<std::string> inputs, results;
+        bool inResults = false;
+        for (auto l = e; l != lines.end(); ++l) {
+            if (l->starts_with("#2 E.2")) inResults = true;
+            if (l->starts_with("|") && l->find("revizija") == std::string::npos) (inResults ? results : inputs).push_back(*l);
+        }
+        QCOMPARE(inputs.size(), std::size_t{3});
+        QCOMPARE(inputs[0], std::string("|Nagib krova alfa [st.];30;35"));
+        QVERIFY(inputs[1].starts_with("|Nadmorska visina A [m n.m.];") && inputs[1].ends_with(";450"));
+        QVERIFY(inputs[2].starts_with("|Temeljna vrijednost osnovne brzine vb,0 [m/s];") && inputs[2].ends_with(";35"));
+        auto has = [&](const char* start) {
+            return std::any_of(results.begin(), results.end(), [&](const std::string& r) { return r.starts_with(start); });
+        };
+        QVERIFY(has("|Vršni tlak brzine vjetra qp [kN/m2];"));
+        QVERIFY(has("|Ukupna sila vjetra Fw ({theta} = 0°) [kN];"));
+        QVERIFY(!has("|Osnovni period T1"));  // the storeys did not change
+        // Every later calculation keeps it, until another project is opened.
+        QVERIFY(Session->Calculate().Done);
+        QVERIFY(std::find(Session->ReportLines.begin(), Session->ReportLines.end(),
+                          "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju") != Session->ReportLines.end());
+        Session->LoadProjectFile(previous);
+        QVERIFY(Session->ComparedPath().isEmpty());
+        QVERIFY(Session->Calculate().Done);
+        QVERIFY(std::find(Session->ReportLines.begin(), Session->ReportLines.end(),
+                          "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju") == Session->ReportLines.end());
+    }
+
     void saveAndOpenSetCaptionPathAndStatus()
     {
         const QString path = Dir->filePath(QStringLiteral("Kuća.kvr"));

@@ -272,11 +272,19 @@ TEST_F(Word, EveryLineKindReadsBack)
     EXPECT_EQ(FontOf(formulaRun), Q("Cambria Math"));
     EXPECT_EQ(Val(formulaRun, "w:rPr/w:sz"), Q("20"));
 
-    // Tables: the title-page data table, then 2+3+1 cells in one table, the
-    // group after the empty line, and the table the report ends with.
-    const std::vector<QDomElement> tables = d.Tables();
-    ASSERT_EQ(tables.size(), 4u);
+    // Tables: the title-page data table and the signatures under it, then
+    // 2+3+1 cells in one table, the group after the empty line, and the
+    // table the report ends with.
+    std::vector<QDomElement> tables = d.Tables();
+    ASSERT_EQ(tables.size(), 5u);
     using Rows = std::vector<std::vector<QString>>;
+    // The signatures side by side without borders, room for the stamps.
+    const Rows signatures = TableCells(tables[1]);
+    ASSERT_EQ(signatures.size(), 7u);
+    EXPECT_EQ(signatures[0], (std::vector<QString>{Q("Projektant:"), Q("Direktor:")}));
+    EXPECT_EQ(signatures[6], (std::vector<QString>{Q("(potpis i pečat)"), Q("(potpis i pečat tvrtke)")}));
+    EXPECT_EQ(Val(tables[1], "w:tblPr/w:tblBorders/w:insideH"), QString());
+    tables.erase(tables.begin() + 1);
     EXPECT_EQ(TableCells(tables[1]), (Rows{{Q("A"), Q("B"), Q("")}, {Q("1"), Q("2"), Q("3")}, {Q("x"), Q(""), Q("")}}));
     EXPECT_EQ(Children(tables[1].firstChildElement(Q("w:tblGrid")), Q("w:gridCol")).size(), 3u);
     EXPECT_EQ(TableCells(tables[2]), (Rows{{Q("C"), Q("D")}, {Q("UKUPNO"), Q("5")}}));
@@ -297,15 +305,18 @@ TEST_F(Word, EveryLineKindReadsBack)
     EXPECT_TRUE(RowBold(Children(tables[2], Q("w:tr"))[1]));   // "UKUPNO" row
     EXPECT_FALSE(RowBold(Children(tables[3], Q("w:tr"))[1]));  // "UKUPNO" later in the text
 
-    // Title page: the data table with the name as typed, the location,
-    // today's date.
+    // Title page: the data table with the name as typed, the location, the
+    // required rows left empty, today's date.
     const Rows title = TableCells(tables[0]);
-    ASSERT_EQ(title.size(), 6u);
+    ASSERT_EQ(title.size(), 9u);
     EXPECT_EQ(title[0], (std::vector<QString>{Q("Podatak"), Q("Vrijednost")}));
     EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y';z")}));
     EXPECT_EQ(title[2][1], Q("Zagreb & okolica"));
-    EXPECT_EQ(title[3][1], QDate::currentDate().toString(Q("dd.MM.yyyy.")));
-    EXPECT_EQ(title[5][1], Q("Korvanta Analyzer 1.0"));
+    EXPECT_EQ(title[3], (std::vector<QString>{Q("Zajednička oznaka projekta (ZOP)"), QString()}));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(title[6], (std::vector<QString>{Q("Mjesto i datum izdavanja"),
+                                              QStringLiteral("%1. %2. %3.").arg(today.day()).arg(today.month()).arg(today.year())}));
+    EXPECT_EQ(title[8][1], Q("Korvanta Analyzer 1.0"));
     find(Q("ANALIZA OPTEREĆENJA"));
     find(Q("Obiteljska kuća"));
     find(Q("Kuća <A&B> \"x\" 'y';z"));
@@ -354,13 +365,14 @@ TEST_F(Word, EveryLineKindReadsBack)
     const std::vector<QDomElement> ps = d.Paragraphs();
     ASSERT_GE(ps.size(), 4u);
     const std::size_t n = ps.size();
-    ASSERT_GE(n, 6u);
-    EXPECT_EQ(TextOf(ps[n - 6]), Q("Izradio:"));
-    EXPECT_EQ(TextOf(ps[n - 5]), QString());
+    ASSERT_GE(n, 10u);
+    EXPECT_EQ(TextOf(ps[n - 10]), Q("Projektant:"));
+    EXPECT_EQ(TextOf(ps[n - 9]), QString());
+    EXPECT_EQ(TextOf(ps[n - 8]), QString(30, u'_'));
+    EXPECT_EQ(TextOf(ps[n - 6]), Q("Direktor:"));
     EXPECT_EQ(TextOf(ps[n - 4]), QString(30, u'_'));
-    EXPECT_EQ(TextOf(ps[n - 3]), QString());
-    EXPECT_TRUE(TextOf(ps[n - 2]).startsWith(Q("Mjesto i datum: ")));
-    for (std::size_t i = n - 6; i < n - 1; ++i) EXPECT_EQ(Val(ps[i], "w:pPr/w:jc"), Q("right"));
+    EXPECT_EQ(TextOf(ps[n - 2]), Q("Mjesto i datum: ") + title[6][1]);
+    for (std::size_t i = n - 10; i < n - 1; ++i) EXPECT_EQ(Val(ps[i], "w:pPr/w:jc"), Q("right"));
 }
 
 TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
@@ -391,14 +403,16 @@ TEST_F(Word, TableOfContentsIsAFilledFieldOverHeadings)
     // "Sadržaj" is no heading; no logo means no picture.
     EXPECT_EQ(d.Headings("Heading1").size(), 2u);
     EXPECT_TRUE(Elements(d.Body, Q("w:drawing")).empty());
-    // The field begins and ends once, and the reader is asked to update it.
+    // The field begins and ends once, and nothing asks the reader to update
+    // it: no dirty field, no w:updateFields.
     int begins = 0, ends = 0;
     for (const QDomElement& f : Elements(d.Body, Q("w:fldChar"))) {
         begins += f.attribute(Q("w:fldCharType")) == u"begin";
         ends += f.attribute(Q("w:fldCharType")) == u"end";
     }
     EXPECT_EQ(begins, ends);
-    EXPECT_EQ(Val(d.Part("word/settings.xml").documentElement(), "w:updateFields"), Q("true"));
+    EXPECT_TRUE(d.Part("word/settings.xml").documentElement().firstChildElement(Q("w:updateFields")).isNull());
+    for (const QDomElement& f : Elements(d.Body, Q("w:fldChar"))) EXPECT_FALSE(f.hasAttribute(Q("w:dirty")));
 }
 
 // Every part parses, every relationship points at a part of the package and
@@ -553,14 +567,16 @@ TEST_F(Word, FullReportOfEachBuildingType)
                 actual.push_back(Q("P ") + text);
             }
         }
-        // The signature block ("Izradio:", the signature line, "Mjesto i
-        // datum:") closes the report proper, before the appendices.
+        // The signature block ("Projektant:", the signature line,
+        // "Direktor:", the signature line, "Mjesto i datum:") closes the
+        // report proper, before the appendices.
         const auto signature = std::find_if(actual.begin(), actual.end(),
-                                            [](const QString& t) { return t.startsWith(Q("P Izradio:")); });
-        ASSERT_LE(signature + 3, actual.end());
-        EXPECT_TRUE(signature[2].startsWith(Q("P Mjesto i datum:"))) << signature[2].toStdString();
-        EXPECT_TRUE(signature + 3 == actual.end() || signature[3].startsWith(Q("H1 Prilog "))) << signature[3].toStdString();
-        actual.erase(signature, signature + 3);
+                                            [](const QString& t) { return t.startsWith(Q("P Projektant:")); });
+        ASSERT_LE(signature + 5, actual.end());
+        EXPECT_EQ(signature[2], Q("P Direktor:"));
+        EXPECT_TRUE(signature[4].startsWith(Q("P Mjesto i datum:"))) << signature[4].toStdString();
+        EXPECT_TRUE(signature + 5 == actual.end() || signature[5].startsWith(Q("H1 Prilog "))) << signature[5].toStdString();
+        actual.erase(signature, signature + 5);
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(Elements(d.Body, Q("a:blip")).size(),
                   1 + std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("@img:", 0) == 0; }));
@@ -625,9 +641,9 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
         for (const QString& text : c.keptTexts) EXPECT_TRUE(keep.at(text)) << text.toStdString();
         for (const QString& text : c.looseTexts) EXPECT_FALSE(keep.at(text)) << text.toStdString();
 
-        // The two empty paragraphs (none when the block starts a page),
-        // "Izradio:" and the empty line are kept with the next; the
-        // signature line ends the chain.
+        // The two empty paragraphs (none when the block starts a page) and
+        // every line of the block up to the place and date are kept with
+        // the next; the place and date end the chain.
         std::vector<QDomElement> ps = d.Paragraphs();
         // The heading, not its contents entry.
         const auto appendix = std::find_if(ps.begin(), ps.end(), [](const QDomElement& p) {
@@ -640,9 +656,9 @@ TEST_F(Word, SignatureIsKeptWithTheLastLines)
             ps.erase(place + 2, ps.end());
         }
         const std::size_t n = ps.size();
-        ASSERT_EQ(TextOf(ps[n - 6]), Q("Izradio:"));
-        const bool ownPage = Val(ps[n - 6], "w:pPr/w:pageBreakBefore") == u"(present)";
-        for (std::size_t i = ownPage ? n - 6 : n - 8; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
+        ASSERT_EQ(TextOf(ps[n - 10]), Q("Projektant:"));
+        const bool ownPage = Val(ps[n - 10], "w:pPr/w:pageBreakBefore") == u"(present)";
+        for (std::size_t i = ownPage ? n - 10 : n - 12; i < n - 2; ++i) EXPECT_TRUE(kept(ps[i])) << i;
         EXPECT_FALSE(kept(ps[n - 2]));
     }
 }
@@ -755,7 +771,9 @@ TEST_F(Word, PageRulesExponentsAndFooter)
     QString instructions;
     for (const QDomElement& i : Elements(footer.documentElement(), Q("w:instrText"))) instructions += i.text();
     EXPECT_EQ(instructions.simplified(), Q("PAGE NUMPAGES"));
-    EXPECT_TRUE(TextOf(footer.documentElement()).contains(Q(" / ")));
+    // M as saved is the count of the report's own layout.
+    const int count = LayOutReport(lines, in, QImage(), "K").Count;
+    EXPECT_TRUE(TextOf(footer.documentElement()).endsWith(Q(" / ") + QString::number(count)));
 
     const std::vector<QDomElement> svg = Elements(d.Body, Q("asvg:svgBlip"));
     ASSERT_EQ(svg.size(), 1u);

@@ -173,6 +173,9 @@ public:
         Data.PageNumberAlignment = alignment;
         Data.PageCount = withCount;
     }
+    // The number of pages as the report's own layout counts them: the
+    // result of the footer's page count field.
+    void SetPageTotal(int pages) { Data.PageTotal = pages; }
     // The page the current paragraph (a heading) lands on in the document's
     // own layout: the table of contents shows it until the word processor
     // updates the fields.
@@ -183,8 +186,8 @@ public:
     // A table of nRows x nColumns empty cells at the range.
     TWordTableRef AddTable(const TWordRange& at, int nRows, int nColumns);
     // A table of contents field over the heading styles of the given levels
-    // (1 = Heading 1, 2 = Heading 2). Its entries are filled in by
-    // UpdateTablesOfContents and again by the word processor on opening.
+    // (1 = Heading 1, 2 = Heading 2). Its entries, with their laid-out page
+    // numbers as the fields' results, are filled in by UpdateTablesOfContents.
     void AddTableOfContents(const TWordRange& at, int upperLevel, int lowerLevel);
     void UpdateTablesOfContents();
 

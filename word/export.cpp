@@ -1,6 +1,6 @@
 #include "word/export.h"
 
-#include <QDate>
+#include <array>
 #include <cfenv>
 
 #include "calc/appendix.h"
@@ -12,6 +12,7 @@
 #include "fileio/utf8text.h"
 #include "print/layout.h"
 #include "print/style.h"
+#include "word/measure.h"
 
 // The built-in images of this library (word.qrc); a static library has to
 // register them itself.
@@ -111,6 +112,8 @@ public:
     // `title` (may be empty) stands above it, kept with its first rows.
     void WriteTable(const std::vector<TTableRow>& rows, std::size_t columns, const std::vector<int>& rowPages = {},
                     const std::vector<double>& widths = {}, std::string_view title = {});
+    // Columns of lines side by side, without borders: a row a line.
+    void WriteSignatureColumns(const std::array<std::vector<std::string>, 2>& columns);
     // The number and title of each block that is a table (TableTitles).
     void SetTableTitles(std::vector<std::string> titles) { Titles = std::move(titles); }
     // Draws the figure, inserts it as a centred picture (at `scale` of its
@@ -297,6 +300,28 @@ void TWordReportWriter::WriteTable(const std::vector<TTableRow>& rows, std::size
     ResetParagraph(wsNormal);
 }
 
+void TWordReportWriter::WriteSignatureColumns(const std::array<std::vector<std::string>, 2>& columns)
+{
+    const std::size_t rows = std::max(columns[0].size(), columns[1].size());
+    if (rows == 0) return;
+    ResetParagraph(wsNormal);
+    TWordTableRef table = Doc.AddTable(Sel.Range(), static_cast<int>(rows), 2);
+    table.SetBorders(false);
+    table.SetSpaceAfter(0);
+    table.SetSpaceBefore(0);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        for (std::size_t r = 0; r < columns[c].size(); ++r)
+            table.SetCellText(static_cast<int>(r) + 1, static_cast<int>(c) + 1, ToWordText(columns[c][r]));
+    for (int r = 1; r <= static_cast<int>(rows); ++r) {
+        table.SetRowCantSplit(r, true);
+        if (r < static_cast<int>(rows)) table.SetRowKeepWithNext(r, true);
+    }
+    table.AutoFitBehavior(afWindow);
+    Sel.EndKey(kWordStory);
+    Sel.TypeParagraph();
+    ResetParagraph(wsNormal);
+}
+
 void TWordReportWriter::InsertFigure(std::string_view name, std::string_view caption, double scale)
 {
     ReportProgress("Crtež: " + std::string(name));
@@ -415,7 +440,12 @@ void ExportToWord(const TReportExport& report)
     doc.StyleFont(wsHeading1).Size = style::kHeading1Size;
     doc.StyleFont(wsHeading2).Size = style::kHeading2Size;
 
-    doc.SetHeaderText(ToWordText(ReportHeaderText(input.ProjectName, programTitle, input.ProjectNo)));
+    // A project name too long for the header's line is shortened; the rest stays whole.
+    const TTextMeasure headerFont(QStringLiteral("Calibri"), style::kHeaderSize, false);
+    doc.SetHeaderText(ToWordText(ReportHeaderText(
+        input.ProjectName, programTitle, input.ProjectNo,
+        [&](std::string_view text) { return headerFont.Width(ToWordText(text)); },
+        kPageWidthTwips / 20.0 - style::kMarginLeft - style::kMarginRight)));
     doc.SetHeaderFontSize(style::kHeaderSize);
     doc.AddPageNumbers(waCenter, true);
     doc.SetTitle(ToWordText(input.ProjectName) + QStringLiteral(" – Analiza opterećenja"));
@@ -432,7 +462,7 @@ void ExportToWord(const TReportExport& report)
         shape.SetWidth(kLogoWidthPt);
         sel.TypeParagraph();
     }
-    for (int i = 0; i < 4; ++i) sel.TypeParagraph();
+    for (int i = 0; i < 2; ++i) sel.TypeParagraph();
     sel.Font().SetSize(style::kTitleSize);
     sel.Font().SetBold(true);
     sel.Font().SetColor(kNavy);
@@ -446,15 +476,32 @@ void ExportToWord(const TReportExport& report)
     w.TypeLine(input.ProjectName);
     sel.Font().SetBold(false);
     sel.Font().SetSize(11);
-    for (int i = 0; i < 3; ++i) sel.TypeParagraph();
+    sel.TypeParagraph();
 
     // Data table of the title page.
     w.ResetParagraph(wsNormal);
-    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy.")).toStdString();
+    const std::string today = TodayReportDate();
     std::vector<TTableRow> titleRows;
     for (auto& [label, value] : ReportTitleRows(input, today, programTitle))
         titleRows.push_back({{std::move(label), std::move(value)}});
     w.WriteTable(titleRows, 2);
+    // Room for the signatures and the stamps of the designer and the director.
+    sel.TypeParagraph();
+    w.WriteSignatureColumns(TitleSignatureColumns(input));
+
+    // The revision record on a page of its own.
+    if (const std::vector<std::array<std::string, 3>> revisions = RevisionRows(input); !revisions.empty()) {
+        w.ResetParagraph(wsNormal);
+        sel.ParagraphFormat().SetPageBreakBefore(true);
+        sel.ParagraphFormat().SetSpaceAfter(8);
+        sel.Font().SetSize(style::kContentsTitleSize);
+        sel.Font().SetBold(true);
+        w.TypeLine(kRevisionsTitle);
+        w.ResetParagraph(wsNormal);
+        std::vector<TTableRow> rows;
+        for (const auto& [mark, date, change] : revisions) rows.push_back({{mark, date, change}});
+        w.WriteTable(rows, 3);
+    }
 
     // The pages as the report's page layout sets them: the document starts
     // its pages where the layout does, so that the contents can show the
@@ -465,6 +512,7 @@ void ExportToWord(const TReportExport& report)
     for (std::size_t i = 1; i < pages.EntryPages.size(); ++i)
         if (pages.EntryPages[i] > pages.EntryPages[i - 1]) contentsBreaks.push_back(static_cast<int>(i));
     doc.SetContentsBreaks(std::move(contentsBreaks));
+    doc.SetPageTotal(pages.Count);
 
     // Table of contents.
     w.ResetParagraph(wsNormal);

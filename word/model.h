@@ -127,6 +127,7 @@ struct TWordModel {
     double HeaderFontSize = 11;
     std::optional<int> PageNumberAlignment;  // no page numbers when unset
     bool PageCount = false;                  // the page numbers as "N / M"
+    int PageTotal = 0;                       // M as the report's layout counts the pages (0: unknown)
     std::vector<int> ContentsBreaks;         // contents entries that start a page
     QString Title;
     int NextBookmark = 0;

@@ -344,7 +344,7 @@ void WriteToc(TXml& x, const TWordToc& toc)
 {
     const QString instruction = QStringLiteral(" TOC \\o \"%1-%2\" \\h \\z \\u ").arg(toc.UpperLevel).arg(toc.LowerLevel);
     auto fieldStart = [&] {
-        WriteFieldChar(x, "begin", true);
+        WriteFieldChar(x, "begin");
         WriteInstruction(x, instruction);
         WriteFieldChar(x, "separate");
     };
@@ -374,9 +374,8 @@ void WriteToc(TXml& x, const TWordToc& toc)
                 const TXmlElement run(x, "w:r");
                 x.Empty("w:tab");
             }
-            // The page number as the document's own layout gives it, shown by a
-            // reader that does not update fields; a word processor updating
-            // them on opening puts in its own.
+            // The page number as the document's own layout gives it: the
+            // field's result, which nothing needs to update.
             WriteFieldChar(x, "begin");
             WriteInstruction(x, QStringLiteral(" PAGEREF %1 \\h ").arg(BookmarkName(e.Bookmark)));
             WriteFieldChar(x, "separate");

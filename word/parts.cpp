@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace kv::docx {
 
 int TextWidth(const TWordModel& doc) { return kPageWidthTwips - Twips(doc.LeftMargin) - Twips(doc.RightMargin); }
@@ -145,9 +147,9 @@ QByteArray SettingsXml()
         x.Attr("w:percent", 100);
         x.Val("w:defaultTabStop", 708);
         x.Val("w:characterSpacingControl", QStringLiteral("doNotCompress"));
-        // Ask the word processor to bring the fields (the table of contents
-        // and its page numbers) up to date when the document is opened.
-        x.Val("w:updateFields", QStringLiteral("true"));
+        // No w:updateFields: every field carries its result as the report's
+        // own layout gives it, so a word processor opens the document without
+        // asking to update anything.
         {
             const TXmlElement compat(x, "w:compat");
             x.Empty("w:compatSetting");
@@ -212,7 +214,7 @@ QByteArray FooterXml(const TWordModel& doc)
             field(QStringLiteral(" PAGE "), QStringLiteral("1"));
             if (doc.PageCount) {
                 WriteTextRun(x, QStringLiteral(" / "), {});
-                field(QStringLiteral(" NUMPAGES "), QStringLiteral("1"));
+                field(QStringLiteral(" NUMPAGES "), QString::number(std::max(1, doc.PageTotal)));
             }
         }
     });
