@@ -433,9 +433,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // building type at start-up, then the project file laid over them (Open).
     // --set changes fields of what is there.
     TPageValues pages = NewProjectPages(o.Type);
+    std::vector<TScopeNote> notes;  // what the project file lacks, then the scope notes
     if (!o.ProjectPath.empty()) {
         try {
-            LoadCliProject(o.ProjectPath, pages);
+            if (const std::string missing = LoadCliProject(o.ProjectPath, pages); !missing.empty()) {
+                notes.push_back(MissingKeysNote(missing));
+                err << "korvanta-cli: upozorenje: " << missing << "\n";
+            }
         } catch (const TFieldError& e) {  // read, but holding input the program cannot take
             err << "korvanta-cli: " << e.what() << "\n";
             return exRejected;
@@ -461,8 +465,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     // A building outside a limit of the simplified rules is still computed;
     // each note goes to stderr and into the JSON, and the run succeeds.
-    const std::vector<TScopeNote> notes = ScopeNotes(input, results);
-    for (const TScopeNote& note : notes) err << "korvanta-cli: upozorenje: " << TypesetText(note.Text) << "\n";
+    for (const TScopeNote& note : ScopeNotes(input, results)) {
+        err << "korvanta-cli: upozorenje: " << TypesetText(note.Text) << "\n";
+        notes.push_back(note);
+    }
 
     if (!HasOutput(o)) o.ReportPath = "-";
     struct TOutput {

@@ -6,8 +6,11 @@ namespace kv {
 
 bool TProjectFileReader::Read(const std::string& path)
 {
-    return ReadProjectBytes(path, Bytes).Status == frRead && DecodeProjectBytes(Bytes, Scratch) == dcText &&
-           CollectEntries(Bytes, Found, true) == cdProject && OverfullLayerSection(Found) < 0;
+    if (ReadProjectBytes(path, Bytes).Status != frRead || DecodeProjectBytes(Bytes, Scratch) != dcText) return false;
+    // Checked before the entries are collected, which blank control characters in place.
+    TFileCheck check = CheckProjectText(Bytes);
+    Lacks = std::move(check.Missing);
+    return check.Damage.empty() && CollectEntries(Bytes, Found, true) == cdProject && OverfullLayerSection(Found) < 0;
 }
 
 }  // namespace kv

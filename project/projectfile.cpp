@@ -240,7 +240,7 @@ namespace {
 
 // The project file's bytes over the pages: decoded, checked and laid over a
 // copy, which replaces the pages only when all went well.
-void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
+std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
     std::string scratch;
@@ -270,15 +270,22 @@ void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
                               LayerCapacityText());
     }
 
+    // A file cut short or missing a section would be computed as if whole,
+    // with typical values for what it lost: refused. What an older file
+    // lacks is named for the caller to show.
+    TFileCheck check = CheckProjectText(bytes);
+    if (!check.Damage.empty()) throw TKvError(check.Damage);
+
     // Everything is read; now lay it over a copy of the pages.
     TPageValues result = pages;
     LayEntries(entries, result);
     pages = std::move(result);
+    return std::move(check.Missing);
 }
 
 }  // namespace
 
-void LoadProjectFile(const QString& path, TPageValues& pages)
+std::string LoadProjectFile(const QString& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
     std::string bytes;
@@ -297,13 +304,13 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
     case frFailed:
         throw TKvError(file + " ne može se pročitati: " + SystemErrorText(read.Error) + ".");
     }
-    LoadDecoded(bytes, path, pages);
+    return LoadDecoded(bytes, path, pages);
 }
 
-void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
+std::string LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
 {
     std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    LoadDecoded(text, name, pages);
+    return LoadDecoded(text, name, pages);
 }
 
 }  // namespace kv

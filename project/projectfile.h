@@ -66,11 +66,14 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // the program cannot take rather than an unreadable file: TFieldError naming
 // the file and the table (Layer() its 31st layer). A choice value that is
 // none of the options is kept (SetChoice, pagevalues.h) for ReadInput to
-// refuse. Memory stays within a few times the file's size.
-void LoadProjectFile(const QString& path, TPageValues& pages);
+// refuse. A damaged file (cut short, a section missing; CheckProjectText)
+// is refused with its own message. Returns what a whole but older file
+// lacks, named in one sentence (TFileCheck::Missing), empty when nothing.
+// Memory stays within a few times the file's size.
+std::string LoadProjectFile(const QString& path, TPageValues& pages);
 // LoadProjectFile on the bytes of a file read already (standard input, a
 // pipe): the same decoding, checks and errors, `name` standing for the file
 // in the messages. The caller bounds the size (kMaxProjectFileSize).
-void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages);
+std::string LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages);
 
 }  // namespace kv
