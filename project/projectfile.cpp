@@ -194,6 +194,8 @@ TFileRead ReadProjectStream(int fd, std::string& bytes) { return ReadToEnd(fd, b
 
 TDecoded DecodeProjectBytes(std::string& bytes, std::string& scratch)
 {
+    // UTF-16 has a NUL in every ASCII letter: told by its byte-order mark.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return dcUtf16;
     if (bytes.find('\0') != std::string::npos) return dcBinary;
     if (std::string_view(bytes).starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
     if (IsAscii(bytes) || IsUtf8AsQtReadsIt(bytes)) return dcText;
@@ -247,6 +249,8 @@ std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pa
     switch (DecodeProjectBytes(bytes, scratch)) {
     case dcText:
         break;
+    case dcUtf16:
+        throw TKvError(file + " zapisana je kao UTF-16, spremite kao Windows-1250 ili UTF-8.");
     case dcBinary:
         throw TKvError(file + " nije projektna datoteka (sadrži binarne podatke).");
     case dcNoCodePage:

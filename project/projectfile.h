@@ -41,9 +41,10 @@ TFileRead ReadProjectBytes(const std::string& path, std::string& bytes);
 TFileRead ReadProjectStream(int fd, std::string& bytes);
 
 // What turning a file's bytes into UTF-8 came to.
-enum TDecoded { dcText, dcBinary, dcNoCodePage, dcNotText };
+enum TDecoded { dcText, dcBinary, dcNoCodePage, dcNotText, dcUtf16 };
 // The bytes as UTF-8, in place: a byte-order mark dropped; bytes that are
-// not valid UTF-8 read as Windows-1250. dcBinary for a NUL byte; dcNoCodePage
+// not valid UTF-8 read as Windows-1250. dcUtf16 for a UTF-16 byte-order
+// mark; dcBinary for a NUL byte; dcNoCodePage
 // when Windows-1250 is needed but missing; dcNotText when it refuses a byte.
 // `scratch` is a buffer for the conversion, kept by a caller that reads many.
 TDecoded DecodeProjectBytes(std::string& bytes, std::string& scratch);

@@ -101,7 +101,9 @@ TEST(Cli, UsageErrors)
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
              {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}, {"--type=3"}, {"--svg=1", "--figures", "f"},
              {"--xlsx", "-"}, {"--xlsx="}, {"-j", "0"}, {"--jobs", "x"}, {"-j"}, {"--report", "-", "--json", "-"},
-             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"}}) {
+             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"},
+             // an empty output name, and drawings on standard output
+             {"--save", ""}, {"--json="}, {"--report", ""}, {"--lines", ""}, {"--figures", "-"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -489,6 +491,7 @@ TEST_F(TempDir, ProjectErrors)
         {"[Input]\r\nvb0=-30\r\n", exRejected, "Osnovna brzina vjetra vb,0 ne može biti negativna.\n"},
         {"[Input]\r\n[Layers0]\r\nCount=1\r\nL0=Crijep|0|0|-0.55\r\n", exRejected,
          "Težina sloja g ne može biti negativna (slojevi \"Krov\", red 1).\n"},
+        {"\xFF\xFE[\0I\0n\0p\0u\0t\0]\0", exUsage, "UTF-16, spremite kao Windows-1250 ili UTF-8"},
         {"[Layers2]\r\nCount=31\r\n", exRejected,
          "nije učitana: tablica slojeva \"Vanjski zid (pročelje)\" ima više od 30 slojeva (Count=31)."},
     };
@@ -726,6 +729,8 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --set HasBasement=da", 2, "korvanta-cli: Opcija --set HasBasement: vrijednost je 0 (ne) ili 1 (da)", ""},
         {"$CLI --set B", 2, "korvanta-cli: Opcija --set traži KLJUČ=VRIJEDNOST", ""},
         {"$CLI --fields", 0, "", "\nRoofType\tizbor 0-2\tOblik krova: 0 "},
+        // no display is ever needed, whatever platform the environment names
+        {"QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= $CLI --pdf x.pdf", 0, "", ""},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);
