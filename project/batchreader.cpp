@@ -1,5 +1,7 @@
 #include "project/batchreader.h"
 
+#include "calc/error.h"
+#include "project/binding.h"
 #include "project/projectfile.h"
 
 namespace kv {
@@ -10,7 +12,14 @@ bool TProjectFileReader::Read(const std::string& path)
     // Checked before the entries are collected, which blank control characters in place.
     TFileCheck check = CheckProjectText(Bytes);
     Lacks = std::move(check.Missing);
-    return check.Damage.empty() && CollectEntries(Bytes, Found, true) == cdProject && OverfullLayerSection(Found) < 0;
+    if (!check.Damage.empty() || CollectEntries(Bytes, Found, true) != cdProject || OverfullLayerSection(Found) >= 0)
+        return false;
+    try {
+        CheckTextLengths(Found, {});
+    } catch (const TFieldError&) {
+        return false;  // refused as the full reading refuses it
+    }
+    return true;
 }
 
 }  // namespace kv

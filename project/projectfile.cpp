@@ -274,6 +274,9 @@ std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pa
                               LayerCapacityText());
     }
 
+    // A text longer than the window and the file accept is refused, naming it.
+    CheckTextLengths(entries, file + " nije učitana: ");
+
     // A file cut short or missing a section would be computed as if whole,
     // with typical values for what it lost: refused. What an older file
     // lacks is named for the caller to show.

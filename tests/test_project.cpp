@@ -722,7 +722,7 @@ TEST_F(ProjectFile, LayerSections)
     for (int j = 0; j <= 30; ++j) full += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
     std::string parts = "L0=Dugi|0.2|25";
     for (int j = 0; j < 37; ++j) parts += "|9";
-    const std::string longName(1'000'000, 'x');
+    const std::string longName(kMaxTextLength, 'x');  // as long as a name is taken
     TPageValues p = LoadLines(full + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL2=\nL3=" + longName +
                               "|0,1|1e400|2\n[layers2]\nCount=0x2\nL0=a|b|c|d\nL1=\n");
     ASSERT_EQ(p.Grids[lsRoof].size(), 30u);
@@ -731,7 +731,7 @@ TEST_F(ProjectFile, LayerSections)
     EXPECT_EQ(p.Grids[lsFloor][0], (TGridRow{Q("Dugi"), Q("0,2"), Q("25"), Q("5,000")}));
     EXPECT_EQ(p.Grids[lsFloor][1], (TGridRow{Q("Samo ime"), Q(""), Q(""), Q("0")}));
     EXPECT_EQ(p.Grids[lsFloor][2], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));  // an empty entry
-    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), 1'000'000);
+    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), kMaxTextLength);
     EXPECT_EQ(S(p.Grids[lsFloor][3][3]), "2");  // 1e400 does not fit: 0, so d alone gives g
     ASSERT_EQ(p.Grids[lsWall].size(), 2u);
     EXPECT_EQ(p.Grids[lsWall][0], (TGridRow{Q("a"), Q(""), Q(""), Q("0")}));
@@ -964,6 +964,55 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         }
         EXPECT_FALSE(reader.Read(S(Path("missing.kvr"))));
         EXPECT_FALSE(reader.Read("/dev/zero"));
+    }
+}
+
+// A text field or a layer's name holds 500 characters: one of 500 goes
+// through a save and back, one of 501 in a file is refused naming it, by the
+// batch reader as well, and on the pages it stops the reading.
+TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
+{
+    const QString longest(kMaxTextLength, QChar(u'Ž'));
+    TPageValues pages = StartPages();
+    SetText(pages, "Location", longest);
+    pages.Grids[lsRoof] = {{longest, Q("0,2"), Q("25"), Q("5")}};
+    SaveProjectFile(Path("ok.kvr"), pages);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("ok.kvr"), back);
+    EXPECT_EQ(back["Location"].Text, longest);
+    EXPECT_EQ(back.Grids[lsRoof][0][0], longest);
+
+    const struct {
+        const char* what;
+        std::function<void(TPageValues&)> lengthen;
+        const char* message;  // after the file's name or "Predug tekst: "
+    } cases[] = {
+        {"a field", [&](TPageValues& p) { SetText(p, "Location", longest + u'x'); },
+         "polje \"Lokacija\" ima 501 znakova, a prima najviše 500."},
+        {"a layer", [&](TPageValues& p) { p.Grids[lsRoof][0][0] = u'x' + longest; },
+         "naziv sloja u tablici slojeva \"Krov\", redak 1, ima 501 znakova, a prima najviše 500."},
+    };
+    for (const auto& c : cases) {
+        TPageValues longer = pages;
+        c.lengthen(longer);
+        TInput in;
+        try {
+            ReadInput(longer, in);
+            ADD_FAILURE() << c.what;
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Predug tekst: ") + c.message);
+        }
+        SaveProjectFile(Path("long.kvr"), longer);
+        TPageValues unchanged = StartPages();
+        try {
+            LoadProjectFile(Path("long.kvr"), unchanged);
+            ADD_FAILURE() << c.what;
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datoteka \"" + S(Path("long.kvr")) + "\" nije učitana: " + c.message);
+        }
+        EXPECT_EQ(unchanged, StartPages()) << c.what;
+        TProjectFileReader reader;
+        EXPECT_FALSE(reader.Read(S(Path("long.kvr")))) << c.what;
     }
 }
 
