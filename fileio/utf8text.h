@@ -3,15 +3,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <string>
 #include <string_view>
 
 namespace kv {
 
+// A byte-order mark at the start is text like any other (a field may begin
+// with one), not dropped as QString::fromUtf8 drops it.
 inline QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // The text with each character XML 1.0 cannot hold (a control character

@@ -13,6 +13,7 @@
 
 #include "calc/calculate.h"
 #include "calc/defaults.h"
+#include "fileio/utf8text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/package_check.h"
 #include "word/export.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines) {
         const QString text = ToWordText(line);
         if (line.find('{') == std::string::npos)
-            Check(text == QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
+            Check(text == FromUtf8(line),
                   "ToWordText changed a line without tokens", line);
     }
 

@@ -326,7 +326,7 @@ void WriteInput(const TInput& input, TPageValues& pages)
         [&](const TFieldDef& f) {
             switch (f.Kind) {
             case fkText:
-                SetText(pages, f.Key, QString::fromStdString(input.*f.TextMember));
+                SetText(pages, f.Key, FromUtf8(input.*f.TextMember));
                 break;
             case fkChoice:
                 SetChoice(pages, f.Key, input.*f.IntMember);
@@ -370,7 +370,7 @@ TGridRows ShowLayerSet(const TLayerSet& set)
     for (int j = 0; j < count; ++j) {
         const TLayer& layer = set.Items[static_cast<std::size_t>(j)];
         TGridRow& row = rows[static_cast<std::size_t>(j)];
-        row[0] = QString::fromStdString(layer.Name);
+        row[0] = FromUtf8(layer.Name);
         if (layer.d > 0 && layer.gamma > 0) {
             row[1] = FormatNumber(layer.d);
             row[2] = FormatNumber(layer.gamma);

@@ -24,6 +24,17 @@ QString OneLine(QString value)
     return value;
 }
 
+// A text field's value in double quotes when a reading would lose its ends
+// (a leading or trailing blank, tab or byte-order mark) or would take its
+// quotes off (it stands in a pair already): the reading takes one pair off.
+QString QuotedText(const QString& value)
+{
+    auto trimmed = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xFEFF); };
+    const bool quoted = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    if (value.isEmpty() || (!quoted && !trimmed(value.front()) && !trimmed(value.back()))) return value;
+    return u'"' + value + u'"';
+}
+
 // The text in lower case at `out` (ASCII only), when it fits.
 std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
 {
@@ -120,8 +131,12 @@ bool IsTextKey(std::string_view key)
 
 std::string PageTextOfEntry(const TFieldDef& field, std::string_view entry)
 {
+    if (IsTextKey(field.Key)) {
+        if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') entry = entry.substr(1, entry.size() - 2);
+        return std::string(entry);
+    }
     std::string text(entry);
-    if (!IsTextKey(field.Key)) std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+    std::replace(text.begin(), text.end(), '.', DecimalSeparator());
     return text;
 }
 
@@ -144,7 +159,7 @@ QString ProjectFileText(const TPageValues& pages)
         } else if (f.Kind == fkSwitch) {
             value = v.Switch ? QStringLiteral("1") : QStringLiteral("0");
         } else {
-            value = v.Text;
+            value = IsTextKey(f.Key) ? QuotedText(OneLine(v.Text)) : v.Text;
             if (!IsTextKey(f.Key)) value.replace(QLatin1Char(','), QLatin1Char('.'));
         }
         entry(FromUtf8(f.Key), value);

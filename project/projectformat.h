@@ -39,11 +39,15 @@ bool IsTextKey(std::string_view key);
 // CR LF). A field's value is its text as shown, a number's with "," written
 // as "."; a choice's the selected index, or without one the value kept (the
 // file's own, never a made-up -1); control characters other than the tab
-// become blanks, so that no value starts a line of its own.
+// become blanks, so that no value starts a line of its own. A text field's
+// value whose ends the reading would trim (a blank, a tab, a byte-order
+// mark), or that stands in double quotes, is written in double quotes, so
+// that it reads back as it was.
 QString ProjectFileText(const TPageValues& pages);
 
-// The text a page shows for a field's file entry (UTF-8): the entry itself
-// for a text key, otherwise with "." as the program's decimal separator.
+// The text a page shows for a field's file entry (UTF-8): for a text key the
+// entry without one pair of double quotes around it, otherwise with "." as
+// the program's decimal separator.
 std::string PageTextOfEntry(const TFieldDef& field, std::string_view entry);
 
 // One line of a project file that counts: a section header, or an entry of

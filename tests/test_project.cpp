@@ -967,6 +967,30 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
     }
 }
 
+// Blanks, tabs and a byte-order mark at the ends of a text field, and quotes
+// around it, read back as they were: a second save writes the same bytes.
+TEST_F(ProjectFile, TextFieldsKeepTheirEndsThroughSaveAndOpen)
+{
+    for (const QString& text : {Q("  Kuća Đurić\t"), Q("\t"), QString(QChar(0xFEFF)) + Q("Zgrada"), Q("\"Kuća\""),
+                                Q("\"\""), Q("\""), Q("\" a \"b"), Q("x\"")}) {
+        TPageValues pages = StartPages();
+        SetText(pages, "ProjectName", text);
+        SetText(pages, "Location", text);
+        SaveProjectFile(Path("first.kvr"), pages);
+        TPageValues back = StartPages();
+        LoadProjectFile(Path("first.kvr"), back);
+        EXPECT_EQ(back["ProjectName"].Text, text) << S(text);
+        EXPECT_EQ(back["Location"].Text, text) << S(text);
+        SaveProjectFile(Path("second.kvr"), back);
+        EXPECT_EQ(Read("first.kvr"), Read("second.kvr")) << S(text);
+        TProjectFileReader reader;
+        ASSERT_TRUE(reader.Read(S(Path("first.kvr"))));
+        TInput in;
+        ReadInput(reader.Entries(), in);
+        EXPECT_EQ(in.Location, S(text));
+    }
+}
+
 // A text field or a layer's name holds 500 characters: one of 500 goes
 // through a save and back, one of 501 in a file is refused naming it, by the
 // batch reader as well, and on the pages it stops the reading.
