@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <zip.h>
 
@@ -125,4 +126,20 @@ TEST(Workbook, TextsXmlCannotHoldOrACellCannotHold)
             << e.what();
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// The library's work files go beside the target and are gone after it:
+// nothing is left in $TMPDIR, where a signal could strand it.
+TEST(Workbook, NothingIsWrittenIntoTheTemporaryFolder)
+{
+    QTemporaryDir temporary, out;
+    ASSERT_TRUE(temporary.isValid() && out.isValid());
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    TInput input;
+    ApplyBuildingDefaults(input, btMultiStorey);
+    EXPECT_FALSE(WorkbookBytes(input, out.filePath(QStringLiteral("p.xlsx")).toStdString()).empty());
+    qputenv("TMPDIR", before);
+    EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }
