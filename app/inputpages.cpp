@@ -200,6 +200,7 @@ void TInputPages::AddField(const TFieldDef& field)
     switch (field.Kind) {
     case fkText: {
         auto* edit = new TFieldEdit(*this);
+        edit->setMaxLength(field.MaxLength);
         edit->setMinimumWidth(Px(300));
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(edit, CurrentRow, 1, 1, 3);

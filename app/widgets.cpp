@@ -32,6 +32,7 @@ public:
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        if (index.column() == 0) editor->setMaxLength(kMaxTextLength);  // a layer's name
         const QPersistentModelIndex cell(index);
         connect(editor, &QLineEdit::textEdited, Grid, [this, cell](const QString& text) {
             if (!cell.isValid()) return;

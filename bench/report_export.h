@@ -11,17 +11,26 @@
 
 #include "calc/calculate.h"
 #include "calc/defaults.h"
+#include "project/fields.h"
 #include "word/export.h"
 
 namespace kv::bench {
 
 // `exportTo(lines, input, results, logo, path)` writes the report to `path`.
+// With `longNames`, the project's name and every layer's name are as long as
+// a text field holds (kMaxTextLength), of "[" that no line can break at, as
+// the worst accepted input.
 template <class TExport>
-void TimeReportExport(benchmark::State& state, const char* fileName, TExport&& exportTo)
+void TimeReportExport(benchmark::State& state, const char* fileName, TExport&& exportTo, bool longNames = false)
 {
     TInput input;
     input.ProjectName = "Novi projekt";
     ApplyBuildingDefaults(input, btMultiStorey);
+    if (longNames) {
+        input.ProjectName.assign(kMaxTextLength, '[');
+        for (TLayerSet& set : input.Layers)
+            for (int j = 0; j < set.Count; ++j) set.Items[static_cast<std::size_t>(j)].Name.assign(kMaxTextLength, 'W');
+    }
     TResults results;
     TReportLines lines;
     Calculate(input, results, &lines);

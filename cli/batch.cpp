@@ -50,10 +50,11 @@ void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical,
     chunk.Text.append("{\"file\": ").append(JsonString(file)).append(", \"status\": ");
     const bool read = typical.Settings.empty() && file != "-" && reader.Read(file);
     TPageValues pages;
+    std::string missing = read ? reader.Missing() : std::string();
     if (!read) {
         pages = typical.Pages;
         try {
-            LoadCliProject(file, pages);
+            missing = LoadCliProject(file, pages);
         } catch (const TFieldError& e) {  // read, but holding input the program cannot take
             AppendFailed(chunk, true, e.what());
             return;
@@ -77,7 +78,9 @@ void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical,
         return;
     }
     chunk.Text.append("\"ok\", \"results\": ");
-    AppendResultsJsonLine(chunk.Text, input, results, ScopeNotes(input, results));
+    std::vector<TScopeNote> notes = ScopeNotes(input, results);
+    if (!missing.empty()) notes.insert(notes.begin(), MissingKeysNote(missing));
+    AppendResultsJsonLine(chunk.Text, input, results, notes);
     chunk.Text.append("}\n");
 }
 

@@ -223,12 +223,13 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             const std::optional<int> jobs = WholeNumber(v, 1, 4096);
             if (!jobs) throw TUsageError{"Broj poslova mora biti cijeli broj od 1 do 4096, a ne \"" + v + "\"."};
             o.Jobs = static_cast<unsigned>(*jobs);
-        } else if (a == "--lines") {
-            o.LinesPath = value();
-        } else if (a == "--report") {
-            o.ReportPath = value();
-        } else if (a == "--json") {
-            o.JsonPath = value();
+        } else if (a == "--lines" || a == "--report" || a == "--json" || a == "--save") {
+            std::string& path = a == "--lines"    ? o.LinesPath
+                                : a == "--report" ? o.ReportPath
+                                : a == "--json"   ? o.JsonPath
+                                                  : o.SavePath;
+            path = value();
+            if (path.empty()) throw TUsageError{"Opcija " + a + " traži naziv datoteke ili \"-\"."};
         } else if (a == "--loads") {
             o.LoadsPath = value();
             if (o.LoadsPath.empty()) throw TUsageError{"Opcija --loads traži naziv datoteke ili \"-\"."};
@@ -236,11 +237,10 @@ TOptions ParseArgs(const std::vector<std::string>& args)
             o.ComparePath = value();
             if (o.ComparePath.empty() || o.ComparePath == "-")
                 throw TUsageError{"Opcija --compare traži naziv projektne datoteke prethodne revizije."};
-        } else if (a == "--save") {
-            o.SavePath = value();
         } else if (a == "--figures") {
             o.FiguresDir = value();
-            if (o.FiguresDir.empty()) throw TUsageError{"Opcija --figures traži naziv mape."};
+            if (o.FiguresDir.empty() || o.FiguresDir == "-")
+                throw TUsageError{"Opcija --figures traži naziv mape (crteži ne idu na standardni izlaz)."};
         } else if (a == "--docx") {
             o.DocxPath = value();
             if (o.DocxPath.empty() || o.DocxPath == "-")
@@ -318,7 +318,9 @@ std::unique_ptr<QGuiApplication> StartGuiApplication()
     static int argc = 1;
     static char name[] = "korvanta-cli";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never a display: a platform named in the environment (xcb without a
+    // display) would end the program.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
@@ -442,9 +444,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // building type at start-up, then the project file laid over them (Open).
     // --set changes fields of what is there.
     TPageValues pages = NewProjectPages(o.Type);
+    std::vector<TScopeNote> notes;  // what the project file lacks, then the scope notes
     if (!o.ProjectPath.empty()) {
         try {
-            LoadCliProject(o.ProjectPath, pages);
+            if (const std::string missing = LoadCliProject(o.ProjectPath, pages); !missing.empty()) {
+                notes.push_back(MissingKeysNote(missing));
+                err << "korvanta-cli: upozorenje: " << missing << "\n";
+            }
         } catch (const TFieldError& e) {  // read, but holding input the program cannot take
             err << "korvanta-cli: " << e.what() << "\n";
             return exRejected;
@@ -487,8 +493,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     // A building outside a limit of the simplified rules is still computed;
     // each note goes to stderr and into the JSON, and the run succeeds.
-    const std::vector<TScopeNote> notes = ScopeNotes(input, results);
-    for (const TScopeNote& note : notes) err << "korvanta-cli: upozorenje: " << TypesetText(note.Text) << "\n";
+    for (const TScopeNote& note : ScopeNotes(input, results)) {
+        err << "korvanta-cli: upozorenje: " << TypesetText(note.Text) << "\n";
+        notes.push_back(note);
+    }
 
     if (!HasOutput(o)) o.ReportPath = "-";
     struct TOutput {
@@ -500,7 +508,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!o.LinesPath.empty()) outputs.push_back({o.LinesPath, JoinLines(lines)});
         if (!o.ReportPath.empty()) outputs.push_back({o.ReportPath, JoinLines(RenderReport(lines, input.ProjectName))});
         if (!o.JsonPath.empty()) outputs.push_back({o.JsonPath, ResultsToJson(input, results, notes)});
-        if (!o.SavePath.empty()) outputs.push_back({o.SavePath, ProjectFileBytes(pages).toStdString()});
+        if (!o.SavePath.empty()) {
+            std::string bytes = ProjectFileBytes(pages).toStdString();
+            // A file the program would refuse to read is not written.
+            if (bytes.size() > static_cast<std::size_t>(kMaxProjectFileSize))
+                throw TKvError("Projekt se ne sprema u \"" + o.SavePath +
+                               "\": projektna datoteka bila bi veća od 16 MiB, a takva se ne može otvoriti.");
+            outputs.push_back({o.SavePath, std::move(bytes)});
+        }
         if (!o.XlsxPath.empty()) outputs.push_back({o.XlsxPath, WorkbookBytes({lines, numbers, input, results}, o.XlsxPath)});
         if (!o.LoadsPath.empty()) outputs.push_back({o.LoadsPath, LoadCasesCsv(ModelLoads(input, results))});
         for (const TOutput& output : outputs) {

@@ -4,7 +4,8 @@
 // computed from, every registered field under its key; then every field of
 // the results record under its own name, in storage order, its arrays with
 // the entries in use only and its texts typeset ("θ = 90°"); last
-// "Warnings": the scope notes of the calculation as objects {"code",
+// "Warnings": what the project file lacks, then the scope notes of the
+// calculation, as objects {"code",
 // "text"}, the text with its symbols as characters ("4·TC", "h ≥ 100 m"), an
 // empty array when there are none. Numbers are in their shortest form that
 // reads back as the same double; texts are valid UTF-8 whatever the bytes
@@ -31,6 +32,10 @@ std::string ResultsToJson(const TInput& input, const TResults& results, const st
 // break of ResultsToJson with the indentation after it left out.
 void AppendResultsJsonLine(std::string& out, const TInput& input, const TResults& results,
                            const std::vector<TScopeNote>& warnings = {});
+
+// The note "Warnings" holds, first, for a project file that lacks keys or
+// sections (code "missing-keys"): `text`, the sentence that names them.
+inline TScopeNote MissingKeysNote(const std::string& text) { return {"missing-keys", text, -1}; }
 
 // A number as the JSON holds it: its shortest form, "null" when not finite.
 std::string JsonNumber(double x);

@@ -42,15 +42,13 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-void LoadCliProject(const std::string& file, TPageValues& pages)
+std::string LoadCliProject(const std::string& file, TPageValues& pages)
 {
     if (file == "-") {
-        LoadProjectBytes(ReadToEnd(STDIN_FILENO, "Projekt sa standardnog ulaza"), QStringLiteral("-"), pages);
-        return;
+        return LoadProjectBytes(ReadToEnd(STDIN_FILENO, "Projekt sa standardnog ulaza"), QStringLiteral("-"), pages);
     }
     if (!IsStream(file)) {
-        LoadProjectFile(QString::fromStdString(file), pages);
-        return;
+        return LoadProjectFile(QString::fromStdString(file), pages);
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -63,7 +61,7 @@ void LoadCliProject(const std::string& file, TPageValues& pages)
         throw;
     }
     ::close(fd);
-    LoadProjectBytes(bytes, QString::fromStdString(file), pages);
+    return LoadProjectBytes(bytes, QString::fromStdString(file), pages);
 }
 
 TFieldSetting ParseFieldSetting(const std::string& argument)

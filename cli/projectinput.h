@@ -15,7 +15,8 @@ namespace kv {
 // read to its end; either way the bytes, at most kMaxProjectFileSize of them,
 // go through the project file's own decoding and checks. Any other name is
 // read by LoadProjectFile. Throws TKvError; `pages` is then unchanged.
-void LoadCliProject(const std::string& file, TPageValues& pages);
+// Returns what an older file lacks (LoadProjectFile), empty when nothing.
+std::string LoadCliProject(const std::string& file, TPageValues& pages);
 
 // One field change of --set KEY=VALUE, checked against the field table.
 struct TFieldSetting {

@@ -2,7 +2,8 @@
 // the pages of a new project (LoadProjectFile), read into the input record
 // (ReadInput) and computed (Calculate). Checks the contract of Calculate on
 // whatever was read, and that saving the pages and opening that file again
-// gives the same outcome: the same report, or the same message. The batch
+// gives the same outcome: the same report, or the same message; that file
+// cut short is refused or names what it lacks. The batch
 // reader must give the outcome of the careful way, or leave the file to it.
 #include <unistd.h>
 
@@ -87,6 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPageValues again;
     TReportLines linesAgain;
     const std::string outcomeAgain = OpenAndCalculate(path, again, linesAgain);
+
+    // The saved file cut short (where the input's size says) is refused, or
+    // opens naming what it lacks; only its last line ends may go unnoticed.
+    const std::size_t whole = static_cast<std::size_t>(saved.size()), cut = size % whole;
+    const std::string_view savedText(saved.constData(), whole);
+    if (cut > 0 && cut <= savedText.find_last_not_of("\r\n")) {
+        WriteFile(path, saved.constData(), cut);
+        TPageValues cutPages = NewProjectPages(btFamilyHouse);
+        try {
+            const std::string missing = LoadProjectFile(QString::fromStdString(path), cutPages);
+            Check(!missing.empty(), "a cut project file opened as if whole", std::to_string(cut));
+        } catch (const TKvError&) {
+            Check(cutPages == NewProjectPages(btFamilyHouse), "a refused cut file changed the pages", std::to_string(cut));
+        }
+    }
     std::filesystem::remove(path);
     Check(outcomeAgain == outcome, "the saved project gives another outcome", outcome + "\n" + outcomeAgain);
     if (linesAgain != lines) {

@@ -5,8 +5,6 @@
 // XML, whatever bytes the lines hold (control characters, broken UTF-8).
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QXmlStreamReader>
-#include <zip.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +13,9 @@
 
 #include "calc/calculate.h"
 #include "calc/defaults.h"
+#include "fileio/utf8text.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/package_check.h"
 #include "word/export.h"
 
 using namespace kv;
@@ -36,34 +36,6 @@ void StartGui()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QGuiApplication(argc, argv);
     }
-}
-
-// Every ".xml" and ".rels" part of the package parses as XML.
-void CheckPackage(const QByteArray& docx)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(docx.constData(), static_cast<zip_uint64_t>(docx.size()), 0, &error);
-    Check(source != nullptr, "ToDocx: no zip source");
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    Check(archive != nullptr, "ToDocx is not a zip package");
-    const zip_int64_t n = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-        zip_stat_t st;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
-        QByteArray bytes(static_cast<qsizetype>(st.size), '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        Check(file != nullptr && zip_fread(file, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size),
-              "ToDocx: a part cannot be read", name);
-        zip_fclose(file);
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) xml.readNext();
-        Check(!xml.hasError(), "ToDocx: a part is not well-formed XML",
-              name + ": " + xml.errorString().toStdString());
-    }
-    zip_close(archive);
 }
 
 }  // namespace
@@ -89,16 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines) {
         const QString text = ToWordText(line);
         if (line.find('{') == std::string::npos)
-            Check(text == QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
+            Check(text == FromUtf8(line),
                   "ToWordText changed a line without tokens", line);
     }
 
     TWordDocument doc;
+    doc.SetTitle(QString::fromUtf8(lines.front().data(), static_cast<qsizetype>(lines.front().size())));
     const TWordProgress progress = [](const std::string&) {};
     try {
         RenderReportBlocks(doc, ParseReport(lines), typical->first, typical->second, progress);
         doc.UpdateTablesOfContents();
-        CheckPackage(doc.ToDocx());
+        fuzz::CheckPackage(doc.ToDocx(), "ToDocx");
     } catch (const TKvError& e) {
         kv::fuzz::Fail("the Word rendering failed on report lines", e.what());
     }

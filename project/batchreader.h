@@ -17,10 +17,13 @@ public:
     // included: LoadProjectFile then reads the file and words the message.
     bool Read(const std::string& path);
     const TProjectEntries& Entries() const { return Found; }
+    // What the file read lacks (TFileCheck::Missing), empty when nothing.
+    const std::string& Missing() const { return Lacks; }
 
 private:
     std::string Bytes, Scratch;  // the file as UTF-8; a buffer for converting it
     TProjectEntries Found;
+    std::string Lacks;
 };
 
 }  // namespace kv

@@ -45,6 +45,32 @@ std::string FieldName(const TFieldDef& field)
     return std::string(label);
 }
 
+// A text longer than its field holds, refused naming the field; `before`
+// leads the message.
+void CheckTextLength(const TFieldDef& field, std::string_view text, std::string_view before)
+{
+    const std::size_t n = Utf8Length(text);
+    if (n > static_cast<std::size_t>(field.MaxLength))
+        throw TFieldError(std::string(field.Key), std::string(before) + "polje \"" + FieldName(field) + "\" ima " +
+                                                      std::to_string(n) + " znakova, a prima najviše " +
+                                                      std::to_string(field.MaxLength) + ".");
+}
+
+// The same of a layer's name, naming its table and row.
+void CheckLayerNameLength(std::string_view name, int grid, std::size_t row, std::string_view before)
+{
+    const std::size_t n = Utf8Length(name);
+    if (n > static_cast<std::size_t>(kMaxTextLength))
+        throw TFieldError(TLayerCell{grid, static_cast<int>(row), 0},
+                          std::string(before) + "naziv sloja u tablici slojeva \"" +
+                              std::string(OptionText(static_cast<TLayerSetKind>(grid))) + "\", redak " +
+                              std::to_string(row + 1) + ", ima " + std::to_string(n) + " znakova, a prima najviše " +
+                              std::to_string(kMaxTextLength) + ".");
+}
+
+// The leading words of a message about the pages' text.
+constexpr std::string_view kTooLongOnPage = "Predug tekst: ";
+
 [[noreturn]] void ThrowNotANumber(const TFieldDef& field, const QString& text = QString())
 {
     const QString hint = AmbiguousNumberHint(text);
@@ -95,6 +121,7 @@ TLayerSet ReadGrid(const TGridRows& rows, int grid, bool strict)
         TLayer& layer = set.Items[static_cast<std::size_t>(set.Count++)];
         layer.Name = ToUtf8(TrimBlanks(row[0]));
         if (strict) {
+            CheckLayerNameLength(layer.Name, grid, r, kTooLongOnPage);
             layer.d = GridCellForCalculation(row[1], grid, r);
             layer.gamma = GridCellForCalculation(row[2], grid, r);
             layer.g = GridCellForCalculation(row[3], grid, r);
@@ -239,6 +266,7 @@ void ReadInput(const TPageValues& pages, TInput& input)
             switch (f.Kind) {
             case fkText:
                 input.*f.TextMember = ToUtf8(GetText(pages, f.Key));
+                CheckTextLength(f, input.*f.TextMember, kTooLongOnPage);
                 break;
             case fkChoice: {
                 const TFieldValue& value = pages.Fields[f.Index];
@@ -261,6 +289,20 @@ void ReadInput(const TPageValues& pages, TInput& input)
             for (int k = 0; k < 3; ++k) input.Layers[k] = ReadGrid(pages.Grids[k], k, true);
         });
     input.Revisions = ReadRevisionGrid(pages.Revisions);
+}
+
+void CheckTextLengths(const TProjectEntries& entries, std::string_view before)
+{
+    for (const TFieldDef& f : Fields())
+        if (f.Kind == fkText && entries.Fields[f.Index]) CheckTextLength(f, *entries.Fields[f.Index], before);
+    for (int k = 0; k < 3; ++k) {
+        const TProjectEntries::TLayerSection& section = entries.Layers[static_cast<std::size_t>(k)];
+        const int n = std::max(0, std::min(kMaxLayers, ReadInteger(section.Count.value_or(std::string_view()), 0)));
+        for (int j = 0; j < n; ++j) {
+            const std::string_view value = section.Items[static_cast<std::size_t>(j)].value_or(std::string_view());
+            CheckLayerNameLength(TrimBlanks(value.substr(0, value.find('|'))), k, static_cast<std::size_t>(j), before);
+        }
+    }
 }
 
 void ReadInput(const TProjectEntries& entries, TInput& input)
@@ -316,7 +358,7 @@ void WriteInput(const TInput& input, TPageValues& pages)
         [&](const TFieldDef& f) {
             switch (f.Kind) {
             case fkText:
-                SetText(pages, f.Key, QString::fromStdString(input.*f.TextMember));
+                SetText(pages, f.Key, FromUtf8(input.*f.TextMember));
                 break;
             case fkChoice:
                 SetChoice(pages, f.Key, input.*f.IntMember);
@@ -380,7 +422,7 @@ TGridRows ShowLayerSet(const TLayerSet& set)
     for (int j = 0; j < count; ++j) {
         const TLayer& layer = set.Items[static_cast<std::size_t>(j)];
         TGridRow& row = rows[static_cast<std::size_t>(j)];
-        row[0] = QString::fromStdString(layer.Name);
+        row[0] = FromUtf8(layer.Name);
         if (layer.d > 0 && layer.gamma > 0) {
             row[1] = FormatNumber(layer.d);
             row[2] = FormatNumber(layer.gamma);

@@ -68,12 +68,17 @@ bool FieldTextReads(const TFieldDef& field, const QString& text);
 // order: page 1 fields, the three layer grids, then pages 3 to 8. Stops with
 // TFieldError at the first field that holds no value of its kind: a number
 // field that is not a number, an integer field that is not whole, a choice
-// without a selected option ("Neispravan odabir u polju: " + label and why);
+// without a selected option ("Neispravan odabir u polju: " + label and why),
+// a text or a layer's name longer than kMaxTextLength characters;
 // the fields before it are already stored. Investor and Designer are left as
 // they are. No range checks: those are Calculate's.
 void ReadInput(const TPageValues& pages, TInput& input);
 
 struct TProjectEntries;
+// Refuses a text field or a layer's name of the entries longer than it holds
+// (kMaxTextLength characters) with TFieldError naming the field or the layer,
+// `before` leading the message.
+void CheckTextLengths(const TProjectEntries& entries, std::string_view before);
 // Lays the entries of a project file (projectfile.h) over `input`, which
 // holds what ReadInput read from the pages the file is laid over: the record
 // and the error are those of LoadProjectFile on these pages followed by

@@ -41,7 +41,7 @@ constexpr TEntry FieldEntry(TFieldDef f) { return {ekRow, rkField, {}, f}; }
 constexpr TEntry Text(std::string_view key, std::string TInput::*m, std::string_view label)
 {
     TFieldDef f;
-    f.Key = key, f.Kind = fkText, f.Label = label, f.TextMember = m;
+    f.Key = key, f.Kind = fkText, f.Label = label, f.TextMember = m, f.MaxLength = kMaxTextLength;
     return FieldEntry(f);
 }
 constexpr TEntry Choice(std::string_view key, std::int32_t TInput::*m, std::span<const std::string_view> options,

@@ -50,6 +50,11 @@ enum TFieldKind : std::int32_t {
 };
 
 inline constexpr int kFieldCount = 66;
+
+// The most characters a text field or a layer's name holds: a name of a
+// building or a layer needs a few hundred; the window, the project file and
+// the command line accept no more.
+inline constexpr int kMaxTextLength = 500;
 inline constexpr int kPageCount = 8;
 
 struct TFieldDef {
@@ -62,6 +67,7 @@ struct TFieldDef {
     std::string_view Clause;  // the standard's clause or table the report cites for it; else empty
     int Page = 0;            // 0-based index of the page that holds the field
     int Index = 0;           // position in Fields() (registry order)
+    int MaxLength = 0;       // fkText only: the most characters it holds (kMaxTextLength)
 
     // The TInput member the field is bound to; exactly one is set, by Kind:
     // fkText -> TextMember, fkNumber -> NumberMember,

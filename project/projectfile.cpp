@@ -193,6 +193,8 @@ TFileRead ReadProjectStream(int fd, std::string& bytes) { return ReadToEnd(fd, b
 
 TDecoded DecodeProjectBytes(std::string& bytes, std::string& scratch)
 {
+    // UTF-16 has a NUL in every ASCII letter: told by its byte-order mark.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return dcUtf16;
     if (bytes.find('\0') != std::string::npos) return dcBinary;
     if (std::string_view(bytes).starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
     if (IsAscii(bytes) || IsUtf8AsQtReadsIt(bytes)) return dcText;
@@ -239,13 +241,15 @@ namespace {
 
 // The project file's bytes over the pages: decoded, checked and laid over a
 // copy, which replaces the pages only when all went well.
-void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
+std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
     std::string scratch;
     switch (DecodeProjectBytes(bytes, scratch)) {
     case dcText:
         break;
+    case dcUtf16:
+        throw TKvError(file + " zapisana je kao UTF-16, spremite kao Windows-1250 ili UTF-8.");
     case dcBinary:
         throw TKvError(file + " nije projektna datoteka (sadrži binarne podatke).");
     case dcNoCodePage:
@@ -269,15 +273,25 @@ void LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
                               LayerCapacityText());
     }
 
+    // A text longer than the window and the file accept is refused, naming it.
+    CheckTextLengths(entries, file + " nije učitana: ");
+
+    // A file cut short or missing a section would be computed as if whole,
+    // with typical values for what it lost: refused. What an older file
+    // lacks is named for the caller to show.
+    TFileCheck check = CheckProjectText(bytes);
+    if (!check.Damage.empty()) throw TKvError(check.Damage);
+
     // Everything is read; now lay it over a copy of the pages.
     TPageValues result = pages;
     LayEntries(entries, result);
     pages = std::move(result);
+    return std::move(check.Missing);
 }
 
 }  // namespace
 
-void LoadProjectFile(const QString& path, TPageValues& pages)
+std::string LoadProjectFile(const QString& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
     std::string bytes;
@@ -296,13 +310,13 @@ void LoadProjectFile(const QString& path, TPageValues& pages)
     case frFailed:
         throw TKvError(file + " ne može se pročitati: " + SystemErrorText(read.Error) + ".");
     }
-    LoadDecoded(bytes, path, pages);
+    return LoadDecoded(bytes, path, pages);
 }
 
-void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
+std::string LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
 {
     std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    LoadDecoded(text, name, pages);
+    return LoadDecoded(text, name, pages);
 }
 
 }  // namespace kv

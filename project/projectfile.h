@@ -41,9 +41,10 @@ TFileRead ReadProjectBytes(const std::string& path, std::string& bytes);
 TFileRead ReadProjectStream(int fd, std::string& bytes);
 
 // What turning a file's bytes into UTF-8 came to.
-enum TDecoded { dcText, dcBinary, dcNoCodePage, dcNotText };
+enum TDecoded { dcText, dcBinary, dcNoCodePage, dcNotText, dcUtf16 };
 // The bytes as UTF-8, in place: a byte-order mark dropped; bytes that are
-// not valid UTF-8 read as Windows-1250. dcBinary for a NUL byte; dcNoCodePage
+// not valid UTF-8 read as Windows-1250. dcUtf16 for a UTF-16 byte-order
+// mark; dcBinary for a NUL byte; dcNoCodePage
 // when Windows-1250 is needed but missing; dcNotText when it refuses a byte.
 // `scratch` is a buffer for the conversion, kept by a caller that reads many.
 TDecoded DecodeProjectBytes(std::string& bytes, std::string& scratch);
@@ -66,11 +67,14 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // the program cannot take rather than an unreadable file: TFieldError naming
 // the file and the table (Layer() its 31st layer). A choice value that is
 // none of the options is kept (SetChoice, pagevalues.h) for ReadInput to
-// refuse. Memory stays within a few times the file's size.
-void LoadProjectFile(const QString& path, TPageValues& pages);
+// refuse. A damaged file (cut short, a section missing; CheckProjectText)
+// is refused with its own message. Returns what a whole but older file
+// lacks, named in one sentence (TFileCheck::Missing), empty when nothing.
+// Memory stays within a few times the file's size.
+std::string LoadProjectFile(const QString& path, TPageValues& pages);
 // LoadProjectFile on the bytes of a file read already (standard input, a
 // pipe): the same decoding, checks and errors, `name` standing for the file
 // in the messages. The caller bounds the size (kMaxProjectFileSize).
-void LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages);
+std::string LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages);
 
 }  // namespace kv

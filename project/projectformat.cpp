@@ -24,6 +24,17 @@ QString OneLine(QString value)
     return value;
 }
 
+// A text field's value in double quotes when a reading would lose its ends
+// (a leading or trailing blank, tab or byte-order mark) or would take its
+// quotes off (it stands in a pair already): the reading takes one pair off.
+QString QuotedText(const QString& value)
+{
+    auto trimmed = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xFEFF); };
+    const bool quoted = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    if (value.isEmpty() || (!quoted && !trimmed(value.front()) && !trimmed(value.back()))) return value;
+    return u'"' + value + u'"';
+}
+
 // The text in lower case at `out` (ASCII only), when it fits.
 std::optional<std::string_view> LowerCase(std::string_view text, std::span<char> out)
 {
@@ -121,8 +132,12 @@ bool IsTextKey(std::string_view key)
 
 std::string PageTextOfEntry(const TFieldDef& field, std::string_view entry)
 {
+    if (IsTextKey(field.Key)) {
+        if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') entry = entry.substr(1, entry.size() - 2);
+        return std::string(entry);
+    }
     std::string text(entry);
-    if (!IsTextKey(field.Key)) std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+    std::replace(text.begin(), text.end(), '.', DecimalSeparator());
     return text;
 }
 
@@ -145,7 +160,7 @@ QString ProjectFileText(const TPageValues& pages)
         } else if (f.Kind == fkSwitch) {
             value = v.Switch ? QStringLiteral("1") : QStringLiteral("0");
         } else {
-            value = v.Text;
+            value = IsTextKey(f.Key) ? QuotedText(OneLine(v.Text)) : v.Text;
             if (!IsTextKey(f.Key)) value.replace(QLatin1Char(','), QLatin1Char('.'));
         }
         entry(FromUtf8(f.Key), value);
@@ -203,6 +218,172 @@ int OverfullLayerSection(const TProjectEntries& entries)
         if (ReadInteger(entries.Layers[static_cast<std::size_t>(k)].Count.value_or(std::string_view()), 0) > kMaxLayers)
             return k;
     return -1;
+}
+
+const std::vector<TWrittenSection>& WrittenSections()
+{
+    static const std::vector<TWrittenSection> sections = [] {
+        std::vector<TWrittenSection> written;
+        const std::string text = ProjectFileText(TPageValues{}).toStdString();
+        TProjectTokenizer tokens(text);
+        TProjectLine line;
+        while (tokens.Next(line)) {
+            if (line.Section) written.push_back({std::string(line.Name), {}, false});
+            else if (!written.empty()) written.back().Keys.emplace_back(line.Name);
+        }
+        for (TWrittenSection& section : written)
+            section.Table = std::find(section.Keys.begin(), section.Keys.end(), "Count") != section.Keys.end();
+        return written;
+    }();
+    return sections;
+}
+
+namespace {
+
+// The row number of a lower-case key of a table section: letters, then a
+// decimal number without leading zeros ("l0", "l29"); -1 for any other key.
+int RowOfLowerKey(std::string_view key)
+{
+    std::size_t digits = 0;
+    while (digits < key.size() && key[digits] >= 'a' && key[digits] <= 'z') ++digits;
+    const std::string_view number = key.substr(digits);
+    if (digits == 0 || number.empty() || number.size() > 9 || (number.size() > 1 && number[0] == '0')) return -1;
+    int row = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9') return -1;
+        row = row * 10 + (c - '0');
+    }
+    return row;
+}
+
+// "[Name]".
+std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
+
+// "a, b, c".
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+TFileCheck CheckProjectText(std::string_view text)
+{
+    const std::vector<TWrittenSection>& written = WrittenSections();
+    // What the file holds of each written section.
+    struct TFound {
+        bool Present = false;
+        std::vector<bool> Keys;
+        std::optional<std::string_view> Count;
+        std::vector<int> Rows;
+    };
+    std::vector<TFound> found(written.size());
+    // The written names in lower case, section by section: the name, then its keys.
+    static const std::vector<std::vector<std::string>> lowerNames = [&] {
+        auto lowered = [](std::string name) {
+            for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            return name;
+        };
+        std::vector<std::vector<std::string>> all;
+        for (const TWrittenSection& w : written) {
+            all.push_back({lowered(w.Name)});
+            for (const std::string& key : w.Keys) all.back().push_back(lowered(key));
+        }
+        return all;
+    }();
+    for (std::size_t s = 0; s < written.size(); ++s) found[s].Keys.assign(written[s].Keys.size(), false);
+
+    TLowerName names(false);
+    TProjectTokenizer tokens(text);
+    TProjectLine line;
+    std::string_view lower;
+    int section = -1;             // the written section the lines belong to, -1 for another
+    std::string lastSection;      // the name of the section of the last line, as written
+    while (tokens.Next(line)) {
+        names.Lower(line.Name, lower);
+        if (line.Section) {
+            section = -1;
+            for (std::size_t s = 0; s < written.size(); ++s)
+                if (!lower.empty() && lowerNames[s][0] == lower) section = static_cast<int>(s);
+            lastSection = section >= 0 ? written[static_cast<std::size_t>(section)].Name : std::string(line.Name);
+            if (section >= 0) found[static_cast<std::size_t>(section)].Present = true;
+            continue;
+        }
+        if (section < 0 || lower.empty()) continue;
+        const TWrittenSection& w = written[static_cast<std::size_t>(section)];
+        TFound& f = found[static_cast<std::size_t>(section)];
+        for (std::size_t k = 0; k < w.Keys.size(); ++k)
+            if (!f.Keys[k] && lowerNames[static_cast<std::size_t>(section)][k + 1] == lower) {
+                f.Keys[k] = true;
+                if (w.Table && w.Keys[k] == "Count") f.Count = line.Value;
+            }
+        if (w.Table)
+            if (const int row = RowOfLowerKey(lower); row >= 0) f.Rows.push_back(row);
+    }
+
+    TFileCheck check;
+    const std::string damaged = "Projektna datoteka je oštećena: ";
+    // A line cut short: the last one holds something, but no line end
+    // follows it (a comment aside, whose end changes nothing).
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last != std::string_view::npos && text.find_first_of("\r\n", last) == std::string_view::npos) {
+        const std::size_t start = text.find_last_of("\r\n", last);
+        const std::string_view tail = TrimBlanks(text.substr(start == std::string_view::npos ? 0 : start + 1));
+        if (!tail.starts_with(';')) {
+            check.Damage = damaged + (lastSection.empty() ? std::string("završava usred retka.")
+                                                          : "odjeljak " + Bracketed(lastSection) + " završava usred retka.");
+            return check;
+        }
+    }
+    // The sections whose entries are read, in the order written; the first,
+    // [Korvanta], holds only the format's version, which nothing reads.
+    std::vector<std::string> missingSections, missingKeys;
+    for (std::size_t s = 1; s < written.size(); ++s) {
+        const TWrittenSection& w = written[s];
+        const TFound& f = found[s];
+        if (!f.Present) {
+            for (std::size_t later = s + 1; later < written.size(); ++later)
+                if (found[later].Present) {
+                    check.Damage = damaged + "nema odjeljka " + Bracketed(w.Name) + ", a ima odjeljak " +
+                                   Bracketed(written[later].Name) + " koji se piše iza njega.";
+                    return check;
+                }
+            missingSections.push_back(Bracketed(w.Name));
+            continue;
+        }
+        if (w.Table && !f.Count) {  // its rows cannot be told
+            check.Damage = damaged + "odjeljak " + Bracketed(w.Name) + " nema ključa Count.";
+            return check;
+        }
+        if (w.Table) {
+            const int count = ReadInteger(*f.Count, 0);
+            std::vector<int> rows = f.Rows;
+            std::erase_if(rows, [&](int row) { return row >= count; });
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+            if (count > 0 && static_cast<int>(rows.size()) < count) {
+                check.Damage = damaged + "odjeljak " + Bracketed(w.Name) + " ima " + std::to_string(rows.size()) +
+                               " od " + std::to_string(count) + (w.Name.starts_with("Layers") ? " slojeva." : " redaka.");
+                return check;
+            }
+        }
+        std::vector<std::string> keys;
+        for (std::size_t k = 0; k < w.Keys.size(); ++k)
+            if (!f.Keys[k]) keys.push_back(w.Keys[k]);
+        if (!keys.empty())
+            missingKeys.push_back((keys.size() == 1 ? "ključa " : "ključeva ") + Listed(keys) + " u odjeljku " +
+                                  Bracketed(w.Name));
+    }
+    if (!missingSections.empty())
+        missingKeys.push_back((missingSections.size() == 1 ? "odjeljka " : "odjeljaka ") + Listed(missingSections));
+    if (!missingKeys.empty()) {
+        check.Missing = "Projektna datoteka nema ";
+        for (std::size_t i = 0; i < missingKeys.size(); ++i) check.Missing += (i ? " ni " : "") + missingKeys[i];
+        check.Missing += ".";
+    }
+    return check;
 }
 
 bool TProjectTokenizer::Next(TProjectLine& line)

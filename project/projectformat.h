@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/pagevalues.h"
 
@@ -40,11 +41,15 @@ bool IsTextKey(std::string_view key);
 // CR LF). A field's value is its text as shown, a number's with "," written
 // as "."; a choice's the selected index, or without one the value kept (the
 // file's own, never a made-up -1); control characters other than the tab
-// become blanks, so that no value starts a line of its own.
+// become blanks, so that no value starts a line of its own. A text field's
+// value whose ends the reading would trim (a blank, a tab, a byte-order
+// mark), or that stands in double quotes, is written in double quotes, so
+// that it reads back as it was.
 QString ProjectFileText(const TPageValues& pages);
 
-// The text a page shows for a field's file entry (UTF-8): the entry itself
-// for a text key, otherwise with "." as the program's decimal separator.
+// The text a page shows for a field's file entry (UTF-8): for a text key the
+// entry without one pair of double quotes around it, otherwise with "." as
+// the program's decimal separator.
 std::string PageTextOfEntry(const TFieldDef& field, std::string_view entry);
 
 // One line of a project file that counts: a section header, or an entry of
@@ -108,6 +113,37 @@ std::vector<TRevision> RevisionEntries(const TProjectEntries::TRevisionSection& 
 // The first layer section whose Count is more than the 30 layers a set
 // holds (TLayerSetKind), -1 when none.
 int OverfullLayerSection(const TProjectEntries& entries);
+
+// A section of the project file as the program writes it (ProjectFileText),
+// in the order written: its name and the keys it always writes. A table
+// section (one that writes "Count") holds Count numbered rows after it
+// ("L0" .. "L(n-1)"); its only key that is always there is "Count".
+struct TWrittenSection {
+    std::string Name;
+    std::vector<std::string> Keys;
+    bool Table = false;
+};
+// Taken from the writer itself, so that a section it comes to write is
+// checked like the others. A new section belongs after the existing ones:
+// a file written before it then merely lacks its last section.
+const std::vector<TWrittenSection>& WrittenSections();
+
+// A project file's text held against the sections the program writes.
+struct TFileCheck {
+    // Why the file is damaged, the whole message ("Projektna datoteka je
+    // oštećena: odjeljak [Layers1] ima 2 od 5 slojeva."); empty for a whole
+    // file. Damaged: a table section without Count, or whose Count exceeds
+    // its rows; a section
+    // the program writes is missing while a later one is there; the file
+    // ends inside a line.
+    std::string Damage;
+    // What a whole but older file lacks (keys of its sections, sections at
+    // its end), named in one sentence; empty when it lacks nothing.
+    std::string Missing;
+};
+// UTF-8 text (or ASCII-compatible bytes); names are compared as
+// CollectEntries compares them, beyond ASCII by Unicode's lower case.
+TFileCheck CheckProjectText(std::string_view text);
 
 // Whether every byte is below 0x80.
 bool IsAscii(std::string_view text);

@@ -328,6 +328,7 @@ void TProjectSession::NewProject(int type)
     ProjectPath.clear();
     Previous.reset();
     PreviousPath.clear();
+    FileNote.clear();
     ClearResults();
     SetStatusText(kStartStatus);
     FreshHistory();
@@ -337,7 +338,8 @@ void TProjectSession::NewProject(int type)
 void TProjectSession::LoadProjectFile(const QString& path)
 {
     TPageValues pages = Pages;
-    kv::LoadProjectFile(path, pages);  // the whole file is read and checked before anything changes
+    // The whole file is read and checked before anything changes.
+    const std::string missing = kv::LoadProjectFile(path, pages);
     ShowPageValues(pages);
     ProjectPath = path;
     // The report and drawing of the project left behind go with it, and so
@@ -345,6 +347,7 @@ void TProjectSession::LoadProjectFile(const QString& path)
     Previous.reset();
     PreviousPath.clear();
     ClearResults();
+    FileNote = QString::fromStdString(missing);
     SetStatusText(QStringLiteral("Učitan projekt ") + path);
     FreshHistory();
     MarkSaved();
@@ -354,6 +357,7 @@ void TProjectSession::SaveProjectFile(const QString& path)
 {
     kv::SaveProjectFile(path, Pages);
     ProjectPath = path;
+    FileNote.clear();  // the file saved lacks nothing
     MarkSaved();
     SetStatusText(QStringLiteral("Projekt spremljen: ") + path);
 }
@@ -462,6 +466,7 @@ TCalculation TProjectSession::Calculate()
     }
     ResultsValid = true;
     Notes.clear();
+    if (!FileNote.isEmpty()) Notes << FileNote;
     for (const TScopeNote& note : kv::ScopeNotes(Input, Results)) Notes << FromUtf8(TypesetText(note.Text));
     SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
                       .arg(QString::fromStdString(FormatNum(3, Results.qp)), QString::fromStdString(FormatNum(3, Results.s)),

@@ -88,7 +88,9 @@ public:
     const TPageValues& PageValues() const { return Pages; }
     // The project's texts: caption of the window, the status bar's text, the
     // layer total line under grid `kind` (" (neispravan unos)" added while a
-    // number cell holds no number), the scope notes of the last calculation.
+    // number cell holds no number), the notes of the last calculation: what
+    // the project file opened lacks (named with each calculation until the
+    // project is saved or another opened), then the scope notes.
     QString Caption() const;
     QString StatusText() const { return Status; }
     void SetStatusText(const QString& text);
@@ -211,6 +213,7 @@ private:
     QString PreviousPath;
     QString Status;
     QStringList Notes;
+    QString FileNote;  // what the project file opened lacks, empty when nothing
     QString SavedText;  // the project file text after the last New, Open or Save
     QString ShownCaption;
     QUndoStack* Steps = nullptr;

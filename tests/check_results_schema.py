@@ -84,6 +84,8 @@ for what, args in cases.items():
     saved = os.path.join(work, "again.kvr")
     run("--save", saved, *args)
     again = json.loads(run("--decimal-separator", ".", "--json", "-", saved))
+    # a file written by hand lacks keys, which are named; the one saved lacks none
+    doc["Warnings"] = [w for w in doc["Warnings"] if w["code"] != "missing-keys"]
     if again != doc:
         fail(f"{what}: the saved project gives other results")
     with open(saved, "rb") as f:

@@ -24,6 +24,8 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "project/fields.h"
+#include "project/binding.h"
+#include "project/projectformat.h"
 #include "calc/scope.h"
 
 using namespace kv;
@@ -48,6 +50,15 @@ std::string ReadFile(const fs::path& p)
 {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A whole project file (UTF-8) of the typical values of building type 0
+// with the texts of some fields changed, as the program would have saved it.
+std::string WholeProject(std::initializer_list<std::pair<const char*, const char*>> texts)
+{
+    TPageValues pages = NewProjectPages(0);
+    for (const auto& [key, text] : texts) pages[key].Text = QString::fromUtf8(text);
+    return ProjectFileText(pages).toStdString();
 }
 
 class TempDir : public ::testing::Test {
@@ -90,7 +101,9 @@ TEST(Cli, UsageErrors)
              {"--type", "3"}, {"--type", "1x"}, {"--type"}, {"--decimal-separator", ";"},
              {"--bogus"}, {"a.kvr", "b.kvr"}, {"--svg", "--lines", "-"}, {"--type=3"}, {"--svg=1", "--figures", "f"},
              {"--xlsx", "-"}, {"--xlsx="}, {"-j", "0"}, {"--jobs", "x"}, {"-j"}, {"--report", "-", "--json", "-"},
-             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"}}) {
+             {"--lines=-", "--save", "-"}, {"--", "--type", "1"}, {"-j", "2"}, {"--jobs=2", "--lines", "-"},
+             // an empty output name, and drawings on standard output
+             {"--save", ""}, {"--json="}, {"--report", ""}, {"--lines", ""}, {"--figures", "-"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args[0];
         EXPECT_EQ(r.out, "");
@@ -367,10 +380,11 @@ TEST(Cli, ScopeNotesOnStderrAndInTheJson)
         EXPECT_EQ(text.find('{'), std::string::npos) << "typeset: " << text;
         EXPECT_NE(r.out.find("\"text\": \"" + text + "\""), std::string::npos) << text;
     }
-    EXPECT_EQ(notes, 8u);
+    EXPECT_EQ(notes, 9u);  // the file lacks keys of fields added later, then 8 scope notes
     EXPECT_NE(r.err.find("korvanta-cli: upozorenje: T1 = 3,604 s > min(4·TC; 2,0 s) = 2,000 s: metoda bočnih sila nije "
                          "primjenjiva"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find(",\n  \"Warnings\": [\n    {\n      \"code\": \"wind-height\",\n"
+    EXPECT_NE(r.out.find(",\n  \"Warnings\": [\n    {\n      \"code\": \"missing-keys\",\n"), std::string::npos);
+    EXPECT_NE(r.out.find("},\n    {\n      \"code\": \"wind-height\",\n"
                          "      \"text\": \"h = 302,89 m > 200 m: "), std::string::npos);
     std::size_t codes = 0;
     for (std::size_t at = 0; (at = r.out.find("\"code\": ", at)) != std::string::npos; ++at) ++codes;
@@ -387,10 +401,22 @@ TEST(Cli, ScopeNotesOnStderrAndInTheJson)
 TEST_F(TempDir, ProjectFileIsLaidOverTheStartPages)
 {
     // a file with a few entries: the rest keeps the type-0 values, as in the desktop program
-    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n"
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n[Layers0]\r\nCount=0\r\n"
                                                       "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n";
     const CliRun r = Cli({"--decimal-separator", ",", "--lines", "-", (Dir / "p.kvr").string()});
     ASSERT_EQ(r.status, exDone) << r.err;
+    // what the file lacks is named once
+    EXPECT_EQ(r.err.rfind("korvanta-cli: upozorenje: Projektna datoteka nema ključeva Location, Investor, ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with(", hw, qSurch u odjeljku [Input] ni odjeljka [Layers2].\n")) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    // a table cut short is refused as damaged
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nB=12.5\r\n[Layers0]\r\nCount=5\r\nL0=a|0|0|1\r\nL1=b|0|0|1\r\n";
+    const CliRun cut = Cli({"--json", "-", (Dir / "p.kvr").string()});
+    EXPECT_EQ(cut.status, exUsage);
+    EXPECT_EQ(cut.err, "korvanta-cli: Projektna datoteka je oštećena: odjeljak [Layers0] ima 2 od 5 slojeva.\n");
+    EXPECT_EQ(cut.out, "");
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n[Layers0]\r\nCount=0\r\n"
+                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n";
     EXPECT_NE(r.out.find("|Širina (raspon);B;12,50;m\n"), std::string::npos);
     EXPECT_NE(r.out.find("|Duljina;L;12,00;m\n"), std::string::npos) << r.out.substr(0, 400);
     const CliRun report = Cli({(Dir / "p.kvr").string()});
@@ -426,7 +452,7 @@ TEST_F(TempDir, SaveWritesTheProjectThatWasComputed)
 TEST_F(TempDir, SetWithSaveWritesTheChangedProject)
 {
     const std::string project = (Dir / "p.kvr").string(), saved = (Dir / "s.kvr").string();
-    std::ofstream(project, std::ios::binary) << "[Input]\r\nProjectName=Kuća\r\nB=10\r\n";
+    std::ofstream(project, std::ios::binary) << WholeProject({{"ProjectName", "Kuća"}, {"B", "10"}});
     const std::vector<std::string> set{"--set", "nFloors=3",   "--set", "Location=Split, Žnjan", "--set",
                                        "RoofType=0", "--set", "HasBasement=1", "--set", "L=12,25"};
     auto with = [&](std::vector<std::string> args) {
@@ -463,8 +489,9 @@ TEST_F(TempDir, ProjectErrors)
         {"[Input]\r\nImpClass=9\r\n", exRejected,
          "Neispravan odabir u polju: Razred važnosti (vrijednost \"9\" nije među ponuđenima)\n"},
         {"[Input]\r\nvb0=-30\r\n", exRejected, "Osnovna brzina vjetra vb,0 ne može biti negativna.\n"},
-        {"[Layers0]\r\nCount=1\r\nL0=Crijep|0|0|-0.55\r\n", exRejected,
+        {"[Input]\r\n[Layers0]\r\nCount=1\r\nL0=Crijep|0|0|-0.55\r\n", exRejected,
          "Težina sloja g ne može biti negativna (slojevi \"Krov\", red 1).\n"},
+        {"\xFF\xFE[\0I\0n\0p\0u\0t\0]\0", exUsage, "UTF-16, spremite kao Windows-1250 ili UTF-8"},
         {"[Layers2]\r\nCount=31\r\n", exRejected,
          "nije učitana: tablica slojeva \"Vanjski zid (pročelje)\" ima više od 30 slojeva (Count=31)."},
     };
@@ -631,9 +658,9 @@ bool IsUtf8(const std::string& text)
 // fields.
 TEST_F(TempDir, CommandLineConventions)
 {
-    std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Crtica\r\nB=10\r\n";
-    std::ofstream(Dir / "-p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Minus\r\n";
-    std::ofstream(Dir / "q.kvr", std::ios::binary) << "[Input]\r\nqBeh=0.5\r\n";
+    std::ofstream(Dir / "p.kvr", std::ios::binary) << WholeProject({{"ProjectName", "Crtica"}, {"B", "10"}});
+    std::ofstream(Dir / "-p.kvr", std::ios::binary) << WholeProject({{"ProjectName", "Minus"}});
+    std::ofstream(Dir / "q.kvr", std::ios::binary) << WholeProject({{"qBeh", "0.5"}});
     fs::create_symlink(Dir / "p.kvr", Dir / "link.kvr");
     const std::string project = ReadFile(Dir / "p.kvr");
     const struct {
@@ -678,11 +705,11 @@ TEST_F(TempDir, CommandLineConventions)
         {"env -u XDG_RUNTIME_DIR $CLI --type 1 --set Zop=Z-1 --set Engineer=I --set ProjectNo=1 --set IssueDate=1.2.2026 "
          "--pdf a.pdf", 0, "", ""},
         // a project from standard input ("-"), a pipe or a device named as the file
-        {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "", "ANALIZA OPTEREĆENJA - Cijev\n"},
+        {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "ANALIZA OPTEREĆENJA - Cijev\n"},
         {"cat p.kvr | $CLI --json - /dev/stdin", 0, "", "\"ProjectName\": \"Crtica\""},
         {"$CLI --report=- - <p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
-        {"$CLI --decimal-separator , --lines - - <<'EOF'\n[Input]\nB=9.5\nEOF\n", 0, "", "|Širina (raspon);B;9,50;m\n"},
-        {"cat '" KV_TEST_DATA "/windows1250.kvr' | $CLI --lines - -", 0, "", "|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"},
+        {"$CLI --decimal-separator , --lines - - <<'EOF'\n[Input]\nB=9.5\nEOF\n", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "|Širina (raspon);B;9,50;m\n"},
+        {"cat '" KV_TEST_DATA "/windows1250.kvr' | $CLI --lines - -", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"},
         {"mkfifo fifo && { cat p.kvr >fifo & } && $CLI fifo; rm fifo", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
         {"$CLI --jsonl - - q.kvr <p.kvr", 1, "", "{\"file\": \"-\", \"status\": \"ok\""},
         {"$CLI - </dev/null", 2, "korvanta-cli: Datoteka \"-\" nije projektna datoteka", ""},
@@ -714,6 +741,8 @@ TEST_F(TempDir, CommandLineConventions)
          "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju\n"},
         {"$CLI --compare nema.kvr", 2, "korvanta-cli: Prethodna revizija (--compare): ", ""},
         {"$CLI --compare", 2, "korvanta-cli: Opcija --compare traži vrijednost.", ""},
+        // no display is ever needed, whatever platform the environment names
+        {"QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= $CLI --pdf x.pdf", 0, "", ""},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);
@@ -774,6 +803,7 @@ TEST(Cli, ResultsSchemaListsTheProgramsOptionsAndNoteCodes)
     for (const QJsonValue& code :
          definitions[u"Warning"].toObject()[u"properties"].toObject()[u"code"].toObject()[u"enum"].toArray())
         codes.push_back(code.toString().toStdString());
-    const std::vector<std::string_view> programs = ScopeNoteCodes();
-    EXPECT_EQ(codes, std::vector<std::string>(programs.begin(), programs.end()));
+    std::vector<std::string> programs{MissingKeysNote("").Code};
+    for (const std::string_view code : ScopeNoteCodes()) programs.emplace_back(code);
+    EXPECT_EQ(codes, programs);
 }

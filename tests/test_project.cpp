@@ -759,31 +759,31 @@ TEST_F(ProjectFile, ReadingRules)
 TEST_F(ProjectFile, LayerSections)
 {
     SetDecimalSeparator(',');
-    std::string full = "[Layers0]\r\nCount=30\r\n";  // as many as a table holds; L30 is no layer
+    std::string full = "[Input]\r\n[Layers0]\r\nCount=30\r\n";  // as many as a table holds; L30 is no layer
     for (int j = 0; j <= 30; ++j) full += "L" + std::to_string(j) + "=s" + std::to_string(j) + "|0|0|1\r\n";
     std::string parts = "L0=Dugi|0.2|25";
     for (int j = 0; j < 37; ++j) parts += "|9";
-    const std::string longName(1'000'000, 'x');
-    TPageValues p = LoadLines(full + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL3=" + longName +
-                              "|0,1|1e400|2\n[layers2]\nCount=0x1e\nL0=a|b|c|d\n");
+    const std::string longName(kMaxTextLength, 'x');  // as long as a name is taken
+    TPageValues p = LoadLines(full + "[LAYERS1]\nCount=4\n" + parts + "\nL1=Samo ime\nL2=\nL3=" + longName +
+                              "|0,1|1e400|2\n[layers2]\nCount=0x2\nL0=a|b|c|d\nL1=\n");
     ASSERT_EQ(p.Grids[lsRoof].size(), 30u);
     EXPECT_EQ(S(p.Grids[lsRoof][29][0]), "s29");
     ASSERT_EQ(p.Grids[lsFloor].size(), 4u);
     EXPECT_EQ(p.Grids[lsFloor][0], (TGridRow{Q("Dugi"), Q("0,2"), Q("25"), Q("5,000")}));
     EXPECT_EQ(p.Grids[lsFloor][1], (TGridRow{Q("Samo ime"), Q(""), Q(""), Q("0")}));
-    EXPECT_EQ(p.Grids[lsFloor][2], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));  // missing entry
-    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), 1'000'000);
+    EXPECT_EQ(p.Grids[lsFloor][2], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));  // an empty entry
+    EXPECT_EQ(p.Grids[lsFloor][3][0].size(), kMaxTextLength);
     EXPECT_EQ(S(p.Grids[lsFloor][3][3]), "2");  // 1e400 does not fit: 0, so d alone gives g
-    ASSERT_EQ(p.Grids[lsWall].size(), 30u);
+    ASSERT_EQ(p.Grids[lsWall].size(), 2u);
     EXPECT_EQ(p.Grids[lsWall][0], (TGridRow{Q("a"), Q(""), Q(""), Q("0")}));
     EXPECT_EQ(p.Grids[lsWall][1], (TGridRow{Q("0"), Q(""), Q(""), Q("0")}));
 
     // a control character inside a name is a blank, as a save would write it
-    p = LoadLines("[Layers0]\nCount=1\nL0=Hidro\x16izolacija\x01x|0|0|0.1\n");
+    p = LoadLines("[Input]\n[Layers0]\nCount=1\nL0=Hidro\x16izolacija\x01x|0|0|0.1\n");
     EXPECT_EQ(S(p.Grids[lsRoof][0][0]), "Hidro izolacija x");
 
     for (const char* count : {"-2", "-5", "x", "0x"}) {
-        p = LoadLines(std::string("[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
+        p = LoadLines(std::string("[Input]\n[Layers0]\nCount=") + count + "\nL0=a|1|1|1\n");
         EXPECT_EQ(p.Grids[lsRoof], TGridRows(1)) << count;
     }
 }
@@ -855,12 +855,92 @@ TEST_F(ProjectFile, BadFilesChangeNothing)
     EXPECT_FALSE(fs::exists(Dir / "missing.kvr"));
 }
 
+// A file cut short or missing a section is refused, naming where, and the
+// pages stay as they were; a whole file that is merely older opens and
+// names once what it lacks.
+TEST_F(ProjectFile, DamagedFilesAreRefusedAndOlderOnesNameWhatTheyLack)
+{
+    TPageValues saved = StartPages(1);  // a layer in every table
+    SetText(saved, "ProjectName", Q("Zgrada"));
+    const std::string file = ProjectFileBytes(saved).toStdString();
+    ASSERT_EQ(file.rfind("[Korvanta]", 0), 0u);
+    auto upTo = [&](const std::string& text, std::size_t extra = 0) {
+        const std::size_t at = file.find(text);
+        EXPECT_NE(at, std::string::npos) << text;
+        return file.substr(0, at + text.size() + extra);
+    };
+    auto without = [&](const std::string& section) {
+        const std::size_t at = file.find(section), end = file.find("\r\n\r\n", at);
+        return file.substr(0, at) + file.substr(end + 4);
+    };
+    const std::string damaged = "Projektna datoteka je oštećena: ";
+    const struct {
+        const char* cut;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"inside the version", upTo("Version=1"), "odjeljak [Korvanta] završava usred retka."},
+        {"inside a name", upTo("ProjectName=Zgr"), "odjeljak [Input] završava usred retka."},
+        {"inside a number", upTo("\r\nB=", 1), "odjeljak [Input] završava usred retka."},
+        {"inside a header", upTo("[Lay"), "odjeljak [Input] završava usred retka."},
+        {"after a header", upTo("[Layers0]\r\n"), "odjeljak [Layers0] nema ključa Count."},
+        {"inside a count", upTo("[Layers1]\r\nCount="), "odjeljak [Layers1] završava usred retka."},
+        {"after a count", upTo("[Layers1]\r\nCount=5\r\n"), "odjeljak [Layers1] ima 0 od 5 slojeva."},
+        {"after two rows", file.substr(0, file.find("L2=", file.find("[Layers1]"))),
+         "odjeljak [Layers1] ima 2 od 5 slojeva."},
+        {"inside the last row", file.substr(0, file.rfind('|')), "odjeljak [Layers2] završava usred retka."},
+        {"a section lost", without("[Layers0]"), "nema odjeljka [Layers0], a ima odjeljak [Layers1] koji se piše iza njega."},
+        {"the input lost", without("[Input]"), "nema odjeljka [Input], a ima odjeljak [Layers0] koji se piše iza njega."},
+    };
+    const TPageValues start = StartPages();
+    for (const auto& c : cases) {
+        TPageValues pages = start;
+        try {
+            LoadProjectFile(Write("cut.kvr", c.bytes), pages);
+            ADD_FAILURE() << c.cut;
+        } catch (const TKvError& e) {
+            EXPECT_EQ(e.what(), damaged + c.message) << c.cut;
+        }
+        EXPECT_EQ(pages, start) << c.cut;
+    }
+
+    // Every cut of the file is refused, or opens naming what it lacks; only
+    // the last empty line may go unnoticed.
+    const std::size_t whole = file.find_last_not_of("\r\n") + 1;
+    for (std::size_t size = 1; size < file.size(); ++size) {
+        TPageValues pages = start;
+        try {
+            const std::string missing = LoadProjectFile(Write("cut.kvr", file.substr(0, size)), pages);
+            EXPECT_TRUE(!missing.empty() || size > whole) << size;
+        } catch (const TKvError&) {
+            EXPECT_EQ(pages, start) << size;
+        }
+    }
+
+    // Older files: whole sections, fewer keys or sections at the end.
+    TPageValues pages = start;
+    EXPECT_EQ(LoadProjectFile(Write("whole.kvr", file), pages), "");
+    EXPECT_EQ(pages, saved);
+    std::string older = file;
+    for (const char* key : {"\r\nInvestor=", "\r\nDesigner="}) {
+        const std::size_t at = older.find(key);
+        older.erase(at, older.find("\r\n", at + 2) - at);
+    }
+    EXPECT_EQ(LoadProjectFile(Write("older.kvr", older), pages),
+              "Projektna datoteka nema ključeva Investor, Designer u odjeljku [Input].");
+    EXPECT_EQ(LoadProjectFile(Write("older.kvr", file.substr(0, file.find("[Layers0]"))), pages),
+              "Projektna datoteka nema odjeljaka [Layers0], [Layers1], [Layers2].");
+    EXPECT_EQ(LoadProjectFile(Write("older.kvr", "[input]\nb=5\n[layers0]\ncount=0\n[LAYERS1]\nCOUNT=0\n[Layers2]\nCount=0\n"), pages)
+                  .rfind("Projektna datoteka nema ključeva ProjectName, Location, ", 0),
+              0u);
+}
+
 // The batch reader goes from the bytes straight into the record; it must
 // give what the careful way gives (the record or the message), or leave the
 // file to it.
 TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
 {
-    std::string many = "[Layers0]\nCount=45\n", full = "[Layers0]\nCount=30\n";
+    std::string many = "[Input]\n[Layers0]\nCount=45\n", full = "[Input]\n[Layers0]\nCount=30\n";
     for (int j = 0; j < 45; ++j) many += "l" + std::to_string(j) + "=s|0.1|" + std::to_string(j) + "|1\n";
     for (int j = 0; j < 31; ++j) full += "l" + std::to_string(j) + "=s|0.1|" + std::to_string(j) + "|1\n";
     const struct {
@@ -877,22 +957,25 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         {"bad number", "[Korvanta]\n[Input]\nhs=3\nvb0=30 m/s\nB=abc\n", true},
         {"too large", "[Input]\nqSurch=1e400\n", true},
         {"texts", "\xEF\xBB\xBF[Input]\nProjectName=  Ku\xC4\x87\x61 \x01\t\x16x \nLocation=a.b\n", true},
-        {"layers", "[LAYERS1]\nCount=0x6\nL01=x|1|1|1\nL0= Crijep |0.02|20\nL1=|0|0|-1.5\nL2=\n"
+        {"layers", "[Input]\n[LAYERS1]\nCount=0x6\nL01=x|1|1|1\nL0= Crijep |0.02|20\nL1=|0|0|-1.5\nL2=\n"
                    "L3=a|b|c|d\nL4=d|1.23456789012|7.77777777777|0\nL5=g|0|5|1e-320\n"
-                   "[layers2]\nCount=3\nL0=0|-1|2|3\n[layers0]\nCount=1\nL0=a|1e400|2|4\n", true},
+                   "[layers2]\nCount=3\nL0=0|-1|2|3\nL1=\nL2=x\n[layers0]\nCount=1\nL0=a|1e400|2|4\n", true},
         {"a table full", full, true},
         {"more layers than a table holds", many, false},
         {"a choice outside its list", "[Input]\nImpClass=9\nB=7\n", true},
         {"a storey count with a fraction", "[Input]\nnFloors=2,6\n", true},
-        {"shown too large", "[Layers0]\nCount=2\nL0=a|1|1|1\nL1=b|1.7976931348623157e308|2|0\n", true},
-        {"weight overflows", "[Layers2]\nCount=1\nL0=a|1e300|1e300|0\n", true},
-        {"g shown too large", "[Layers0]\nCount=1\nL0=a|0|0|1.79769313486e308\n", true},
+        {"shown too large", "[Input]\n[Layers0]\nCount=2\nL0=a|1|1|1\nL1=b|1.7976931348623157e308|2|0\n", true},
+        {"weight overflows", "[Input]\n[Layers0]\nCount=0\n[Layers1]\nCount=0\n[Layers2]\nCount=1\nL0=a|1e300|1e300|0\n", true},
+        {"g shown too large", "[Input]\n[Layers0]\nCount=1\nL0=a|0|0|1.79769313486e308\n", true},
         {"bad in order", "[Input]\nqBeh=x\n[Layers0]\nCount=1\nL0=a|1.7976931348623157e308|2|0\n", true},
         {"windows-1250", "\xEF\xBB\xBF[Input]\nProjectName=Ku\xe6\x61\nB=abc\n[Layers0]\nCount=1\nL0=\x8a\x8e|1|2\n", true},
         {"utf-8 surrogate", "[Input]\nProjectName=\xED\xA0\x80\n", true},
         {"utf-8 overlong", "[Input]\nProjectName=\xC0\xAF \xE0\x80\x80\n", true},
         {"beyond U+10FFFF", "[Input]\nProjectName=\xF4\x90\x80\x80\n", true},
-        {"utf-8 cut short", "[Input]\nProjectName=\xC3", true},
+        {"utf-8 cut short", "[Input]\nProjectName=\xC3\n", true},
+        {"the file cut short", "[Input]\nProjectName=x", false},
+        {"a table cut short", "[Input]\n[Layers0]\nCount=2\nL0=a|0|0|1\n", false},
+        {"a section missing", "[Input]\n[Layers1]\nCount=0\n", false},
         {"utf-8 noncharacters", "[Input]\nProjectName=\xEF\xBF\xBE|\xF4\x8F\xBF\xBF|\xF0\x90\x80\x80\n", true},
         {"unassigned in windows-1250", "[Input]\nProjectName=\x98\x81\n", true},
         {"kelvin sign", "[\xE2\x84\xAAorvanta]\n[Input]\nB=5\n", false},
@@ -922,6 +1005,79 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         }
         EXPECT_FALSE(reader.Read(S(Path("missing.kvr"))));
         EXPECT_FALSE(reader.Read("/dev/zero"));
+    }
+}
+
+// Blanks, tabs and a byte-order mark at the ends of a text field, and quotes
+// around it, read back as they were: a second save writes the same bytes.
+TEST_F(ProjectFile, TextFieldsKeepTheirEndsThroughSaveAndOpen)
+{
+    for (const QString& text : {Q("  Kuća Đurić\t"), Q("\t"), QString(QChar(0xFEFF)) + Q("Zgrada"), Q("\"Kuća\""),
+                                Q("\"\""), Q("\""), Q("\" a \"b"), Q("x\"")}) {
+        TPageValues pages = StartPages();
+        SetText(pages, "ProjectName", text);
+        SetText(pages, "Location", text);
+        SaveProjectFile(Path("first.kvr"), pages);
+        TPageValues back = StartPages();
+        LoadProjectFile(Path("first.kvr"), back);
+        EXPECT_EQ(back["ProjectName"].Text, text) << S(text);
+        EXPECT_EQ(back["Location"].Text, text) << S(text);
+        SaveProjectFile(Path("second.kvr"), back);
+        EXPECT_EQ(Read("first.kvr"), Read("second.kvr")) << S(text);
+        TProjectFileReader reader;
+        ASSERT_TRUE(reader.Read(S(Path("first.kvr"))));
+        TInput in;
+        ReadInput(reader.Entries(), in);
+        EXPECT_EQ(in.Location, S(text));
+    }
+}
+
+// A text field or a layer's name holds 500 characters: one of 500 goes
+// through a save and back, one of 501 in a file is refused naming it, by the
+// batch reader as well, and on the pages it stops the reading.
+TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
+{
+    const QString longest(kMaxTextLength, QChar(u'Ž'));
+    TPageValues pages = StartPages();
+    SetText(pages, "Location", longest);
+    pages.Grids[lsRoof] = {{longest, Q("0,2"), Q("25"), Q("5")}};
+    SaveProjectFile(Path("ok.kvr"), pages);
+    TPageValues back = StartPages();
+    LoadProjectFile(Path("ok.kvr"), back);
+    EXPECT_EQ(back["Location"].Text, longest);
+    EXPECT_EQ(back.Grids[lsRoof][0][0], longest);
+
+    const struct {
+        const char* what;
+        std::function<void(TPageValues&)> lengthen;
+        const char* message;  // after the file's name or "Predug tekst: "
+    } cases[] = {
+        {"a field", [&](TPageValues& p) { SetText(p, "Location", longest + u'x'); },
+         "polje \"Lokacija\" ima 501 znakova, a prima najviše 500."},
+        {"a layer", [&](TPageValues& p) { p.Grids[lsRoof][0][0] = u'x' + longest; },
+         "naziv sloja u tablici slojeva \"Krov\", redak 1, ima 501 znakova, a prima najviše 500."},
+    };
+    for (const auto& c : cases) {
+        TPageValues longer = pages;
+        c.lengthen(longer);
+        TInput in;
+        try {
+            ReadInput(longer, in);
+            ADD_FAILURE() << c.what;
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Predug tekst: ") + c.message);
+        }
+        SaveProjectFile(Path("long.kvr"), longer);
+        TPageValues unchanged = StartPages();
+        try {
+            LoadProjectFile(Path("long.kvr"), unchanged);
+            ADD_FAILURE() << c.what;
+        } catch (const TFieldError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datoteka \"" + S(Path("long.kvr")) + "\" nije učitana: " + c.message);
+        }
+        EXPECT_EQ(unchanged, StartPages()) << c.what;
+        TProjectFileReader reader;
+        EXPECT_FALSE(reader.Read(S(Path("long.kvr")))) << c.what;
     }
 }
 

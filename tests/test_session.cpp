@@ -627,6 +627,39 @@ private slots:
         QCOMPARE(Session->Input.ImpClass, 1);
     }
 
+    // A damaged file does not open and changes nothing; an older one opens,
+    // and each calculation names what it lacked until the project is saved.
+    void damagedFilesDoNotOpenAndOlderOnesNameWhatTheyLack()
+    {
+        const QString path = Dir->filePath(QStringLiteral("stari.kvr"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Input]\r\nB=11\r\n[Layers0]\r\nCount=3\r\nL0=a|0|0|1\r\nL1=b|0|0|1\r\n");
+        file.close();
+        const TState before = State(*Session);
+        try {
+            Session->LoadProjectFile(path);
+            QFAIL("opened");
+        } catch (const TKvError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Projektna datoteka je oštećena: odjeljak [Layers0] ima 2 od 3 slojeva."));
+        }
+        QVERIFY(State(*Session) == before);
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Input]\r\nB=11\r\n[Layers0]\r\nCount=0\r\n[Layers1]\r\nCount=0\r\n[Layers2]\r\nCount=0\r\n");
+        file.close();
+        Session->LoadProjectFile(path);
+        QVERIFY(Session->Calculate().Done);
+        QVERIFY(!Session->ScopeNotes().isEmpty());
+        const QString note = Session->ScopeNotes().first();
+        QVERIFY2(note.startsWith(QStringLiteral("Projektna datoteka nema ključeva ProjectName, Location, ")), qPrintable(note));
+        QCOMPARE(Session->ScopeNotes().count(note), 1);
+        Session->SaveProjectFile(path);
+        QVERIFY(Session->Calculate().Done);
+        QVERIFY(!Session->ScopeNotes().contains(note));
+    }
+
     // A project file with more layers than a table holds does not open.
     void moreLayersThanATableHoldsDoNotOpen()
     {

@@ -222,7 +222,7 @@ TEST_F(Word, EveryLineKindReadsBack)
 {
     TInput in = Typical(btFamilyHouse);
     in.ProjectName = "Kuća <A&B> \"x\" 'y';z";
-    in.Location = "Zagreb\x01 & okolica";  // a control character XML cannot hold is left out
+    in.Location = "Zagreb\x01 & okolica";  // a control character XML cannot hold becomes U+FFFD
     TResults results;
     Calculate(in, results);
     const TReportLines lines{
@@ -311,7 +311,7 @@ TEST_F(Word, EveryLineKindReadsBack)
     ASSERT_EQ(title.size(), 9u);
     EXPECT_EQ(title[0], (std::vector<QString>{Q("Podatak"), Q("Vrijednost")}));
     EXPECT_EQ(title[1], (std::vector<QString>{Q("Građevina"), Q("Kuća <A&B> \"x\" 'y';z")}));
-    EXPECT_EQ(title[2][1], Q("Zagreb & okolica"));
+    EXPECT_EQ(title[2][1], Q("Zagreb\uFFFD & okolica"));
     EXPECT_EQ(title[3], (std::vector<QString>{Q("Zajednička oznaka projekta (ZOP)"), QString()}));
     const QDate today = QDate::currentDate();
     EXPECT_EQ(title[6], (std::vector<QString>{Q("Mjesto i datum izdavanja"),

@@ -3,9 +3,16 @@
 // with openpyxl by check_workbook.py.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <zip.h>
+
 #include <string>
 #include <vector>
 
+#include "calc/defaults.h"
+#include "calc/error.h"
 #include "calc/report.h"
 #include "xlsx/workbook.h"
 
@@ -67,4 +74,72 @@ TEST(Workbook, SheetTitles)
         EXPECT_EQ(name, c.name) << c.title;
         EXPECT_LE(Utf8Length(name), 31u) << name;
     }
+}
+
+namespace {
+
+// One part of a workbook's bytes, empty when it is not there.
+std::string Part(const std::string& workbook, const char* name)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(workbook.data(), workbook.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) return {};
+    std::string bytes;
+    zip_stat_t st;
+    if (zip_stat(archive, name, 0, &st) == 0) {
+        bytes.resize(st.size);
+        zip_file_t* file = zip_fopen(archive, name, 0);
+        if (!file || zip_fread(file, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)) bytes.clear();
+        if (file) zip_fclose(file);
+    }
+    zip_close(archive);
+    return bytes;
+}
+
+}  // namespace
+
+// A character XML cannot hold is written as U+FFFD, never left out (or in,
+// breaking the part); a text longer than a cell holds refuses the workbook.
+TEST(Workbook, TextsXmlCannotHoldOrACellCannotHold)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string target = folder.filePath(QStringLiteral("p.xlsx")).toStdString();
+    TInput input;
+    ApplyBuildingDefaults(input, btFamilyHouse);
+    input.ProjectName = "A\xEF\xBF\xBE" "B\xEF\xBF\xBF" "C\x01" "D";
+    input.Layers[0].Items[0].Name = "sloj\x1F";
+    const std::string strings = Part(WorkbookBytes(input, target), "xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("A\uFFFD" "B\uFFFD" "C\uFFFD" "D"), std::string::npos) << strings;
+    EXPECT_NE(strings.find("sloj\uFFFD"), std::string::npos);
+
+    input.Location = std::string(32767, 'x');
+    EXPECT_NO_THROW(WorkbookBytes(input, target));
+    input.Location += "x";
+    try {
+        WorkbookBytes(input, target);
+        ADD_FAILURE() << "a text of 32,768 characters was taken";
+    } catch (const TKvError& e) {
+        EXPECT_NE(std::string(e.what()).find("ima 32768 znakova, a ćelija prima najviše 32767."), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// The library's work files go beside the target and are gone after it:
+// nothing is left in $TMPDIR, where a signal could strand it.
+TEST(Workbook, NothingIsWrittenIntoTheTemporaryFolder)
+{
+    QTemporaryDir temporary, out;
+    ASSERT_TRUE(temporary.isValid() && out.isValid());
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    TInput input;
+    ApplyBuildingDefaults(input, btMultiStorey);
+    EXPECT_FALSE(WorkbookBytes(input, out.filePath(QStringLiteral("p.xlsx")).toStdString()).empty());
+    qputenv("TMPDIR", before);
+    EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }

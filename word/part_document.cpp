@@ -118,7 +118,7 @@ void WritePicture(TXml& x, const TWordRun& r, int id, bool hasVector)
     x.Empty("wp:docPr");
     x.Attr("id", id);
     x.Attr("name", name);
-    if (!r.Text.isEmpty()) x.Attr("descr", XmlSafe(r.Text));
+    if (!r.Text.isEmpty()) x.Attr("descr", r.Text);
     {
         const TXmlElement cNvGraphicFramePr(x, "wp:cNvGraphicFramePr");
         x.Empty("a:graphicFrameLocks");

@@ -121,7 +121,7 @@ QByteArray CorePropertiesXml(const TWordModel& doc)
         x.Ns("xsi", "http://www.w3.org/2001/XMLSchema-instance");
         {
             const TXmlElement title(x, "dc:title");
-            x.Text(XmlSafe(doc.Title));
+            x.Text(doc.Title);
         }
         {
             const TXmlElement language(x, "dc:language");

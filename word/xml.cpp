@@ -39,23 +39,6 @@ QString Alignment(int alignment)
     }
 }
 
-QString XmlSafe(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out.append(c).append(text[i + 1]);
-            ++i;
-        } else if (u == u'\t' || u == u'\n' || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD)) {
-            out.append(c);
-        }
-    }
-    return out;
-}
-
 QByteArray TXml::Finish()
 {
     W.writeEndDocument();
@@ -104,9 +87,8 @@ void WriteRunFormat(TXml& x, const TWordCharFormat& f, std::optional<double> def
 
 namespace {
 
-void WriteText(TXml& x, const QString& rawText)
+void WriteText(TXml& x, const QString& text)
 {
-    const QString text = XmlSafe(rawText);
     qsizetype from = 0;
     auto flush = [&](qsizetype to) {
         if (to <= from) return;

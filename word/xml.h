@@ -7,6 +7,7 @@
 #include <QXmlStreamWriter>
 #include <optional>
 
+#include "fileio/utf8text.h"
 #include "word/model.h"
 
 namespace kv::docx {
@@ -20,9 +21,6 @@ QString ColorHex(int color);
 // The style id of a built-in style number, and the value of an alignment.
 QString StyleId(int style);
 QString Alignment(int alignment);
-// Text without the characters XML 1.0 cannot hold (control characters other
-// than tab and line feed, lone surrogates, U+FFFE and U+FFFF).
-QString XmlSafe(const QString& text);
 
 inline constexpr auto kNsW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr auto kNsR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -40,13 +38,13 @@ public:
         W.setAutoFormatting(false);
         W.writeStartDocument(QStringLiteral("1.0"), true);
     }
-    void Attr(const char* name, const QString& value) { W.writeAttribute(QLatin1String(name), value); }
+    void Attr(const char* name, const QString& value) { W.writeAttribute(QLatin1String(name), XmlSafe(value)); }
     void Attr(const char* name, const char* value) { W.writeAttribute(QLatin1String(name), QLatin1String(value)); }
     void Attr(const char* name, long long value) { W.writeAttribute(QLatin1String(name), QString::number(value)); }
     void Attr(const char* name, int value) { Attr(name, static_cast<long long>(value)); }
     void Ns(const char* prefix, const char* uri) { W.writeNamespace(QLatin1String(uri), QLatin1String(prefix)); }
     void DefaultNs(const char* uri) { W.writeDefaultNamespace(QLatin1String(uri)); }
-    void Text(const QString& text) { W.writeCharacters(text); }
+    void Text(const QString& text) { W.writeCharacters(XmlSafe(text)); }
     // An empty element with up to two attributes.
     void Empty(const char* name) { W.writeEmptyElement(QLatin1String(name)); }
     void Val(const char* name, const QString& value)

@@ -19,6 +19,7 @@
 #include "calc/scope.h"
 #include "calc/version.h"
 #include "fileio/outputfile.h"
+#include "fileio/utf8text.h"
 #include "project/fields.h"
 #include "project/listing.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 // Excel's limit on the length of a sheet name, in characters.
 constexpr std::size_t kMaxSheetName = 31;
+// The most characters a cell holds.
+constexpr std::size_t kMaxCellText = 32767;
 
 // Between the numbers of a cell that holds several ("+36,5 / -5,0").
 constexpr std::string_view kNumberJoint = " / ";
@@ -108,8 +111,9 @@ public:
     void SetProperties(const std::string& title, const std::string& author)
     {
         lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.c_str());  // copied by the library
-        properties.author = const_cast<char*>(author.c_str());
+        const std::string safeTitle = XmlSafe(title), safeAuthor = XmlSafe(author);
+        properties.title = const_cast<char*>(safeTitle.c_str());  // copied by the library
+        properties.author = const_cast<char*>(safeAuthor.c_str());
         if (workbook_set_properties(Book, &properties) != LXW_NO_ERROR)
             throw TKvError("Radna knjiga ne može se izraditi: svojstva datoteke nisu prihvaćena.");
     }
@@ -124,7 +128,7 @@ public:
     // A new sheet with the header row, bold and frozen.
     lxw_worksheet* AddSheet(const std::string& name, const std::vector<std::string>& header)
     {
-        lxw_worksheet* sheet = workbook_add_worksheet(Book, UniqueName(name).c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(Book, UniqueName(XmlSafe(name)).c_str());
         if (!sheet) throw TKvError("Radna knjiga ne može se izraditi: neispravan naziv lista.");
         Widths.assign(header.size(), 8);
         for (std::size_t c = 0; c < header.size(); ++c) Text(sheet, 0, c, header[c], Bold);
@@ -134,8 +138,8 @@ public:
     // One header spanning the columns first .. last.
     void SpanHeader(lxw_worksheet* sheet, std::size_t first, std::size_t last, const std::string& text)
     {
-        worksheet_merge_range(sheet, 0, static_cast<lxw_col_t>(first), 0, static_cast<lxw_col_t>(last), text.c_str(),
-                              BoldCentred);
+        Written(worksheet_merge_range(sheet, 0, static_cast<lxw_col_t>(first), 0, static_cast<lxw_col_t>(last),
+                                      CellString(text).c_str(), BoldCentred));
     }
     // Filter buttons on the header of the rows 0 .. lastRow.
     void Filter(lxw_worksheet* sheet, std::size_t lastRow, std::size_t columns)
@@ -155,23 +159,41 @@ public:
               lxw_format* format = nullptr)
     {
         if (text.empty() && !format) return;
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), text.c_str(), format);
+        Written(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
+                                       CellString(text).c_str(), format));
         Widen(col, Utf8Length(text) + (format ? 3 : 0));  // room for a filter button
     }
     // A text that runs over the empty cells to its right: it leaves the column's width alone.
     void Note(lxw_worksheet* sheet, std::size_t row, const std::string& text) { Note(sheet, row, 0, text); }
     void Note(lxw_worksheet* sheet, std::size_t row, std::size_t col, const std::string& text)
     {
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), text.c_str(), nullptr);
+        Written(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
+                                       CellString(text).c_str(), nullptr));
     }
     void Number(lxw_worksheet* sheet, std::size_t row, std::size_t col, TNum number)
     {
-        worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), number.Value,
-                               NumberFormat(number.Decimals));
+        Written(worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), number.Value,
+                                       NumberFormat(number.Decimals)));
         Widen(col, 12);
     }
 
 private:
+    // A cell's text as the workbook's XML can hold it; a text longer than a
+    // cell holds is refused rather than left out.
+    static std::string CellString(const std::string& text)
+    {
+        std::string safe = XmlSafe(text);
+        if (Utf8Length(safe) > kMaxCellText)
+            throw TKvError("Radna knjiga ne može se izraditi: tekst \"" + FirstCharacters(safe, 40) + "...\" ima " +
+                           std::to_string(Utf8Length(safe)) + " znakova, a ćelija prima najviše " +
+                           std::to_string(kMaxCellText) + ".");
+        return safe;
+    }
+    // A cell the library did not take is an error, never a cell left empty.
+    static void Written(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR) throw TKvError(std::string("Radna knjiga ne može se izraditi: ") + lxw_strerror(error));
+    }
     // The format showing `decimals` decimals, one for each count.
     lxw_format* NumberFormat(int decimals)
     {
