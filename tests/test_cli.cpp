@@ -742,7 +742,7 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --compare nema.kvr", 2, "korvanta-cli: Prethodna revizija (--compare): ", ""},
         {"$CLI --compare", 2, "korvanta-cli: Opcija --compare traži vrijednost.", ""},
         // no display is ever needed, whatever platform the environment names
-        {"QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= $CLI --pdf x.pdf", 0, "", ""},
+        {"QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= $CLI --pdf x.pdf", 0, "korvanta-cli: upozorenje: Naslovna stranica: ", ""},
     };
     for (const auto& c : cases) {
         const ShellRun r = Shell(Dir, c.command);

@@ -297,8 +297,10 @@ private slots:
                 if (label->isVisible() && label->isEnabled() && !label->text().isEmpty()) texts << std::pair{label->text(), label};
             if (page == 0) texts << std::pair{QStringLiteral("B (neispravan broj)"), Form->FieldControl("B")};
             for (const auto& [text, widget] : texts) {
+                // Measured where shown whole: a strip at the scroll area's edge
+                // may hold no text at all.
                 const QRect visible = widget->visibleRegion().boundingRect();
-                if (visible.isEmpty()) continue;
+                if (visible.isEmpty() || visible.height() < widget->height()) continue;
                 const double ratio = TextContrast(window.copy(QRect(widget->mapTo(Form.get(), visible.topLeft()), visible.size())));
                 if (ratio < 4.5) poor << QStringLiteral("%1 (%2)").arg(text.left(40)).arg(ratio, 0, 'f', 1);
             }
