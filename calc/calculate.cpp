@@ -97,6 +97,30 @@ void Validate(const TInput& in)
     Require("Broj zone Z ne može biti negativan.", {{"ZoneZ", mapSnow || !(in.ZoneZ < 0)}});
 }
 
+// The loads handed over to the model are worked out while the report is
+// written; a level load can overflow where the chapters' totals do not
+// (a huge weight times its level's share), so they are checked here too.
+bool AllFinite(const TModelLoads& m)
+{
+    bool finite = std::isfinite(m.eEx) && std::isfinite(m.eEy);
+    auto check = [&](std::initializer_list<double> values) {
+        for (double x : values) finite = finite && std::isfinite(x);
+    };
+    for (const TLoadCase& c : m.Cases)
+        for (const TCaseLevel& l : c.Levels) check({l.Fz, l.Fx, l.Fy, l.Mz});
+    for (const TCombination& c : m.Combinations) {
+        for (double f : c.Factors) check({f});
+        for (const TNamedResult& n : c.Results) check({n.Value});
+    }
+    for (const TModelStorey& s : m.Storeys) {
+        check({s.z, s.Mass, s.xM, s.yM, s.F, s.V, s.M, s.MtEx, s.MtEy});
+        for (double x : s.Fw) check({x});
+        for (double x : s.MtW) check({x});
+    }
+    for (const TScalarResult& x : m.Scalars) check({x.Value});
+    return finite;
+}
+
 // Every input field the report prints as entered, and the printed values
 // that are worked out from the record while the report is written, must be
 // finite numbers: no "nan" or "inf" is ever printed. The fields of the record
@@ -146,6 +170,8 @@ void Compute(const TInput& in, TResults& r)
     if (!AllFinite(r))
         throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
     RequirePrintableInput(in, r);
+    if (!AllFinite(ModelLoads(in, r)))
+        throw TKvError("Proračun nije izvediv: ulazni podaci izvan su brojčanog opsega.");
     r.Valid = true;
 }
 
