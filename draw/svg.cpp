@@ -26,7 +26,9 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
     painter.fillRect(area, Qt::white);
     paint(painter, area);
     painter.end();
-    return svg;
+    // The generator escapes markup but writes control characters, U+FFFE and
+    // U+FFFF of a title or a label as they are: the picture is an XML part.
+    return XmlSafe(FromUtf8(std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())))).toUtf8();
 }
 
 QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results, int minTextPixels)
