@@ -51,16 +51,19 @@ constexpr TEntry Choice(std::string_view key, std::int32_t TInput::*m, std::span
     f.Key = key, f.Kind = fkChoice, f.Label = label, f.Options = options, f.IntMember = m;
     return FieldEntry(f);
 }
-constexpr TEntry Number(std::string_view key, double TInput::*m, std::string_view label, std::string_view unit)
+constexpr TEntry Number(std::string_view key, double TInput::*m, std::string_view label, std::string_view unit,
+                        std::string_view symbol, int decimals)
 {
     TFieldDef f;
     f.Key = key, f.Kind = fkNumber, f.Label = label, f.Unit = unit, f.NumberMember = m;
+    f.Symbol = symbol, f.Decimals = decimals;
     return FieldEntry(f);
 }
-constexpr TEntry Integer(std::string_view key, std::int32_t TInput::*m, std::string_view label, std::string_view unit)
+constexpr TEntry Integer(std::string_view key, std::int32_t TInput::*m, std::string_view label, std::string_view unit,
+                         std::string_view symbol)
 {
     TFieldDef f;
-    f.Key = key, f.Kind = fkInteger, f.Label = label, f.Unit = unit, f.IntMember = m;
+    f.Key = key, f.Kind = fkInteger, f.Label = label, f.Unit = unit, f.IntMember = m, f.Symbol = symbol;
     return FieldEntry(f);
 }
 constexpr TEntry Switch(std::string_view key, bool TInput::*m, std::string_view caption)
@@ -88,8 +91,9 @@ constexpr TEntry Identification(std::size_t i)
 // Each key is written once: the macro gives both its text and its member.
 #define KV_TEXT(key, label) Text(#key, &TInput::key, label)
 #define KV_CHOICE(key, E, label) Choice(#key, &TInput::key, kOptionTexts<E>, label)
-#define KV_NUMBER(key, label, unit) Number(#key, &TInput::key, label, unit)
-#define KV_INTEGER(key, label, unit) Integer(#key, &TInput::key, label, unit)
+// A number carries the symbol and the decimals the report prints it with.
+#define KV_NUMBER(key, label, unit, symbol, decimals) Number(#key, &TInput::key, label, unit, symbol, decimals)
+#define KV_INTEGER(key, label, unit, symbol) Integer(#key, &TInput::key, label, unit, symbol)
 #define KV_SWITCH(key, caption) Switch(#key, &TInput::key, caption)
 
 // The eight input pages, row by row, in construction order.
@@ -114,19 +118,19 @@ constexpr TEntry kTable[] = {
     Heading("Geometrija građevine"),
     KV_CHOICE(BuildType, TBuildingType, "Vrsta građevine:"),
     KV_CHOICE(RoofType, TRoofType, "Oblik krova:"),
-    KV_NUMBER(B, "Širina / raspon B", "m"),
-    KV_NUMBER(L, "Duljina L", "m"),
-    KV_INTEGER(nFloors, "Broj nadzemnih etaža n (hala = 1)", "-"),
-    KV_NUMBER(hs, "Visina etaže hs (hala: visina strehe)", "m"),
+    KV_NUMBER(B, "Širina / raspon B", "m", "B", 2),
+    KV_NUMBER(L, "Duljina L", "m", "L", 2),
+    KV_INTEGER(nFloors, "Broj nadzemnih etaža n (hala = 1)", "-", "n"),
+    KV_NUMBER(hs, "Visina etaže hs (hala: visina strehe)", "m", "hs", 2),
     NextColumn(),
     Heading("Krov i lokacija"),
-    KV_NUMBER(RoofAngle, "Nagib krova alfa", "st."),
-    KV_NUMBER(Overhang, "Prepust krova", "m"),
-    KV_NUMBER(Altitude, "Nadmorska visina A", "m n.m."),
-    KV_NUMBER(Spacing, "Razmak okvira / utjecajna širina e0", "m"),
+    KV_NUMBER(RoofAngle, "Nagib krova alfa", "st.", "{alpha}", 1),
+    KV_NUMBER(Overhang, "Prepust krova", "m", "-", 2),
+    KV_NUMBER(Altitude, "Nadmorska visina A", "m n.m.", "A", 0),
+    KV_NUMBER(Spacing, "Razmak okvira / utjecajna širina e0", "m", "e0", 2),
     Heading("Podrum"),
     KV_SWITCH(HasBasement, "Građevina ima podrum (proračun tlaka tla na podrumski zid)"),
-    KV_NUMBER(Hb, "Visina podrumskog zida Hb", "m"),
+    KV_NUMBER(Hb, "Visina podrumskog zida Hb", "m", "Hb", 2),
     Heading("Evidencija revizija"),
     Revisions(),
     Hint("Promjenom vrste građevine učitavaju se tipične zadane vrijednosti i slojevi "
@@ -138,22 +142,22 @@ constexpr TEntry kTable[] = {
     Page("Uporabno (Q)"),
     Heading("Međukatne konstrukcije - HRN EN 1991-1-1, tablice 6.1 i 6.2"),
     Cited(KV_CHOICE(FloorCat, TFloorCategory, "Kategorija površina:"), "HRN EN 1991-1-1, tablice 6.1 i 6.2"),
-    Cited(KV_NUMBER(qkFloor, "Uporabno opterećenje qk", "kN/m2"), "HRN EN 1991-1-1, 6.3.1.2"),
-    Cited(KV_NUMBER(qPart, "Pregradni zidovi qk,pr (0,5 / 0,8 / 1,2)", "kN/m2"), "HRN EN 1991-1-1, 6.3.1.2(8)"),
+    Cited(KV_NUMBER(qkFloor, "Uporabno opterećenje qk", "kN/m2", "qk", 2), "HRN EN 1991-1-1, 6.3.1.2"),
+    Cited(KV_NUMBER(qPart, "Pregradni zidovi qk,pr (0,5 / 0,8 / 1,2)", "kN/m2", "qk,pr", 2), "HRN EN 1991-1-1, 6.3.1.2(8)"),
     Hint("Pregradni zidovi: vlastite težine <= 1,0 kN/m -> 0,5; <= 2,0 kN/m -> 0,8; "
          "<= 3,0 kN/m -> 1,2 kN/m2 (6.3.1.2(8))."),
     Heading("Krov - tablice 6.9 i 6.10"),
     Cited(KV_CHOICE(RoofCat, TRoofCategory, "Kategorija krova:"), "HRN EN 1991-1-1, tablica 6.9"),
-    Cited(KV_NUMBER(qkRoof, "Uporabno krova qk (kat. H)", "kN/m2"), "HRN EN 1991-1-1, tablica 6.10"),
-    Cited(KV_NUMBER(QRoofPt, "Koncentrirana sila Qk (kat. H)", "kN"), "HRN EN 1991-1-1, tablica 6.10"),
+    Cited(KV_NUMBER(qkRoof, "Uporabno krova qk (kat. H)", "kN/m2", "qk,krov", 2), "HRN EN 1991-1-1, tablica 6.10"),
+    Cited(KV_NUMBER(QRoofPt, "Koncentrirana sila Qk (kat. H)", "kN", "Qk", 2), "HRN EN 1991-1-1, tablica 6.10"),
 
     Page("Snijeg (S)"),
     Heading("Karakteristično opterećenje snijegom na tlu - HRN EN 1991-1-3"),
     KV_CHOICE(SnowMode, TSnowMode, "Određivanje sk:"),
-    Cited(KV_NUMBER(skManual, "sk (ručni unos s karte)", "kN/m2"), "HRN EN 1991-1-3/NA"),
-    Cited(KV_NUMBER(ZoneZ, "Broj zone Z (Dodatak C)", "-"), "HRN EN 1991-1-3, dodatak C"),
+    Cited(KV_NUMBER(skManual, "sk (ručni unos s karte)", "kN/m2", "sk", 3), "HRN EN 1991-1-3/NA"),
+    Cited(KV_NUMBER(ZoneZ, "Broj zone Z (Dodatak C)", "-", "Z", 2), "HRN EN 1991-1-3, dodatak C"),
     KV_CHOICE(CeIdx, TExposure, "Izloženost Ce:"),
-    KV_NUMBER(Ct, "Toplinski koeficijent Ct", "-"),
+    KV_NUMBER(Ct, "Toplinski koeficijent Ct", "-", "Ct", 2),
     Cited(KV_SWITCH(SnowEdge, "Proračun snijega koji visi preko ruba krova (6.3)"), "HRN EN 1991-1-3, 6.3"),
     Cited(KV_SWITCH(SnowGuard, "Proračun sile na snjegobrane (6.4)"), "HRN EN 1991-1-3, 6.4"),
     Hint("Vrijednost sk za lokaciju očitajte s karte nacionalnog dodatka HRN EN 1991-1-3/NA "
@@ -161,47 +165,47 @@ constexpr TEntry kTable[] = {
 
     Page("Vjetar (W)"),
     Heading("Osnovna brzina vjetra - HRN EN 1991-1-4"),
-    Cited(KV_NUMBER(vb0, "Temeljna vrijednost osnovne brzine vb,0", "m/s"), "HRN EN 1991-1-4/NA"),
-    KV_NUMBER(cdir, "Faktor smjera cdir (NA: 1,0)", "-"),
-    KV_NUMBER(cseason, "Faktor godišnjeg doba cseason (NA: 1,0)", "-"),
-    KV_NUMBER(c0, "Faktor orografije c0", "-"),
+    Cited(KV_NUMBER(vb0, "Temeljna vrijednost osnovne brzine vb,0", "m/s", "vb,0", 1), "HRN EN 1991-1-4/NA"),
+    KV_NUMBER(cdir, "Faktor smjera cdir (NA: 1,0)", "-", "cdir", 2),
+    KV_NUMBER(cseason, "Faktor godišnjeg doba cseason (NA: 1,0)", "-", "cseason", 2),
+    KV_NUMBER(c0, "Faktor orografije c0", "-", "c0", 2),
     KV_CHOICE(Terrain, TTerrainCategory, "Kategorija terena:"),
     Heading("Unutarnji tlak"),
-    KV_NUMBER(cpiPos, "cpi (pretlak)", "-"),
-    KV_NUMBER(cpiNeg, "cpi (podtlak)", "-"),
+    KV_NUMBER(cpiPos, "cpi (pretlak)", "-", "cpi,+", 2),
+    KV_NUMBER(cpiNeg, "cpi (podtlak)", "-", "cpi,-", 2),
     Hint("vb,0 očitajte s karte vjetra HRN EN 1991-1-4/NA (kontinent tipično 20-25 m/s, "
          "priobalje 25-35 m/s, posebna područja i više)."),
 
     Page("Temperatura (T)"),
     Heading("Temperature zraka u sjeni - HRN EN 1991-1-5"),
-    Cited(KV_NUMBER(Tmax, "Najviša temperatura Tmax", "st.C"), "HRN EN 1991-1-5, tablica 5.2"),
-    Cited(KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C"), "HRN EN 1991-1-5, tablica 5.2"),
-    KV_NUMBER(T0, "Početna temperatura T0", "st.C"),
+    Cited(KV_NUMBER(Tmax, "Najviša temperatura Tmax", "st.C", "Tmax", 1), "HRN EN 1991-1-5, tablica 5.2"),
+    Cited(KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C", "Tmin", 1), "HRN EN 1991-1-5, tablica 5.2"),
+    KV_NUMBER(T0, "Početna temperatura T0", "st.C", "T0", 1),
     KV_SWITCH(Heated, "Grijana građevina (unutarnja temperatura prema tablici 5.1)"),
-    Cited(KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C"), "HRN EN 1991-1-5, tablica 5.1"),
-    Cited(KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C"), "HRN EN 1991-1-5, tablica 5.1"),
+    Cited(KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C", "T2", 1), "HRN EN 1991-1-5, tablica 5.1"),
+    Cited(KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C", "T1", 1), "HRN EN 1991-1-5, tablica 5.1"),
     KV_CHOICE(Surface, TSurfaceColour, "Vanjska površina:"),
     KV_CHOICE(Material, TMaterial, "Materijal konstrukcije:"),
 
     Page("Potres (AE)"),
     Heading("Seizmičko djelovanje - HRN EN 1998-1"),
-    KV_NUMBER(agR, "Referentno vršno ubrzanje agR (Tp = 475 god.)", "g"),
+    KV_NUMBER(agR, "Referentno vršno ubrzanje agR (Tp = 475 god.)", "g", "agR", 3),
     KV_CHOICE(ImpClass, TImportanceClass, "Razred važnosti:"),
     KV_CHOICE(SoilClass, TGroundType, "Razred tla:"),
     Cited(KV_CHOICE(CtIdx, TStructureType, "Konstrukcijski sustav (Ct):"), "HRN EN 1998-1, 4.3.3.2"),
-    KV_NUMBER(qBeh, "Faktor ponašanja q", "-"),
+    KV_NUMBER(qBeh, "Faktor ponašanja q", "-", "q", 2),
     Hint("agR očitajte s karte potresnih područja RH (http://seizkarta.gfz.hr/) "
          "za povratni period 475 godina."),
 
     Page("Tlak tla - podrum"),
     Heading("Tlo iza podrumskog zida - HRN EN 1997-1"),
-    KV_NUMBER(gSoil, "Zapreminska težina tla gama", "kN/m3"),
-    KV_NUMBER(gSat, "Zapreminska težina zasićenog tla gama,sat", "kN/m3"),
-    KV_NUMBER(phi, "Kut unutarnjeg trenja fi'", "st."),
+    KV_NUMBER(gSoil, "Zapreminska težina tla gama", "kN/m3", "{gamma}", 1),
+    KV_NUMBER(gSat, "Zapreminska težina zasićenog tla gama,sat", "kN/m3", "{gamma},sat", 1),
+    KV_NUMBER(phi, "Kut unutarnjeg trenja fi'", "st.", "{phi}'", 1),
     KV_CHOICE(EarthType, TEarthPressureType, "Bočni tlak:"),
-    KV_NUMBER(hw, "Dubina podzemne vode od terena (99 = nema)", "m"),
+    KV_NUMBER(hw, "Dubina podzemne vode od terena (99 = nema)", "m", "hw", 2),
     Heading("Uporabno opterećenje na terenu uz zid"),
-    KV_NUMBER(qSurch, "Jednoliko opterećenje q (promet, skladištenje)", "kN/m2"),
+    KV_NUMBER(qSurch, "Jednoliko opterećenje q (promet, skladištenje)", "kN/m2", "q", 2),
     Hint("Pješaci/vrt 2-5 kN/m2, osobna vozila 5-10 kN/m2, teretna vozila 10-20 kN/m2. "
          "Potresni prirast prema EN 1998-5, E.9 (krut zid)."),
 };

@@ -63,6 +63,8 @@ struct TFieldDef {
     std::string_view Label;  // label text (for a switch: the check box caption);
                              // error messages name it
     std::string_view Unit;   // fkNumber / fkInteger only, e.g. "m"; else empty
+    std::string_view Symbol;  // fkNumber / fkInteger only: the report's symbol, with tokens ("{alpha}")
+    int Decimals = 0;         // fkNumber only: the decimals the report prints it with
     std::span<const std::string_view> Options;  // fkChoice only: option texts in value order
     std::string_view Clause;  // the standard's clause or table the report cites for it; else empty
     int Page = 0;            // 0-based index of the page that holds the field

@@ -1,5 +1,6 @@
 #include "project/listing.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "project/binding.h"
@@ -7,7 +8,46 @@
 
 namespace kv {
 
-TInputListing InputListing(const TInput& input)
+namespace {
+
+// A unit as the report prints it: degrees and powers typeset.
+std::string ReportUnit(std::string_view unit)
+{
+    if (unit.empty()) return "-";
+    if (unit == "st.") return "{deg}";
+    if (unit == "st.C") return "{deg}C";
+    if (unit.ends_with("m2") || unit.ends_with("m3"))
+        return std::string(unit.substr(0, unit.size() - 1)) + (unit.back() == '2' ? "{2}" : "{3}");
+    return std::string(unit);
+}
+
+// A label as the report prints it: a Greek letter the page spells out as a
+// word ("Nagib krova alfa", "gama,sat", "fi'") becomes the letter.
+std::string ReportLabel(std::string_view label)
+{
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; };
+    std::string out;
+    for (std::size_t i = 0; i < label.size();) {
+        if (!letter(label[i])) {
+            out += label[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < label.size() && letter(label[end])) ++end;
+        const std::string_view word = label.substr(i, end - i);
+        std::string_view typeset = word;
+        for (const TSymbolToken& t : kSymbolTokens)
+            if (t.Character >= U'\u0370' && t.Character <= U'\u03FF' && t.Plain == word) typeset = t.Token;
+        out += typeset;
+        i = end;
+    }
+    return out;
+}
+
+// The listing of every field; numbers with the report's decimals (appendix A)
+// or as the pages show them, to the last digit typed (the comparison with an
+// earlier revision, which must not miss a change the report's rounding hides).
+TInputListing Listing(const TInput& input, bool exactNumbers)
 {
     TInputListing listing;
     for (const TPageDef& page : Pages()) {
@@ -19,9 +59,9 @@ TInputListing InputListing(const TInput& input)
             std::string_view label = f.Label;
             if (label.ends_with(':')) label.remove_suffix(1);
             TListedField& field = listed.Fields.emplace_back();
-            field.Label = label;
-            field.Symbol = "-";
-            field.Unit = f.Unit.empty() ? "-" : f.Unit;
+            field.Label = ReportLabel(label);
+            field.Symbol = f.Symbol.empty() ? "-" : f.Symbol;
+            field.Unit = ReportUnit(f.Unit);
             switch (f.Kind) {
             case fkText:
                 field.Value = input.*f.TextMember;
@@ -35,19 +75,20 @@ TInputListing InputListing(const TInput& input)
                 break;
             }
             case fkNumber:
-                field.Symbol = f.Key;
-                field.Value = FormatNumber(input.*f.NumberMember).toStdString();
+                field.Value = exactNumbers ? FormatNumber(input.*f.NumberMember).toStdString()
+                                           : FormatNum(f.Decimals, input.*f.NumberMember);
                 break;
-            case fkInteger:
-                field.Symbol = f.Key;
-                field.Value = std::to_string(input.*f.IntMember);
-                break;
+            case fkInteger: field.Value = std::to_string(input.*f.IntMember); break;
             case fkSwitch: field.Value = input.*f.SwitchMember ? "da" : "ne"; break;
             }
         }
     }
     return listing;
 }
+
+}  // namespace
+
+TInputListing InputListing(const TInput& input) { return Listing(input, false); }
 
 namespace {
 
@@ -57,7 +98,7 @@ std::string LayerText(const TLayerSet& set, int j)
     if (j >= set.Count) return "-";
     const TLayer& l = set.Items[static_cast<std::size_t>(j)];
     return CellText(l.Name) + ", d = " + FormatNum(3, l.d) + " m, {gamma} = " + FormatNum(2, l.gamma) +
-           " kN/m3, g = " + FormatNum(2, LayerWeight(l)) + " kN/m2";
+           " kN/m{3}, g = " + FormatNum(2, LayerWeight(l)) + " kN/m{2}";
 }
 
 struct TResultRow {
@@ -68,7 +109,7 @@ struct TResultRow {
 
 std::vector<TResultRow> MainResults(const TResults& a, const TResults& b)
 {
-    std::vector<TResultRow> rows{{"Vršni tlak brzine vjetra qp [kN/m2]", 3, a.qp, b.qp}};
+    std::vector<TResultRow> rows{{"Vršni tlak brzine vjetra qp [kN/m{2}]", 3, a.qp, b.qp}};
     const int directions = std::min(std::clamp(a.nDir, 0, static_cast<int>(a.Wind.size())),
                                     std::clamp(b.nDir, 0, static_cast<int>(b.Wind.size())));
     for (int d = 0; d < directions; ++d)
@@ -76,9 +117,9 @@ std::vector<TResultRow> MainResults(const TResults& a, const TResults& b)
                         a.Wind[d].Fw, b.Wind[d].Fw});
     rows.push_back({"Osnovni period T1 [s]", 3, a.T1, b.T1});
     rows.push_back({"Ukupna potresna sila Fb [kN]", 2, a.Fb, b.Fb});
-    rows.push_back({"Krov, GSN qEd [kN/m2]", 2, a.qRoofULS, b.qRoofULS});
-    rows.push_back({"Krov, odizanje qEd [kN/m2]", 2, a.qRoofUplift, b.qRoofUplift});
-    rows.push_back({"Međukatna konstrukcija, GSN qEd [kN/m2]", 2, a.qFloorULS, b.qFloorULS});
+    rows.push_back({"Krov, GSN qEd [kN/m{2}]", 2, a.qRoofULS, b.qRoofULS});
+    rows.push_back({"Krov, odizanje qEd [kN/m{2}]", 2, a.qRoofUplift, b.qRoofUplift});
+    rows.push_back({"Međukatna konstrukcija, GSN qEd [kN/m{2}]", 2, a.qFloorULS, b.qFloorULS});
     rows.push_back({"Računsko opterećenje na temelje NEd [kN]", 1, a.NEd, b.NEd});
     rows.push_back({"Podrumski zid, rezultanta tlaka tla EhG [kN/m]", 2, a.EhG, b.EhG});
     rows.push_back({"Podrumski zid, rezultanta od q EhQ [kN/m]", 2, a.EhQ, b.EhQ});
@@ -101,7 +142,7 @@ void AppendChangesAppendix(const TInput& previous, const TResults& previousResul
                   "koji su se time promijenili.");
         w.AddHeading2("E.1 Promijenjeni ulazni podaci");
         std::vector<std::string> changed;
-        const TInputListing was = InputListing(previous), is = InputListing(input);
+        const TInputListing was = Listing(previous, true), is = Listing(input, true);
         for (std::size_t p = 0; p < is.size() && p < was.size(); ++p)
             for (std::size_t i = 0; i < is[p].Fields.size() && i < was[p].Fields.size(); ++i) {
                 const TListedField &a = was[p].Fields[i], &b = is[p].Fields[i];

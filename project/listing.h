@@ -9,9 +9,10 @@
 namespace kv {
 
 // The input pages as appendix A lists them, from the field table: each field
-// with its label, its key as symbol (number fields), its value as the
-// calculation uses it (numbers as the pages show them, the option text of a
-// choice, "da" / "ne" for a switch) and its unit.
+// with its label and unit typeset as the report writes them (Greek letters,
+// degrees, powers), the report's symbol of a number, its value as the
+// calculation uses it (a number with the report's decimals, the option text
+// of a choice, "da" / "ne" for a switch).
 TInputListing InputListing(const TInput& input);
 
 // Calculate with the input appendix: the whole report of `input`.
@@ -22,7 +23,8 @@ void CalculateReport(const TInput& input, TResults& results, TReportLines& lines
 // (label, old, new; the layers of the build-ups row by row), and the main
 // results that changed (qp, Fw of each wind direction, T1, Fb, the design
 // loads of the combinations, NEd, the basement wall's resultants) with old,
-// new and the change in %. Values compare as the report prints them.
+// new and the change in %. Inputs compare to the last digit typed, results
+// as the report prints them.
 void AppendChangesAppendix(const TInput& previous, const TResults& previousResults, const TInput& input,
                            const TResults& results, TReportLines& lines);
 

@@ -1223,12 +1223,20 @@ TEST(Appendices, InputAppendixListsEveryFieldPageByPage)
         if (l->starts_with("|") && *l != "|Podatak;Oznaka;Vrijednost;Jedinica") rows.push_back(*l);
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(kFieldCount));
     for (const char* row : {"|Projektant (ime, prezime, broj ovlaštenja);-;Ivan Horvat;-",
-                            "|Zapreminska težina zasićenog tla gama,sat;gSat;21;kN/m3",
-                            "|Dubina podzemne vode od terena (99 = nema);hw;1,5;m",
-                            "|Broj nadzemnih etaža n (hala = 1);nFloors;5;-",
+                            "|Zapreminska težina zasićenog tla {gamma},sat;{gamma},sat;21,0;kN/m{3}",
+                            "|Dubina podzemne vode od terena (99 = nema);hw;1,50;m",
+                            "|Broj nadzemnih etaža n (hala = 1);n;5;-",
+                            "|Kut unutarnjeg trenja {phi}';{phi}';30,0;{deg}",
+                            "|cpi (pretlak);cpi,+;0,20;-",
+                            "|Najviša temperatura Tmax;Tmax;38,0;{deg}C",
                             "|Građevina ima podrum (proračun tlaka tla na podrumski zid);-;da;-",
                             "|Kategorija terena;-;IV - gradsko područje (>15% izgrađeno);-"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    // Symbols, units and Greek letters as the report writes them, never the
+    // program's keys or the pages' spelled-out letters.
+    const std::regex programText("(;(nFloors|RoofAngle|cpiPos|cpiNeg|gSoil|gSat|phi|qkFloor|vb0);)|st\\.|kN/m[23]|"
+                                 "\\b(alfa|gama|fi)\\b");
+    for (const std::string& row : rows) EXPECT_FALSE(std::regex_search(row, programText)) << row;
     // The page without fields (the layer build-ups, printed in chapter 2) has no table.
     EXPECT_EQ(std::count_if(a, b, [](const std::string& l) { return l.starts_with("#2 A."); }), kPageCount - 1);
     EXPECT_NE(std::find(a, b, "#2 A.1 Opći podaci"), b);
@@ -1249,7 +1257,7 @@ TEST(Appendices, InputAppendixNumbersFollowTheDecimalSeparator)
     ASSERT_NE(a, lines.end());
     const std::regex decimalComma("[0-9],[0-9]");
     for (auto l = a; l != lines.end(); ++l) EXPECT_FALSE(std::regex_search(*l, decimalComma)) << *l;
-    for (const char* row : {"|Pregradni zidovi qk,pr (0.5 / 0.8 / 1.2);qPart;0;kN/m2",
+    for (const char* row : {"|Pregradni zidovi qk,pr (0.5 / 0.8 / 1.2);qk,pr;0.00;kN/m{2}",
                             "|Razred važnosti;-;III - škole, dvorane ({gamma}I = 1.2);-"})
         EXPECT_NE(std::find(a, lines.end(), row), lines.end()) << row;
 }

@@ -153,13 +153,13 @@ private slots:
             if (l->starts_with("|") && l->find("revizija") == std::string::npos) (inResults ? results : inputs).push_back(*l);
         }
         QCOMPARE(inputs.size(), std::size_t{3});
-        QCOMPARE(inputs[0], std::string("|Nagib krova alfa [st.];30;35"));
+        QCOMPARE(inputs[0], std::string("|Nagib krova {alpha} [{deg}];30;35"));
         QVERIFY(inputs[1].starts_with("|Nadmorska visina A [m n.m.];") && inputs[1].ends_with(";450"));
         QVERIFY(inputs[2].starts_with("|Temeljna vrijednost osnovne brzine vb,0 [m/s];") && inputs[2].ends_with(";35"));
         auto has = [&](const char* start) {
             return std::any_of(results.begin(), results.end(), [&](const std::string& r) { return r.starts_with(start); });
         };
-        QVERIFY(has("|Vršni tlak brzine vjetra qp [kN/m2];"));
+        QVERIFY(has("|Vršni tlak brzine vjetra qp [kN/m{2}];"));
         QVERIFY(has("|Ukupna sila vjetra Fw ({theta} = 0°) [kN];"));
         QVERIFY(!has("|Osnovni period T1"));  // the storeys did not change
         // Every later calculation keeps it, until another project is opened.
