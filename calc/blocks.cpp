@@ -1,6 +1,7 @@
 #include "calc/blocks.h"
 
 #include <algorithm>
+#include <map>
 #include <array>
 
 namespace kv {
@@ -182,19 +183,42 @@ bool TableRowKeepsWithNext(std::size_t row, std::size_t rows)
 std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks)
 {
     constexpr std::string_view kNumberChars = "0123456789.";
+    // The number a heading begins with ("5", "5.2"); "" for an unnumbered
+    // one (an appendix).
+    auto numberOf = [](std::string_view text) {
+        std::string_view number = text.substr(0, std::min(text.find_first_not_of(kNumberChars), text.size()));
+        while (!number.empty() && number.back() == '.') number.remove_suffix(1);
+        return std::string(number);
+    };
+    // Where each table stands: the number of its section (or of its chapter
+    // when it stands before the chapter's first section); "" outside the
+    // numbered chapters.
+    std::vector<std::string> place(blocks.size());
+    std::map<std::string, int> tablesIn;
+    std::string chapter, section;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const TReportBlock& b = blocks[i];
+        if (b.Kind == TBlockKind::Heading && b.Level == 1) chapter = section = numberOf(b.Text);
+        if (b.Kind == TBlockKind::Heading && b.Level == 2 && !chapter.empty()) {
+            const std::string number = numberOf(b.Text);
+            section = number.starts_with(chapter + ".") ? number : chapter;
+        }
+        if (b.Kind == TBlockKind::Table && !chapter.empty()) ++tablesIn[place[i] = section];
+    }
     std::vector<std::string> titles(blocks.size());
-    std::string chapter;
-    int count = 0;
+    std::map<std::string, int> counted;
     const TReportBlock* before = nullptr;  // the last block that is not an empty line
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const TReportBlock& b = blocks[i];
-        if (b.Kind == TBlockKind::Heading && b.Level == 1) {
-            const std::string_view text = b.Text;
-            chapter = std::string(text.substr(0, std::min(text.find_first_not_of("0123456789"), text.size())));
-            count = 0;
-        }
-        if (b.Kind == TBlockKind::Table && !chapter.empty()) {
-            std::string title = "Tablica " + chapter + "." + std::to_string(++count);
+        if (!place[i].empty()) {
+            // A section's only table carries the section's number (2.1),
+            // several are counted in it (5.2.1, 5.2.2); so are the tables
+            // of a chapter without sections (4.1).
+            const std::string& at = place[i];
+            const bool chapterLevel = at.find('.') == std::string::npos;
+            const int n = ++counted[at];
+            std::string title = "Tablica " + at;
+            if (chapterLevel || tablesIn[at] > 1) title += "." + std::to_string(n);
             std::string_view lead;
             if (before && before->Kind == TBlockKind::Heading) {
                 lead = before->Text;

@@ -55,11 +55,13 @@ inline constexpr std::size_t kRowsUnderHeader = 2;
 bool TableRowKeepsWithNext(std::size_t row, std::size_t rows);
 
 // The number and title of each table of the report's chapters, "Tablica
-// 2.1 Krov": the chapter's number, the table's count in its chapter and the
-// heading (without its number) just before it; after a text line the number
-// alone ("Tablica 4.1"), which would only repeat that line; "" for a block
-// that is no table and for a table before the first numbered chapter. One
-// entry a block.
+// 2.1 Krov": the number follows the table's section, the section's own
+// number for its only table (2.1), the section's number and the table's
+// count in it for several (5.2.1, 5.2.2), the chapter's number and the count
+// for a table outside any section (4.1); then the heading (without its
+// number) just before it; after a text line the number alone ("Tablica
+// 4.1"), which would only repeat that line. "" for a block that is no table
+// and for a table outside the numbered chapters. One entry a block.
 std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks);
 
 // A table row's text (after its "|") split at every ";", empty cells included.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -369,4 +371,38 @@ TEST(FormatNum, SameDigitsAsTheFifteenDigitRoundTripEverywhere)
     // The round trip decides here: one ulp below 0,375 reads as 0,375.
     EXPECT_EQ(FormatNum(2, 0.37499999999999994), "0,38");
     SetDecimalSeparator('.');
+}
+
+// A table's number follows its section: the section's number for its only
+// table, counted within it for several, the chapter's count outside any
+// section; never twice the same number in a report.
+TEST(TableTitles, NumbersFollowTheSections)
+{
+    for (const TBuildingType type : {btFamilyHouse, btMultiStorey, btHall}) {
+        TInput in;
+        ApplyBuildingDefaults(in, type);
+        TResults r;
+        TReportLines lines;
+        Calculate(in, r, &lines);
+        const std::vector<TReportBlock> blocks = ParseReport(lines);
+        const std::vector<std::string> titles = TableTitles(blocks);
+        std::vector<std::string> numbers;
+        std::string heading;  // the number of the last numbered heading
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const TReportBlock& b = blocks[i];
+            if (b.Kind == TBlockKind::Heading && !b.Text.empty() && std::isdigit(static_cast<unsigned char>(b.Text[0])))
+                heading = b.Text.substr(0, b.Text.find(' '));
+            if (titles[i].empty()) continue;
+            const std::string number = titles[i].substr(8, titles[i].find(' ', 8) - 8);
+            EXPECT_TRUE(number.starts_with(heading.ends_with('.') ? heading : heading + ".") || number == heading)
+                << titles[i] << " under " << heading;
+            EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 0) << titles[i];
+            numbers.push_back(number);
+        }
+        // The flat roof of the multi-storey building has one snow layout, no table.
+        std::vector<std::string> expected{"1.1", "2.1", "2.2", "2.3", "4.1", "5.2.1", "5.2.2", "5.3.1", "5.3.2", "5.4", "7.2", "8.1", "9.1"};
+        if (type == btHall) expected = {"1.1", "2.1", "2.2", "4.1", "5.2.1", "5.2.2", "5.3.1", "5.3.2", "5.4", "7.2", "9.1"};
+        if (type == btMultiStorey) std::erase(expected, "4.1");
+        EXPECT_EQ(numbers, expected);
+    }
 }
