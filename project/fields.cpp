@@ -182,8 +182,8 @@ constexpr TEntry kTable[] = {
     Cited(KV_NUMBER(Tmin, "Najniža temperatura Tmin", "st.C", "Tmin", 1), "HRN EN 1991-1-5, tablica 5.2"),
     KV_NUMBER(T0, "Početna temperatura T0", "st.C", "T0", 1),
     KV_SWITCH(Heated, "Grijana građevina (unutarnja temperatura prema tablici 5.1)"),
-    Cited(KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C", "T2", 1), "HRN EN 1991-1-5, tablica 5.1"),
-    Cited(KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C", "T1", 1), "HRN EN 1991-1-5, tablica 5.1"),
+    Cited(KV_NUMBER(TinS, "Unutarnja temperatura - ljeto T2", "st.C", "Tin,ljeto", 1), "HRN EN 1991-1-5, tablica 5.1"),
+    Cited(KV_NUMBER(TinW, "Unutarnja temperatura - zima T1", "st.C", "Tin,zima", 1), "HRN EN 1991-1-5, tablica 5.1"),
     KV_CHOICE(Surface, TSurfaceColour, "Vanjska površina:"),
     KV_CHOICE(Material, TMaterial, "Materijal konstrukcije:"),
 
