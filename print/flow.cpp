@@ -186,8 +186,10 @@ std::vector<int> Paginate(const std::vector<TUnit>& units, std::vector<std::vect
     auto space = [&](const TUnit& u, std::size_t i) {
         placed[i] = true;
         if (top) return;
+        // Space that does not fit ends the page; the next unit starts the
+        // next one (space at the end of the report starts none).
         if (y + u.Height > kBodyBottom) {
-            newPage();
+            y = kBodyBottom;
             return;
         }
         if (placement) {

@@ -479,6 +479,14 @@ TEST_F(Print, ExponentsUnitsAndFilledPages)
         for (const TReportBlock& b : ParseReport(d.Lines))
             if (b.Kind == TBlockKind::Paragraph || b.Kind == TBlockKind::Formula)
                 texts.push_back(Q(TypesetText(b.Text)).simplified().left(20));
+        // No page holds only its header and number (the empty line after a
+        // table that filled the last page once started a page of its own).
+        for (int p = 1; p < d.Count(); ++p) {
+            bool body = false;
+            for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
+                body = body || (m.captured(1).toDouble() > kBodyTop && m.captured(2).toDouble() < kBodyBottom);
+            EXPECT_TRUE(body) << "page " << p + 1 << " is empty";
+        }
         for (int p = 2; p + 1 < d.Count(); ++p) {
             // Exempt: a page before a chapter heading, or before a page of
             // figures only (nothing after them could fill it).
