@@ -45,6 +45,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string LoadCliProject(const std::string& file, TPageValues& pages)
 {
     if (file == "-") {
+        if (IsClosedDescriptor(STDIN_FILENO))
+            throw TKvError("Projekt sa standardnog ulaza ne može se pročitati: standardni ulaz je zatvoren.");
         return LoadProjectBytes(ReadToEnd(STDIN_FILENO, "Projekt sa standardnog ulaza"), QStringLiteral("-"), pages);
     }
     if (!IsStream(file)) {

@@ -130,6 +130,15 @@ std::optional<int> DescriptorOfName(const std::string& path)
     return std::nullopt;
 }
 
+// The standard descriptors that were closed at start (HoldClosedStandardDescriptors).
+std::array<bool, 3> gHeldClosed{};
+
+}  // namespace
+
+bool IsClosedDescriptor(int fd);
+
+namespace {
+
 enum TTargetKind { tkDescriptor, tkInPlace, tkReplace };
 
 struct TTarget {
@@ -359,14 +368,14 @@ TOutputFile::TOutputFile(std::string path, TOutputOptions options) : State(std::
     case tkDescriptor: {
         // A copy of the descriptor, so that finishing closes only the copy.
         const int fd = s.Target.Descriptor;
-        if (::fcntl(fd, F_GETFD) < 0) {
-            if (errno != EBADF) s.Fail(errno);
+        if (IsClosedDescriptor(fd)) {
             throw s.Failure(fd == 1   ? std::string("standardni izlaz je zatvoren")
                             : fd == 2 ? std::string("standardna greška je zatvorena")
                                       : "opisnik datoteke " + std::to_string(fd) + " nije otvoren");
         }
         const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) s.Fail(EBADF);
+        if (flags < 0) s.Fail(errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) s.Fail(EBADF);
         s.Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
         if (s.Fd < 0) s.Fail(errno);
         break;
@@ -575,6 +584,26 @@ std::string TScratchFile::Read() const
     }
     ::close(fd);
     return bytes;
+}
+
+bool IsClosedDescriptor(int fd)
+{
+    if (fd >= 0 && fd < static_cast<int>(gHeldClosed.size()) && gHeldClosed[static_cast<std::size_t>(fd)]) return true;
+    return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+}
+
+void HoldClosedStandardDescriptors()
+{
+    for (int fd = 0; fd < static_cast<int>(gHeldClosed.size()); ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free number is this one: the ones below are open.
+        const int held = ::open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (held == fd) {
+            gHeldClosed[static_cast<std::size_t>(fd)] = true;
+        } else if (held >= 0) {
+            ::close(held);
+        }
+    }
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes)

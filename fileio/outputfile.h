@@ -111,6 +111,16 @@ private:
     std::unique_ptr<TCleanup> Cleanup;
 };
 
+// Standard input, output or error closed when the program starts: the
+// descriptor is taken by /dev/null opened the wrong way round (writes and
+// reads fail as on a closed one), so that nothing the program opens later
+// (the toolkit's own descriptors) gets its number and is written to as the
+// standard output. Call first thing in main; the descriptor still counts as
+// closed to TOutputFile ("standardni izlaz je zatvoren").
+void HoldClosedStandardDescriptors();
+// Whether descriptor `fd` is closed, or was when the program started.
+bool IsClosedDescriptor(int fd);
+
 // Writes `bytes` to `path` as one TOutputFile. Throws TKvError.
 void WriteOutputFile(const std::string& path, std::string_view bytes);
 void WriteOutputFile(const QString& path, const QByteArray& bytes);

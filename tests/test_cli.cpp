@@ -684,7 +684,12 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --jsonl - p.kvr >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --save - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --help >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
-        {"$CLI --version >&-", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --version >&-", 2, "korvanta-cli: Standardni izlaz ne može se zapisati: standardni izlaz je zatvoren;", nullptr},
+        // a closed standard output named as a file: no descriptor the toolkit opens takes its number
+        {"$CLI --pdf /dev/stdout >&-", 2,
+         "korvanta-cli: Datoteka \"/dev/stdout\" ne može se spremiti: standardni izlaz je zatvoren.\n", nullptr},
+        {"$CLI --figures f --json /dev/fd/1 >&-", 2,
+         "korvanta-cli: Datoteka \"/dev/fd/1\" ne može se spremiti: standardni izlaz je zatvoren.\n", nullptr},
         // --opt=value, -jN, and "--" before a file that starts with "-"
         {"$CLI --type=2 --decimal-separator=, --json=-", 0, "", "\"FormatVersion\": 1,"},
         {"$CLI --report=- -- -p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Minus\n"},
@@ -694,6 +699,11 @@ TEST_F(TempDir, CommandLineConventions)
         // an output that is an input, by its name or through a link
         {"$CLI --jsonl p.kvr p.kvr", 2, "korvanta-cli: Izlazna datoteka opcije --jsonl \"p.kvr\" je ulazna", ""},
         {"$CLI --save link.kvr --json r.json p.kvr", 2, "je ulazna projektna datoteka \"p.kvr\"", ""},
+        // a drawing of --figures that is the project read, or the previous revision
+        {"ln -s p.kvr earth.png && $CLI --figures . p.kvr; s=$?; rm earth.png; exit $s", 2,
+         "korvanta-cli: Izlazna datoteka opcije --figures \"./earth.png\" je ulazna projektna datoteka \"p.kvr\"", ""},
+        {"ln p.kvr spectrum.svg && $CLI --figures=. --svg --compare spectrum.svg -- -p.kvr; s=$?; rm spectrum.svg; exit $s", 2,
+         "korvanta-cli: Izlazna datoteka opcije --figures \"./spectrum.svg\" je ulazna projektna datoteka \"spectrum.svg\"", ""},
         // a rejected input
         {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
         // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
@@ -713,7 +723,7 @@ TEST_F(TempDir, CommandLineConventions)
         {"mkfifo fifo && { cat p.kvr >fifo & } && $CLI fifo; rm fifo", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
         {"$CLI --jsonl - - q.kvr <p.kvr", 1, "", "{\"file\": \"-\", \"status\": \"ok\""},
         {"$CLI - </dev/null", 2, "korvanta-cli: Datoteka \"-\" nije projektna datoteka", ""},
-        {"$CLI - <&-", 2, "korvanta-cli: Projekt sa standardnog ulaza ne može se pročitati: ", ""},
+        {"$CLI - <&-", 2, "korvanta-cli: Projekt sa standardnog ulaza ne može se pročitati: standardni ulaz je zatvoren.", ""},
         {"head -c 17000000 /dev/zero | $CLI -", 2, "korvanta-cli: Projekt sa standardnog ulaza je prevelik", ""},
         {"$CLI /dev/zero", 2, "korvanta-cli: Projekt iz datoteke \"/dev/zero\" je prevelik", ""},
         {"$CLI --jsonl - - p.kvr - <p.kvr", 2, "korvanta-cli: Standardni ulaz može se pročitati samo jednom", ""},
