@@ -354,9 +354,9 @@ std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& d
 }
 
 // Draws the seven figures into `dir` as <name>.png, and with `svg` as
-// <name>.svg as well, creating the folder. All or nothing: every file is
-// written and flushed before the first takes its place, and a folder made
-// for them is removed again when one fails. The graphics need a
+// <name>.svg as well, creating the folder. All or nothing: the files take
+// their places as one set (CommitTogether), whatever ends the program
+// meanwhile, and a folder made for them is removed again when one fails. The graphics need a
 // QGuiApplication (StartGuiApplication).
 void WriteFigures(const std::string& dir, bool svg, const TInput& input, const TResults& results)
 {
@@ -381,8 +381,9 @@ void WriteFigures(const std::string& dir, bool svg, const TInput& input, const T
             add(figure, ".png", *png);
             if (svg) add(figure, ".svg", FigureSvg(figure, input, results));
         }
-        for (const auto& file : files) file->Finish();
-        for (const auto& file : files) file->Commit();
+        std::vector<TOutputFile*> set;
+        for (const auto& file : files) set.push_back(file.get());
+        CommitTogether(set);
     } catch (...) {
         for (const std::filesystem::path& folder : created) std::filesystem::remove(folder, ec);
         throw;

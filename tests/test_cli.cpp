@@ -27,6 +27,8 @@
 #include "project/binding.h"
 #include "project/projectformat.h"
 #include "calc/scope.h"
+#include "draw/draw.h"
+#include "signal_testing.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -222,6 +224,61 @@ TEST_F(TempDir, FiguresFailingPartwayLeaveTheFolderAsItWas)
     EXPECT_NE(r.err.find("spectrum.png\" ne može se spremiti: to je mapa."), std::string::npos) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);
     for (const char* name : {"building.png", "snow.png", "windzones.png"}) EXPECT_EQ(ReadFile(Dir / name), "old");
+}
+
+// A signal while the outputs take their places leaves no temporary, and the
+// drawings all new or all as they were.
+TEST_F(TempDir, SigtermLeavesNoTemporaryAndNoMixedSet)
+{
+    std::vector<std::string> figures;
+    for (const std::string_view figure : FigureNames)
+        for (const char* extension : {".png", ".svg"}) figures.push_back(std::string(figure) + extension);
+    const std::vector<std::string> others{"p.kvr", "t.xlsx"};
+    auto prepare = [&] {
+        for (const auto& e : fs::directory_iterator(Dir)) fs::remove_all(e.path());
+        for (const auto& list : {figures, others})
+            for (const std::string& name : list) std::ofstream(Dir / name) << "old " << name;
+    };
+    auto unchanged = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (ReadFile(Dir / name) != "old " + name) return false;
+        return true;
+    };
+    std::vector<std::string> all = figures;
+    all.insert(all.end(), others.begin(), others.end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> entries;
+    auto listed = [&] {
+        entries.clear();
+        for (const auto& e : fs::directory_iterator(Dir)) entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::string dir = Dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string_view point;
+        int at;
+        bool kept;  // the new outputs are in place
+    } cases[] = {
+        {{"--figures", dir, "--svg"}, "placed", 3, false},
+        {{"--figures", dir, "--svg"}, "placed", 14, false},
+        {{"--figures", dir, "--svg"}, "kept", 1, true},
+        {{"--save", dir + "/p.kvr"}, "made", 1, false},
+        {{"--xlsx", dir + "/t.xlsx"}, "made", 1, false},
+    };
+    for (const auto& c : cases) {
+        prepare();
+        const std::string what = c.args[0] + " " + std::string(c.point) + " " + std::to_string(c.at);
+        EXPECT_TRUE(kv::testing::KilledAt(c.point, c.at, [&] { RunCli(c.args, std::cout, std::cerr); })) << what;
+        EXPECT_EQ(listed(), all) << what;
+        EXPECT_TRUE(unchanged(others)) << what;
+        if (c.kept) {
+            for (const std::string& name : figures) EXPECT_NE(ReadFile(Dir / name).substr(0, 4), "old ") << what << name;
+        } else {
+            EXPECT_TRUE(unchanged(figures)) << what;
+        }
+    }
 }
 
 TEST_F(TempDir, FiguresIntoAFileIsAFileError)
