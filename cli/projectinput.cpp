@@ -50,7 +50,7 @@ std::string LoadCliProject(const std::string& file, TPageValues& pages)
         return LoadProjectBytes(ReadToEnd(STDIN_FILENO, "Projekt sa standardnog ulaza"), QStringLiteral("-"), pages);
     }
     if (!IsStream(file)) {
-        return LoadProjectFile(QString::fromStdString(file), pages);
+        return LoadProjectFile(file, pages);
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

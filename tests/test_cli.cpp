@@ -830,7 +830,8 @@ TEST_F(TempDir, CommandLineConventions)
 }
 
 // --jsonl lines stay valid UTF-8 when a file name is not (a name made on
-// another system): the bad byte is replaced, the line is one JSON object.
+// another system): the bad byte reads as U+FFFD in "file", and "file_bytes"
+// keeps the name as given; the line is one JSON object.
 TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
 {
     std::ofstream(Dir / "ku\xe6\x61.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
@@ -838,9 +839,31 @@ TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
     EXPECT_EQ(r.status, exUsage);  // the second file does not exist
     const std::vector<std::string> lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out.substr(0, 300);
-    EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
-    EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"file_bytes\": \"6b75e6612e6b7672\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
+    EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"file_bytes\": \"6e6fff2e6b7672\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
     for (const std::string& line : lines) EXPECT_TRUE(IsUtf8(line)) << line.substr(0, 80);
+}
+
+// A name that is not UTF-8 (E8 9A) is used byte for byte, for the project
+// read and every output: nothing is written under a name with U+FFFD.
+TEST_F(TempDir, NamesThatAreNotUtf8AreUsedAsGiven)
+{
+    const std::string odd = "\xe8\x9a";
+    std::ofstream(Dir / ("p" + odd + ".kvr"), std::ios::binary) << WholeProject({{"ProjectName", "Bajt"}});
+    const ShellRun r = Shell(Dir, "N=$(printf 'p\\350\\232'); $CLI --save \"$N.save.kvr\" --json \"$N.json\" --lines \"$N.txt\" "
+                                  "--report \"$N.rep\" --loads \"$N.csv\" --docx \"$N.docx\" --pdf \"$N.pdf\" --xlsx \"$N.xlsx\" "
+                                  "--figures \"$N.f\" --compare \"$N.kvr\" \"$N.kvr\" && $CLI --set B=11 --jsonl - \"$N.kvr\"");
+    EXPECT_EQ(r.status, exDone) << r.err;
+    EXPECT_NE(r.out.find("\"status\": \"ok\""), std::string::npos) << r.out.substr(0, 200);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (const char* extension : {".csv", ".docx", ".f", ".json", ".kvr", ".pdf", ".rep", ".save.kvr", ".txt", ".xlsx"})
+        expected.push_back("p" + odd + extension);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / ("p" + odd + ".f")), fs::directory_iterator()), 7);
+    EXPECT_NE(ReadFile(Dir / ("p" + odd + ".json")).find("\"ProjectName\": \"Bajt\""), std::string::npos);
 }
 
 // The schema of the results names the options of each choice field (typeset,
