@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 // On SIGINT, SIGTERM and SIGHUP the handler undoes what is listed here
 // before the signal takes its course: it removes the named temporaries, and
 // puts back the old files of a set of outputs that was being put in place
-// (TOutputSet). A name is listed before it exists, with these signals held
+// (CommitTogether). A name is listed before it exists, with these signals held
 // back in the thread that makes it, so that no moment has the name without
 // its undo.
 //

@@ -132,8 +132,9 @@ void HoldClosedStandardDescriptors();
 bool IsClosedDescriptor(int fd);
 
 // For tests of what a signal leaves: `hook` is called at named points of the
-// writer, where a test may raise the signal: "made" (a temporary, or the
-// hidden name of an old file, has just been made), "placed" (a file of
+// writer, where a test may raise the signal: "made" (a name has just been
+// made and listed for its undo: a temporary, the hidden name of an old file,
+// a new target of CommitTogether), "placed" (a file of
 // CommitTogether has taken its target's place), "kept" (all of them have).
 void SetOutputTestHook(void (*hook)(std::string_view point));
 
