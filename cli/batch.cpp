@@ -47,7 +47,20 @@ struct TTypical {
 void AppendFile(TChunk& chunk, const std::string& file, const TTypical& typical, TProjectFileReader& reader,
                 TInput& input, TResults& results)
 {
-    chunk.Text.append("{\"file\": ").append(JsonString(file)).append(", \"status\": ");
+    chunk.Text.append("{\"file\": ").append(JsonString(file));
+    // A name that is not UTF-8 reads with U+FFFD in "file"; its bytes, in
+    // hexadecimal, tell it from others that read alike.
+    if (!IsValidUtf8(file)) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        chunk.Text.append(", \"file_bytes\": \"");
+        for (const char c : file) {
+            const auto byte = static_cast<unsigned char>(c);
+            chunk.Text.push_back(kDigits[byte >> 4]);
+            chunk.Text.push_back(kDigits[byte & 15]);
+        }
+        chunk.Text.push_back('"');
+    }
+    chunk.Text.append(", \"status\": ");
     const bool read = typical.Settings.empty() && file != "-" && reader.Read(file);
     TPageValues pages;
     std::string missing = read ? reader.Missing() : std::string();

@@ -282,14 +282,23 @@ TOptions ParseArgs(const std::vector<std::string>& args)
 // while) it is read: refused before anything is written.
 void CheckOutputsAreNotInputs(const TOptions& o)
 {
-    const std::vector<std::string> inputs = o.ProjectPath.empty() ? o.BatchFiles : std::vector{o.ProjectPath};
-    for (const auto& [option, path] : OutputFiles(o)) {
+    std::vector<std::string> inputs = o.ProjectPath.empty() ? o.BatchFiles : std::vector{o.ProjectPath};
+    if (!o.ComparePath.empty()) inputs.push_back(o.ComparePath);
+    std::vector<std::pair<const char*, std::string>> outputs;
+    for (const auto& [option, path] : OutputFiles(o)) outputs.emplace_back(option, *path);
+    // --figures writes seven (with --svg fourteen) files of fixed names into its folder.
+    if (!o.FiguresDir.empty())
+        for (std::string_view figure : FigureNames)
+            for (const char* extension : {".png", ".svg"})
+                if (o.Svg || extension == std::string_view(".png"))
+                    outputs.emplace_back("--figures", (std::filesystem::path(o.FiguresDir) / (std::string(figure) + extension)).string());
+    for (const auto& [option, path] : outputs) {
         struct stat out {};
-        if (*path == "-" || ::stat(path->c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
+        if (path == "-" || ::stat(path.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
         for (const std::string& input : inputs) {
             struct stat in {};
             if ((input == "-" ? ::fstat(STDIN_FILENO, &in) : ::stat(input.c_str(), &in)) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-                throw TUsageError{std::string("Izlazna datoteka opcije ") + option + " \"" + *path +
+                throw TUsageError{std::string("Izlazna datoteka opcije ") + option + " \"" + path +
                                   "\" je ulazna projektna datoteka \"" + input + "\"; ne piše se preko nje."};
         }
     }
@@ -345,9 +354,9 @@ std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& d
 }
 
 // Draws the seven figures into `dir` as <name>.png, and with `svg` as
-// <name>.svg as well, creating the folder. All or nothing: every file is
-// written and flushed before the first takes its place, and a folder made
-// for them is removed again when one fails. The graphics need a
+// <name>.svg as well, creating the folder. All or nothing: the files take
+// their places as one set (CommitTogether), whatever ends the program
+// meanwhile, and a folder made for them is removed again when one fails. The graphics need a
 // QGuiApplication (StartGuiApplication).
 void WriteFigures(const std::string& dir, bool svg, const TInput& input, const TResults& results)
 {
@@ -372,8 +381,9 @@ void WriteFigures(const std::string& dir, bool svg, const TInput& input, const T
             add(figure, ".png", *png);
             if (svg) add(figure, ".svg", FigureSvg(figure, input, results));
         }
-        for (const auto& file : files) file->Finish();
-        for (const auto& file : files) file->Commit();
+        std::vector<TOutputFile*> set;
+        for (const auto& file : files) set.push_back(file.get());
+        CommitTogether(set);
     } catch (...) {
         for (const std::filesystem::path& folder : created) std::filesystem::remove(folder, ec);
         throw;
@@ -406,7 +416,10 @@ void WriteStdout(std::ostream& out, std::string_view text)
 std::string StdoutError()
 {
     const int error = errno;
-    return std::string("Standardni izlaz ne može se zapisati") + (error ? ": " + SystemErrorText(error) : "") +
+    const std::string cause = IsClosedDescriptor(STDOUT_FILENO) ? std::string("standardni izlaz je zatvoren")
+                              : error                            ? SystemErrorText(error)
+                                                                 : std::string();
+    return std::string("Standardni izlaz ne može se zapisati") + (cause.empty() ? "" : ": " + cause) +
            "; izlaz je izgubljen.";
 }
 

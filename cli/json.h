@@ -43,5 +43,7 @@ std::string JsonNumber(double x);
 // A text as a JSON string, quotes and escapes included, bytes that are not
 // UTF-8 replaced by U+FFFD.
 std::string JsonString(const std::string& text);
+// Whether the bytes are valid UTF-8 throughout (JsonString keeps them as they are).
+bool IsValidUtf8(const std::string& text);
 
 }  // namespace kv

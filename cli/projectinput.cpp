@@ -45,10 +45,12 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string LoadCliProject(const std::string& file, TPageValues& pages)
 {
     if (file == "-") {
+        if (IsClosedDescriptor(STDIN_FILENO))
+            throw TKvError("Projekt sa standardnog ulaza ne može se pročitati: standardni ulaz je zatvoren.");
         return LoadProjectBytes(ReadToEnd(STDIN_FILENO, "Projekt sa standardnog ulaza"), QStringLiteral("-"), pages);
     }
     if (!IsStream(file)) {
-        return LoadProjectFile(QString::fromStdString(file), pages);
+        return LoadProjectFile(file, pages);
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -18,6 +18,8 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,24 +30,76 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// --- Named temporaries removed on a signal -------------------------------
+// --- What a signal undoes -------------------------------------------------
 
-// The handler may run on any thread at any moment, so the names sit in fixed
-// slots it reads without a lock.
-struct TCleanupSlot {
-    std::atomic<bool> Taken{false};
-    std::atomic<bool> Ready{false};
-    char Path[PATH_MAX];
+// On SIGINT, SIGTERM and SIGHUP the handler undoes what is listed here
+// before the signal takes its course: it removes the named temporaries, and
+// puts back the old files of a set of outputs that was being put in place
+// (CommitTogether). A name is listed before it exists, with these signals held
+// back in the thread that makes it, so that no moment has the name without
+// its undo.
+//
+// The handler may run on any thread at any moment: it reads fixed slots
+// without a lock and calls only unlink and rename. A slot being filled
+// (ssCreating) belongs to a thread that holds the signals back, so a handler
+// on another thread waits the one system call until it is filled.
+enum TSlotState : int { ssFree, ssCreating, ssListed };
+enum TUndo : int {
+    udRemove,         // unlink Path
+    udRestore,        // Path replaced in a set: while the set is armed, Backup goes back to Path; Backup is removed
+    udRemoveIfArmed,  // Path new in a set: removed while the set is armed
 };
-std::array<TCleanupSlot, 32> gCleanup;
+struct TCleanupSlot {
+    std::atomic<int> State{ssFree};
+    TUndo Undo = udRemove;
+    int Set = -1;
+    char Path[PATH_MAX];
+    char Backup[PATH_MAX];
+};
+std::array<TCleanupSlot, 64> gCleanup;
+// A set is armed while its files are put in place; disarming it (one store)
+// keeps them all.
+enum TSetState : int { stFree, stArmed, stDisarming, stKept };
+std::array<std::atomic<int>, 8> gSets{};
+// Set by the handler before it undoes anything: a name is no longer made,
+// a set no longer kept.
+std::atomic<bool> gEnding{false};
 constexpr std::array<int, 3> kCleanupSignals{SIGINT, SIGTERM, SIGHUP};
 struct sigaction gPrevious[kCleanupSignals.size()];
+void (*gTestHook)(std::string_view) = nullptr;
 
-void RemoveTemporariesOnSignal(int signal, siginfo_t* info, void* context)
+void TestHook(std::string_view point)
+{
+    if (gTestHook) gTestHook(point);
+}
+
+void UndoOnSignal(int signal, siginfo_t* info, void* context)
 {
     const int saved = errno;
-    for (TCleanupSlot& slot : gCleanup)
-        if (slot.Ready.load()) ::unlink(slot.Path);
+    gEnding.store(true);
+    for (TCleanupSlot& slot : gCleanup) {
+        int state = slot.State.load();
+        while (state == ssCreating) state = slot.State.load();
+        if (state != ssListed) continue;
+        bool armed = false;
+        if (slot.Undo != udRemove) {
+            int set = gSets[static_cast<std::size_t>(slot.Set)].load();
+            while (set == stDisarming) set = gSets[static_cast<std::size_t>(slot.Set)].load();
+            armed = set == stArmed;
+        }
+        switch (slot.Undo) {
+        case udRemove:
+            ::unlink(slot.Path);
+            break;
+        case udRestore:
+            if (armed) ::rename(slot.Backup, slot.Path);
+            ::unlink(slot.Backup);  // still there when it was a second link of the file at Path
+            break;
+        case udRemoveIfArmed:
+            if (armed) ::unlink(slot.Path);
+            break;
+        }
+    }
     errno = saved;
     for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
         if (kCleanupSignals[i] != signal) continue;
@@ -54,11 +108,15 @@ void RemoveTemporariesOnSignal(int signal, siginfo_t* info, void* context)
             if (previous.sa_sigaction) previous.sa_sigaction(signal, info, context);
         } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
             previous.sa_handler(signal);
-        } else {  // the default action (end the process), now that nothing is left behind
+        } else {
+            // The default action (end the process), now that nothing is
+            // left behind: the signal is held back until the handler returns.
             ::sigaction(signal, &previous, nullptr);
             ::raise(signal);
+            return;
         }
     }
+    gEnding.store(false);  // a handler before ours let the program go on
 }
 
 void InstallCleanup()
@@ -69,38 +127,87 @@ void InstallCleanup()
             struct sigaction action{};
             ::sigaction(kCleanupSignals[i], nullptr, &gPrevious[i]);
             if (!(gPrevious[i].sa_flags & SA_SIGINFO) && gPrevious[i].sa_handler == SIG_IGN) continue;
-            action.sa_sigaction = RemoveTemporariesOnSignal;
+            action.sa_sigaction = UndoOnSignal;
             action.sa_flags = SA_SIGINFO | SA_RESTART;
             sigemptyset(&action.sa_mask);
+            for (const int held : kCleanupSignals) sigaddset(&action.sa_mask, held);
             ::sigaction(kCleanupSignals[i], &action, nullptr);
         }
     });
 }
 
-// A temporary name listed for removal while it exists.
+// The cleanup signals held back in this thread while it lives.
+class TSignalsHeld {
+public:
+    TSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kCleanupSignals) sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &Previous);
+    }
+    ~TSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr); }
+    TSignalsHeld(const TSignalsHeld&) = delete;
+    TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+private:
+    sigset_t Previous;
+};
+
+// A name listed for the undo while the entry lives.
 class TCleanupEntry {
 public:
-    explicit TCleanupEntry(const std::string& path)
-    {
-        if (path.size() >= PATH_MAX) return;
-        InstallCleanup();
-        for (TCleanupSlot& slot : gCleanup) {
-            bool expected = false;
-            if (!slot.Taken.compare_exchange_strong(expected, true)) continue;
-            std::memcpy(slot.Path, path.c_str(), path.size() + 1);
-            slot.Ready.store(true);
-            Slot = &slot;
-            return;
-        }
-    }
-    ~TCleanupEntry()
-    {
-        if (!Slot) return;
-        Slot->Ready.store(false);
-        Slot->Taken.store(false);
-    }
+    TCleanupEntry() = default;
+    ~TCleanupEntry() { Release(); }
     TCleanupEntry(const TCleanupEntry&) = delete;
     TCleanupEntry& operator=(const TCleanupEntry&) = delete;
+
+    // Lists `path` for `undo` (in set `set`, with `backup` for udRestore),
+    // then calls make(), which makes the name exist and returns false with
+    // errno set when it cannot; then nothing stays listed. The signals are
+    // held back from the listing to the end of make(). A name too long for a
+    // slot, or no slot free, is made without a listing.
+    template <class TMake>
+    bool Make(const std::string& path, TMake&& make, TUndo undo = udRemove, int set = -1, const std::string& backup = {})
+    {
+        Release();
+        InstallCleanup();
+        TSignalsHeld held;
+        if (path.size() < PATH_MAX && backup.size() < PATH_MAX) {
+            for (TCleanupSlot& slot : gCleanup) {
+                int expected = ssFree;
+                if (!slot.State.compare_exchange_strong(expected, ssCreating)) continue;
+                Slot = &slot;
+                break;
+            }
+        }
+        if (Slot) {
+            std::memcpy(Slot->Path, path.c_str(), path.size() + 1);
+            std::memcpy(Slot->Backup, backup.c_str(), backup.size() + 1);
+            Slot->Undo = undo;
+            Slot->Set = set;
+            if (gEnding.load()) {  // a handler on another thread is undoing: nothing more is made
+                Release();
+                errno = EINTR;
+                return false;
+            }
+        }
+        const bool made = make();
+        const int error = errno;
+        if (made) {
+            if (Slot) Slot->State.store(ssListed);
+            TestHook("made");
+        } else {
+            Release();
+        }
+        errno = error;
+        return made;
+    }
+    void Release()
+    {
+        if (Slot) Slot->State.store(ssFree);
+        Slot = nullptr;
+    }
 
 private:
     TCleanupSlot* Slot = nullptr;
@@ -129,6 +236,15 @@ std::optional<int> DescriptorOfName(const std::string& path)
     }
     return std::nullopt;
 }
+
+// The standard descriptors that were closed at start (HoldClosedStandardDescriptors).
+std::array<bool, 3> gHeldClosed{};
+
+}  // namespace
+
+bool IsClosedDescriptor(int fd);
+
+namespace {
 
 enum TTargetKind { tkDescriptor, tkInPlace, tkReplace };
 
@@ -261,7 +377,7 @@ struct TOutputFile::TState {
     TTarget Target;
     int Fd = -1;
     std::string Temporary;  // the named temporary, when there is one
-    std::optional<TCleanupEntry> Cleanup;
+    TCleanupEntry Cleanup;
     bool Unnamed = false;   // an O_TMPFILE file, linked at Commit
     bool Finished = false, Committed = false;
     int Error = 0;          // the first failed write
@@ -359,14 +475,14 @@ TOutputFile::TOutputFile(std::string path, TOutputOptions options) : State(std::
     case tkDescriptor: {
         // A copy of the descriptor, so that finishing closes only the copy.
         const int fd = s.Target.Descriptor;
-        if (::fcntl(fd, F_GETFD) < 0) {
-            if (errno != EBADF) s.Fail(errno);
+        if (IsClosedDescriptor(fd)) {
             throw s.Failure(fd == 1   ? std::string("standardni izlaz je zatvoren")
                             : fd == 2 ? std::string("standardna greška je zatvorena")
                                       : "opisnik datoteke " + std::to_string(fd) + " nije otvoren");
         }
         const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) s.Fail(EBADF);
+        if (flags < 0) s.Fail(errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) s.Fail(EBADF);
         s.Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
         if (s.Fd < 0) s.Fail(errno);
         break;
@@ -392,14 +508,16 @@ TOutputFile::TOutputFile(std::string path, TOutputOptions options) : State(std::
         }
         for (int attempt = 0; s.Fd < 0; ++attempt) {
             s.Temporary = TemporaryName(s.Target.Path);
-            s.Fd = ::open(s.Temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+            s.Cleanup.Make(s.Temporary, [&] {
+                s.Fd = ::open(s.Temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+                return s.Fd >= 0;
+            });
             if (s.Fd < 0 && (errno != EEXIST || attempt >= 100)) {
                 const int error = errno;
                 s.Temporary.clear();
                 s.Fail(error);
             }
         }
-        if (!s.Temporary.empty()) s.Cleanup.emplace(s.Temporary);
         break;
     }
     }
@@ -473,9 +591,8 @@ void TOutputFile::Commit()
         }
         for (int attempt = 0; !s.Committed && s.Temporary.empty(); ++attempt) {
             const std::string name = TemporaryName(target);
-            if (LinkUnnamed(s.Fd, name)) {
+            if (s.Cleanup.Make(name, [&] { return LinkUnnamed(s.Fd, name); })) {
                 s.Temporary = name;
-                s.Cleanup.emplace(s.Temporary);
             } else if (errno != EEXIST || attempt >= 100) {
                 s.Fail(errno);
             }
@@ -490,16 +607,111 @@ void TOutputFile::Commit()
     if (!s.Committed) {
         if (::rename(s.Temporary.c_str(), target.c_str()) != 0) s.Fail(errno);
         s.Temporary.clear();
-        s.Cleanup.reset();
+        s.Cleanup.Release();
         s.Committed = true;
     }
 }
+
+// --- Files put in place together --------------------------------------------
+
+void CommitTogether(const std::vector<TOutputFile*>& files)
+{
+    for (TOutputFile* file : files) file->Finish();
+    int set = -1;
+    for (std::size_t i = 0; i < gSets.size() && set < 0; ++i) {
+        int expected = stFree;
+        if (gSets[i].compare_exchange_strong(expected, stArmed)) set = static_cast<int>(i);
+    }
+    if (set < 0) {  // more sets at once than there are slots: one by one
+        for (TOutputFile* file : files) file->Commit();
+        return;
+    }
+    std::atomic<int>& state = gSets[static_cast<std::size_t>(set)];
+    // Each replaced target's old file under a hidden name (empty: a new target).
+    struct TPlace {
+        const std::string* Target;
+        std::string Backup;
+        TCleanupEntry Entry;
+    };
+    std::vector<std::unique_ptr<TPlace>> places;
+    std::size_t placed = 0;
+    auto undo = [&] {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const TPlace& p = *places[i];
+            if (!p.Backup.empty()) {
+                ::rename(p.Backup.c_str(), p.Target->c_str());
+                ::unlink(p.Backup.c_str());
+            } else if (i < placed) {
+                ::unlink(p.Target->c_str());
+            }
+        }
+    };
+    auto release = [&] {
+        places.clear();
+        state.store(stFree);
+    };
+    try {
+        for (TOutputFile* file : files) {
+            const TOutputFile::TState& s = *file->State;
+            if (s.Target.Kind != tkReplace) continue;
+            auto place = std::make_unique<TPlace>();
+            place->Target = &s.Target.Path;
+            struct stat old{};
+            if (::lstat(place->Target->c_str(), &old) != 0) {
+                place->Entry.Make(*place->Target, [] { return true; }, udRemoveIfArmed, set);
+            } else {
+                for (int attempt = 0;; ++attempt) {
+                    const std::string backup = TemporaryName(*place->Target);
+                    const bool made = place->Entry.Make(
+                        *place->Target,
+                        [&] {
+                            if (::link(place->Target->c_str(), backup.c_str()) == 0) return true;
+                            // A file system without second names: the old file
+                            // moves aside for the moment of the swap.
+                            return errno != EEXIST && ::rename(place->Target->c_str(), backup.c_str()) == 0;
+                        },
+                        udRestore, set, backup);
+                    if (made) {
+                        place->Backup = backup;
+                        break;
+                    }
+                    if (errno != EEXIST || attempt >= 100) throw file->Failure(SystemErrorText(errno));
+                }
+            }
+            places.push_back(std::move(place));
+        }
+        for (TOutputFile* file : files) {
+            file->Commit();
+            if (file->State->Target.Kind == tkReplace) ++placed;
+            TestHook("placed");
+        }
+        // All are in place: kept, unless a handler on another thread is
+        // already putting them back.
+        TSignalsHeld held;
+        state.store(stDisarming);
+        if (gEnding.load()) {
+            state.store(stArmed);
+            while (gEnding.load()) ::sched_yield();
+            throw files.front()->Failure(SystemErrorText(EINTR));
+        }
+        state.store(stKept);
+    } catch (...) {
+        undo();
+        release();
+        throw;
+    }
+    TestHook("kept");
+    for (const auto& place : places)
+        if (!place->Backup.empty()) ::unlink(place->Backup.c_str());
+    release();
+}
+
+void SetOutputTestHook(void (*hook)(std::string_view point)) { gTestHook = hook; }
 
 // --- Scratch files ----------------------------------------------------------
 
 struct TScratchFile::TCleanup {
     TCleanupEntry Entry;
-    explicit TCleanup(const std::string& path) : Entry(path) {}
 };
 
 namespace {
@@ -533,20 +745,21 @@ TScratchFile::TScratchFile(const std::string& target) : Target(target)
     const std::string besides = resolved.Kind == tkReplace
                                     ? resolved.Path
                                     : (fs::path(SystemTemporaryFolder()) / "korvanta").string();
+    Cleanup = std::make_unique<TCleanup>();
     for (int attempt = 0;; ++attempt) {
         Name = TemporaryName(besides);
-        const int fd = ::open(Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            break;
-        }
+        const bool made = Cleanup->Entry.Make(Name, [&] {
+            const int fd = ::open(Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0;
+        });
+        if (made) break;
         if (errno != EEXIST || attempt >= 100) {
             const int error = errno;
             Name.clear();
             throw ScratchFailure(target, error);
         }
     }
-    Cleanup = std::make_unique<TCleanup>(Name);
 }
 
 TScratchFile::~TScratchFile()
@@ -575,6 +788,26 @@ std::string TScratchFile::Read() const
     }
     ::close(fd);
     return bytes;
+}
+
+bool IsClosedDescriptor(int fd)
+{
+    if (fd >= 0 && fd < static_cast<int>(gHeldClosed.size()) && gHeldClosed[static_cast<std::size_t>(fd)]) return true;
+    return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+}
+
+void HoldClosedStandardDescriptors()
+{
+    for (int fd = 0; fd < static_cast<int>(gHeldClosed.size()); ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free number is this one: the ones below are open.
+        const int held = ::open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (held == fd) {
+            gHeldClosed[static_cast<std::size_t>(fd)] = true;
+        } else if (held >= 0) {
+            ::close(held);
+        }
+    }
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes)

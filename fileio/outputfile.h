@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/error.h"
 
@@ -83,7 +84,16 @@ public:
 private:
     struct TState;
     std::unique_ptr<TState> State;
+    friend void CommitTogether(const std::vector<TOutputFile*>& files);
 };
+
+// Files that belong together (the drawings of one calculation) put in place
+// as one: each is finished first; then every old target gets a second,
+// hidden name, and the files take their targets' places one by one. An
+// error, or SIGINT, SIGTERM or SIGHUP, before the last has its place puts
+// every target back as it was (an old file back, a new one removed); after
+// it, the hidden names go. Throws TKvError.
+void CommitTogether(const std::vector<TOutputFile*>& files);
 
 // A named temporary file for a library that writes only by file name (the
 // workbook's), to be read back and written to `target` through TOutputFile:
@@ -110,6 +120,23 @@ private:
     std::string Target, Name;
     std::unique_ptr<TCleanup> Cleanup;
 };
+
+// Standard input, output or error closed when the program starts: the
+// descriptor is taken by /dev/null opened the wrong way round (writes and
+// reads fail as on a closed one), so that nothing the program opens later
+// (the toolkit's own descriptors) gets its number and is written to as the
+// standard output. Call first thing in main; the descriptor still counts as
+// closed to TOutputFile ("standardni izlaz je zatvoren").
+void HoldClosedStandardDescriptors();
+// Whether descriptor `fd` is closed, or was when the program started.
+bool IsClosedDescriptor(int fd);
+
+// For tests of what a signal leaves: `hook` is called at named points of the
+// writer, where a test may raise the signal: "made" (a name has just been
+// made and listed for its undo: a temporary, the hidden name of an old file,
+// a new target of CommitTogether), "placed" (a file of
+// CommitTogether has taken its target's place), "kept" (all of them have).
+void SetOutputTestHook(void (*hook)(std::string_view point));
 
 // Writes `bytes` to `path` as one TOutputFile. Throws TKvError.
 void WriteOutputFile(const std::string& path, std::string_view bytes);

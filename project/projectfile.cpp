@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCodePage = "windows-1250";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Quoted(const QString& path) { return "\"" + path.toStdString() + "\""; }
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // Closes a descriptor however the reading ends.
 struct TDescriptor {
@@ -241,7 +241,7 @@ namespace {
 
 // The project file's bytes over the pages: decoded, checked and laid over a
 // copy, which replaces the pages only when all went well.
-std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pages)
+std::string LoadDecoded(std::string& bytes, const std::string& path, TPageValues& pages)
 {
     const std::string file = "Datoteka " + Quoted(path);
     std::string scratch;
@@ -293,9 +293,14 @@ std::string LoadDecoded(std::string& bytes, const QString& path, TPageValues& pa
 
 std::string LoadProjectFile(const QString& path, TPageValues& pages)
 {
+    return LoadProjectFile(QFile::encodeName(path).toStdString(), pages);
+}
+
+std::string LoadProjectFile(const std::string& path, TPageValues& pages)
+{
     const std::string file = "Datoteka " + Quoted(path);
     std::string bytes;
-    const TFileRead read = ReadProjectBytes(QFile::encodeName(path).toStdString(), bytes);
+    const TFileRead read = ReadProjectBytes(path, bytes);
     switch (read.Status) {
     case frRead:
         break;
@@ -316,7 +321,7 @@ std::string LoadProjectFile(const QString& path, TPageValues& pages)
 std::string LoadProjectBytes(const QByteArray& bytes, const QString& name, TPageValues& pages)
 {
     std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return LoadDecoded(text, name, pages);
+    return LoadDecoded(text, name.toStdString(), pages);
 }
 
 }  // namespace kv

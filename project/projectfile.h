@@ -72,6 +72,9 @@ QByteArray ProjectFileBytes(const TPageValues& pages);
 // lacks, named in one sentence (TFileCheck::Missing), empty when nothing.
 // Memory stays within a few times the file's size.
 std::string LoadProjectFile(const QString& path, TPageValues& pages);
+// The same for a file name as the system takes it, byte for byte (one that
+// is not UTF-8 included); the messages give it as it is.
+std::string LoadProjectFile(const std::string& path, TPageValues& pages);
 // LoadProjectFile on the bytes of a file read already (standard input, a
 // pipe): the same decoding, checks and errors, `name` standing for the file
 // in the messages. The caller bounds the size (kMaxProjectFileSize).

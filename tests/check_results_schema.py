@@ -104,7 +104,8 @@ if codes_seen != listed:
 bad = project("bad.kvr", {"qBeh": 0.5})
 odd = os.path.join(work.encode(), b"ku\xe6a.kvr")
 shutil.copy(os.path.join(data, "windows1250.kvr"), odd.decode(errors="surrogateescape"))
-r = subprocess.run([cli, "--jsonl", "-", "-j", "2", os.path.join(data, "tower.kvr"), bad, odd, "none.kvr"],
+alike = os.path.join(work.encode(), b"ku\xe7a.kvr")  # reads as the one before it, and does not exist
+r = subprocess.run([cli, "--jsonl", "-", "-j", "2", os.path.join(data, "tower.kvr"), bad, odd, alike, "none.kvr"],
                    capture_output=True, cwd=work)
 if r.returncode != 2:
     fail(f"--jsonl: exit {r.returncode}")
@@ -117,8 +118,15 @@ for i, line in enumerate(lines):
         fail(f"--jsonl line {i}: {'/'.join(map(str, error.absolute_path))}: {error.message[:200]}")
     if item["status"] == "ok":
         check_document(item["results"], f"--jsonl line {i}")
-if statuses != ["ok", "invalid", "ok", "unreadable"]:
+if statuses != ["ok", "invalid", "ok", "unreadable", "unreadable"]:
     fail(f"--jsonl statuses {statuses}")
+# Names that are not UTF-8 read alike in "file"; "file_bytes" gives each as it was.
+items = [json.loads(line) for line in lines]
+if items[2]["file"] != items[3]["file"] or "\ufffd" not in items[2]["file"]:
+    fail(f"--jsonl: \"file\" of the names that are not UTF-8: {items[2]['file']!r}, {items[3]['file']!r}")
+names = [bytes.fromhex(item["file_bytes"]) if "file_bytes" in item else None for item in items]
+if names != [None, None, odd, alike, None]:
+    fail(f"--jsonl: \"file_bytes\" {[item.get('file_bytes') for item in items]}")
 
 check.finish()
 print(f"{len(cases) * 2} documents and {len(lines)} lines valid")

@@ -27,6 +27,8 @@
 #include "project/binding.h"
 #include "project/projectformat.h"
 #include "calc/scope.h"
+#include "draw/draw.h"
+#include "signal_testing.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -222,6 +224,61 @@ TEST_F(TempDir, FiguresFailingPartwayLeaveTheFolderAsItWas)
     EXPECT_NE(r.err.find("spectrum.png\" ne može se spremiti: to je mapa."), std::string::npos) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);
     for (const char* name : {"building.png", "snow.png", "windzones.png"}) EXPECT_EQ(ReadFile(Dir / name), "old");
+}
+
+// A signal while the outputs take their places leaves no temporary, and the
+// drawings all new or all as they were.
+TEST_F(TempDir, SigtermLeavesNoTemporaryAndNoMixedSet)
+{
+    std::vector<std::string> figures;
+    for (const std::string_view figure : FigureNames)
+        for (const char* extension : {".png", ".svg"}) figures.push_back(std::string(figure) + extension);
+    const std::vector<std::string> others{"p.kvr", "t.xlsx"};
+    auto prepare = [&] {
+        for (const auto& e : fs::directory_iterator(Dir)) fs::remove_all(e.path());
+        for (const auto& list : {figures, others})
+            for (const std::string& name : list) std::ofstream(Dir / name) << "old " << name;
+    };
+    auto unchanged = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (ReadFile(Dir / name) != "old " + name) return false;
+        return true;
+    };
+    std::vector<std::string> all = figures;
+    all.insert(all.end(), others.begin(), others.end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> entries;
+    auto listed = [&] {
+        entries.clear();
+        for (const auto& e : fs::directory_iterator(Dir)) entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::string dir = Dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string_view point;
+        int at;
+        bool kept;  // the new outputs are in place
+    } cases[] = {
+        {{"--figures", dir, "--svg"}, "placed", 3, false},
+        {{"--figures", dir, "--svg"}, "placed", 14, false},
+        {{"--figures", dir, "--svg"}, "kept", 1, true},
+        {{"--save", dir + "/p.kvr"}, "made", 1, false},
+        {{"--xlsx", dir + "/t.xlsx"}, "made", 1, false},
+    };
+    for (const auto& c : cases) {
+        prepare();
+        const std::string what = c.args[0] + " " + std::string(c.point) + " " + std::to_string(c.at);
+        EXPECT_TRUE(kv::testing::KilledAt(c.point, c.at, [&] { RunCli(c.args, std::cout, std::cerr); })) << what;
+        EXPECT_EQ(listed(), all) << what;
+        EXPECT_TRUE(unchanged(others)) << what;
+        if (c.kept) {
+            for (const std::string& name : figures) EXPECT_NE(ReadFile(Dir / name).substr(0, 4), "old ") << what << name;
+        } else {
+            EXPECT_TRUE(unchanged(figures)) << what;
+        }
+    }
 }
 
 TEST_F(TempDir, FiguresIntoAFileIsAFileError)
@@ -684,7 +741,12 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --jsonl - p.kvr >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --save - >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
         {"$CLI --help >/dev/full", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
-        {"$CLI --version >&-", 2, "korvanta-cli: Standardni izlaz ne može se zapisati", nullptr},
+        {"$CLI --version >&-", 2, "korvanta-cli: Standardni izlaz ne može se zapisati: standardni izlaz je zatvoren;", nullptr},
+        // a closed standard output named as a file: no descriptor the toolkit opens takes its number
+        {"$CLI --pdf /dev/stdout >&-", 2,
+         "korvanta-cli: Datoteka \"/dev/stdout\" ne može se spremiti: standardni izlaz je zatvoren.\n", nullptr},
+        {"$CLI --figures f --json /dev/fd/1 >&-", 2,
+         "korvanta-cli: Datoteka \"/dev/fd/1\" ne može se spremiti: standardni izlaz je zatvoren.\n", nullptr},
         // --opt=value, -jN, and "--" before a file that starts with "-"
         {"$CLI --type=2 --decimal-separator=, --json=-", 0, "", "\"FormatVersion\": 1,"},
         {"$CLI --report=- -- -p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Minus\n"},
@@ -694,6 +756,11 @@ TEST_F(TempDir, CommandLineConventions)
         // an output that is an input, by its name or through a link
         {"$CLI --jsonl p.kvr p.kvr", 2, "korvanta-cli: Izlazna datoteka opcije --jsonl \"p.kvr\" je ulazna", ""},
         {"$CLI --save link.kvr --json r.json p.kvr", 2, "je ulazna projektna datoteka \"p.kvr\"", ""},
+        // a drawing of --figures that is the project read, or the previous revision
+        {"ln -s p.kvr earth.png && $CLI --figures . p.kvr; s=$?; rm earth.png; exit $s", 2,
+         "korvanta-cli: Izlazna datoteka opcije --figures \"./earth.png\" je ulazna projektna datoteka \"p.kvr\"", ""},
+        {"ln p.kvr spectrum.svg && $CLI --figures=. --svg --compare spectrum.svg -- -p.kvr; s=$?; rm spectrum.svg; exit $s", 2,
+         "korvanta-cli: Izlazna datoteka opcije --figures \"./spectrum.svg\" je ulazna projektna datoteka \"spectrum.svg\"", ""},
         // a rejected input
         {"$CLI q.kvr", 1, "korvanta-cli: Faktor ponašanja", ""},
         // no toolkit noise without XDG_RUNTIME_DIR (cron, ssh, containers)
@@ -713,7 +780,7 @@ TEST_F(TempDir, CommandLineConventions)
         {"mkfifo fifo && { cat p.kvr >fifo & } && $CLI fifo; rm fifo", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
         {"$CLI --jsonl - - q.kvr <p.kvr", 1, "", "{\"file\": \"-\", \"status\": \"ok\""},
         {"$CLI - </dev/null", 2, "korvanta-cli: Datoteka \"-\" nije projektna datoteka", ""},
-        {"$CLI - <&-", 2, "korvanta-cli: Projekt sa standardnog ulaza ne može se pročitati: ", ""},
+        {"$CLI - <&-", 2, "korvanta-cli: Projekt sa standardnog ulaza ne može se pročitati: standardni ulaz je zatvoren.", ""},
         {"head -c 17000000 /dev/zero | $CLI -", 2, "korvanta-cli: Projekt sa standardnog ulaza je prevelik", ""},
         {"$CLI /dev/zero", 2, "korvanta-cli: Projekt iz datoteke \"/dev/zero\" je prevelik", ""},
         {"$CLI --jsonl - - p.kvr - <p.kvr", 2, "korvanta-cli: Standardni ulaz može se pročitati samo jednom", ""},
@@ -763,7 +830,8 @@ TEST_F(TempDir, CommandLineConventions)
 }
 
 // --jsonl lines stay valid UTF-8 when a file name is not (a name made on
-// another system): the bad byte is replaced, the line is one JSON object.
+// another system): the bad byte reads as U+FFFD in "file", and "file_bytes"
+// keeps the name as given; the line is one JSON object.
 TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
 {
     std::ofstream(Dir / "ku\xe6\x61.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
@@ -771,9 +839,31 @@ TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
     EXPECT_EQ(r.status, exUsage);  // the second file does not exist
     const std::vector<std::string> lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out.substr(0, 300);
-    EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
-    EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"ku\xef\xbf\xbd\x61.kvr\", \"file_bytes\": \"6b75e6612e6b7672\", \"status\": \"ok\"", 0), 0u) << lines[0].substr(0, 80);
+    EXPECT_EQ(lines[1].rfind("{\"file\": \"no\xef\xbf\xbd.kvr\", \"file_bytes\": \"6e6fff2e6b7672\", \"status\": \"unreadable\"", 0), 0u) << lines[1];
     for (const std::string& line : lines) EXPECT_TRUE(IsUtf8(line)) << line.substr(0, 80);
+}
+
+// A name that is not UTF-8 (E8 9A) is used byte for byte, for the project
+// read and every output: nothing is written under a name with U+FFFD.
+TEST_F(TempDir, NamesThatAreNotUtf8AreUsedAsGiven)
+{
+    const std::string odd = "\xe8\x9a";
+    std::ofstream(Dir / ("p" + odd + ".kvr"), std::ios::binary) << WholeProject({{"ProjectName", "Bajt"}});
+    const ShellRun r = Shell(Dir, "N=$(printf 'p\\350\\232'); $CLI --save \"$N.save.kvr\" --json \"$N.json\" --lines \"$N.txt\" "
+                                  "--report \"$N.rep\" --loads \"$N.csv\" --docx \"$N.docx\" --pdf \"$N.pdf\" --xlsx \"$N.xlsx\" "
+                                  "--figures \"$N.f\" --compare \"$N.kvr\" \"$N.kvr\" && $CLI --set B=11 --jsonl - \"$N.kvr\"");
+    EXPECT_EQ(r.status, exDone) << r.err;
+    EXPECT_NE(r.out.find("\"status\": \"ok\""), std::string::npos) << r.out.substr(0, 200);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (const char* extension : {".csv", ".docx", ".f", ".json", ".kvr", ".pdf", ".rep", ".save.kvr", ".txt", ".xlsx"})
+        expected.push_back("p" + odd + extension);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / ("p" + odd + ".f")), fs::directory_iterator()), 7);
+    EXPECT_NE(ReadFile(Dir / ("p" + odd + ".json")).find("\"ProjectName\": \"Bajt\""), std::string::npos);
 }
 
 // The schema of the results names the options of each choice field (typeset,

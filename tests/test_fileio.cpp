@@ -16,8 +16,10 @@
 
 #include "calc/calculate.h"
 #include "fileio/outputfile.h"
+#include "signal_testing.h"
 
 using namespace kv;
+using kv::testing::KilledAt;
 namespace fs = std::filesystem;
 
 namespace {
@@ -265,6 +267,78 @@ TEST_P(OutputFile, SigtermMidwayLeavesTheOldFileAndNoTemporary)
     }
     EXPECT_EQ(Entries(Dir), std::vector<std::string>{"p.kvr"});
     EXPECT_EQ(ReadFile(Dir / "p.kvr"), "old");
+}
+
+// A signal the moment a temporary has its name (the rename over the old file
+// to come, a scratch file for a library) leaves neither it nor a changed target.
+TEST_P(OutputFile, SigtermAsATemporaryGetsItsNameLeavesNothing)
+{
+    WriteFile(Dir / "p.kvr", "old");
+    const std::string target = (Dir / "p.kvr").string();
+    EXPECT_TRUE(KilledAt("made", 1, [&] {
+        TOutputFile file(target, Options());
+        file.Write("new");
+        file.Commit();
+    }));
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"p.kvr"});
+    EXPECT_EQ(ReadFile(Dir / "p.kvr"), "old");
+    EXPECT_TRUE(KilledAt("made", 1, [&] { TScratchFile scratch(target); }));
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"p.kvr"});
+}
+
+// Files put in place together are all new or all as they were, whatever
+// moment a signal or an error comes: the old files back, the new ones gone,
+// no hidden name left.
+TEST_P(OutputFile, FilesPutInPlaceTogetherAreAllNewOrAllOld)
+{
+    auto prepare = [&] {
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        for (const std::string name : {"a.png", "b.png", "d.png"}) WriteFile(Dir / name, "old " + name);
+        fs::create_symlink("d.png", Dir / "link.png");
+    };
+    const std::vector<std::string> oldEntries{"a.png", "b.png", "d.png", "link.png"};
+    auto write = [&](const std::vector<std::string>& targets) {
+        std::vector<std::unique_ptr<TOutputFile>> files;
+        std::vector<TOutputFile*> set;
+        for (const std::string& name : targets) {
+            files.push_back(std::make_unique<TOutputFile>((Dir / name).string(), Options()));
+            files.back()->Write("new " + name);
+            set.push_back(files.back().get());
+        }
+        CommitTogether(set);
+    };
+    auto allOld = [&](const std::string& when) {
+        EXPECT_EQ(Entries(Dir), oldEntries) << when;
+        for (const std::string name : {"a.png", "b.png", "d.png"}) EXPECT_EQ(ReadFile(Dir / name), "old " + name) << when;
+    };
+    const std::vector<std::string> targets{"a.png", "b.png", "c.png", "link.png"};
+    const struct {
+        std::string_view point;
+        int at;
+    } moments[] = {{"made", 1}, {"made", 3}, {"placed", 1}, {"placed", 2}, {"placed", 3}, {"placed", 4}};
+    for (const auto& m : moments) {
+        prepare();
+        const std::string when = std::string(m.point) + " " + std::to_string(m.at);
+        EXPECT_TRUE(KilledAt(m.point, m.at, [&] { write(targets); })) << when;
+        allOld(when);
+    }
+    // Once all are in place they are kept, and the hidden names go.
+    prepare();
+    EXPECT_TRUE(KilledAt("kept", 1, [&] { write(targets); }));
+    EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"a.png", "b.png", "c.png", "d.png", "link.png"}));
+    for (const std::string name : {"a.png", "b.png", "c.png"}) EXPECT_EQ(ReadFile(Dir / name), "new " + name);
+    EXPECT_EQ(ReadFile(Dir / "d.png"), "new link.png");
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.png"));
+
+    // An error while they take their places (here from the hook) puts the old ones back.
+    prepare();
+    SetOutputTestHook([](std::string_view point) {
+        if (point == "placed") throw TKvError("prekinuto");
+    });
+    EXPECT_THROW(write(targets), TKvError);
+    SetOutputTestHook(nullptr);
+    allOld("error");
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporary, OutputFile, ::testing::Values(true, false),

@@ -250,7 +250,7 @@ QByteArray TWordDocument::ToDocx() const
     return docx::ZipParts(docx::Parts(Data));
 }
 
-void TWordDocument::SaveAs(const QString& fileName) const
+void TWordDocument::SaveAs(const std::string& fileName) const
 {
     TOutputFile file(fileName);  // the target checked before the package is built
     file.Write(ToDocx());

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <string>
 
 #include "word/model.h"
 
@@ -198,7 +199,8 @@ public:
     QByteArray ToDocx() const;
     // Writes ToDocx() to the file through TOutputFile (fileio/outputfile.h):
     // whole or not at all; a failure throws its TKvError naming the file.
-    void SaveAs(const QString& fileName) const;
+    // The name is as the system takes it, byte for byte.
+    void SaveAs(const std::string& fileName) const;
 
 private:
     friend class TWordSelection;

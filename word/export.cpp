@@ -579,7 +579,7 @@ void ExportToWord(const TReportExport& report)
     doc.UpdateTablesOfContents();
 
     w.ReportProgress("Spremanje dokumenta...");
-    if (!fileName.empty()) doc.SaveAs(FromUtf8(fileName));
+    if (!fileName.empty()) doc.SaveAs(fileName);
 }
 
 }  // namespace kv
