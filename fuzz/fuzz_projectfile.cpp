@@ -89,16 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TReportLines linesAgain;
     const std::string outcomeAgain = OpenAndCalculate(path, again, linesAgain);
 
-    // The saved file cut short (where the input's size says) is refused, or
-    // opens naming what it lacks; only its last line ends may go unnoticed.
+    // The saved file cut short (where the input's size says) is refused and
+    // changes nothing; only its last line ends may go, and a revision record
+    // at the end may go whole (a file written before such records had none).
     const std::size_t whole = static_cast<std::size_t>(saved.size()), cut = size % whole;
     const std::string_view savedText(saved.constData(), whole);
-    if (cut > 0 && cut <= savedText.find_last_not_of("\r\n")) {
+    const std::size_t revisions = savedText.find("\r\n[Revisions]");
+    const bool withoutRevisions = revisions != std::string_view::npos &&
+                                  cut > savedText.substr(0, revisions).find_last_not_of("\r\n") && cut <= revisions + 2;
+    if (cut > 0 && cut <= savedText.find_last_not_of("\r\n") && !withoutRevisions) {
         WriteFile(path, saved.constData(), cut);
         TPageValues cutPages = NewProjectPages(btFamilyHouse);
         try {
-            const std::string missing = LoadProjectFile(QString::fromStdString(path), cutPages);
-            Check(!missing.empty(), "a cut project file opened as if whole", std::to_string(cut));
+            LoadProjectFile(QString::fromStdString(path), cutPages);
+            kv::fuzz::Fail("a cut project file opened", std::to_string(cut));
         } catch (const TKvError&) {
             Check(cutPages == NewProjectPages(btFamilyHouse), "a refused cut file changed the pages", std::to_string(cut));
         }

@@ -45,6 +45,17 @@ std::string FieldName(const TFieldDef& field)
     return std::string(label);
 }
 
+// "501 znak", "502 znaka", "505 znakova": the count with its noun in the
+// form Croatian gives it.
+std::string Characters(std::size_t n)
+{
+    const std::size_t last = n % 10, lastTwo = n % 100;
+    const char* noun = last == 1 && lastTwo != 11                          ? " znak"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? " znaka"
+                                                                          : " znakova";
+    return std::to_string(n) + noun;
+}
+
 // A text longer than its field holds, refused naming the field; `before`
 // leads the message.
 void CheckTextLength(const TFieldDef& field, std::string_view text, std::string_view before)
@@ -52,7 +63,7 @@ void CheckTextLength(const TFieldDef& field, std::string_view text, std::string_
     const std::size_t n = Utf8Length(text);
     if (n > static_cast<std::size_t>(field.MaxLength))
         throw TFieldError(std::string(field.Key), std::string(before) + "polje \"" + FieldName(field) + "\" ima " +
-                                                      std::to_string(n) + " znakova, a prima najviše " +
+                                                      Characters(n) + ", a prima najviše " +
                                                       std::to_string(field.MaxLength) + ".");
 }
 
@@ -64,7 +75,7 @@ void CheckLayerNameLength(std::string_view name, int grid, std::size_t row, std:
         throw TFieldError(TLayerCell{grid, static_cast<int>(row), 0},
                           std::string(before) + "naziv sloja u tablici slojeva \"" +
                               std::string(OptionText(static_cast<TLayerSetKind>(grid))) + "\", redak " +
-                              std::to_string(row + 1) + ", ima " + std::to_string(n) + " znakova, a prima najviše " +
+                              std::to_string(row + 1) + ", ima " + Characters(n) + ", a prima najviše " +
                               std::to_string(kMaxTextLength) + ".");
 }
 
@@ -294,7 +305,13 @@ void ReadInput(const TPageValues& pages, TInput& input)
 void CheckTextLengths(const TProjectEntries& entries, std::string_view before)
 {
     for (const TFieldDef& f : Fields())
-        if (f.Kind == fkText && entries.Fields[f.Index]) CheckTextLength(f, *entries.Fields[f.Index], before);
+        if (f.Kind == fkText && entries.Fields[f.Index]) {
+            // Counted as the calculation reads it: without the quotes that
+            // keep blanks at its ends, and without those blanks.
+            std::string_view text = *entries.Fields[f.Index];
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+            CheckTextLength(f, TrimBlanks(text), before);
+        }
     for (int k = 0; k < 3; ++k) {
         const TProjectEntries::TLayerSection& section = entries.Layers[static_cast<std::size_t>(k)];
         const int n = std::max(0, std::min(kMaxLayers, ReadInteger(section.Count.value_or(std::string_view()), 0)));

@@ -223,16 +223,30 @@ int OverfullLayerSection(const TProjectEntries& entries)
 const std::vector<TWrittenSection>& WrittenSections()
 {
     static const std::vector<TWrittenSection> sections = [] {
-        std::vector<TWrittenSection> written;
-        const std::string text = ProjectFileText(TPageValues{}).toStdString();
-        TProjectTokenizer tokens(text);
-        TProjectLine line;
-        while (tokens.Next(line)) {
-            if (line.Section) written.push_back({std::string(line.Name), {}, false});
-            else if (!written.empty()) written.back().Keys.emplace_back(line.Name);
-        }
-        for (TWrittenSection& section : written)
+        // The sections of a new project are always written; a project with a
+        // revision record also writes the sections only such a record needs.
+        auto read = [](const TPageValues& pages) {
+            std::vector<TWrittenSection> written;
+            const std::string text = ProjectFileText(pages).toStdString();
+            TProjectTokenizer tokens(text);
+            TProjectLine line;
+            while (tokens.Next(line)) {
+                if (line.Section) written.push_back({std::string(line.Name), {}, false, false});
+                else if (!written.empty()) written.back().Keys.emplace_back(line.Name);
+            }
+            return written;
+        };
+        const std::vector<TWrittenSection> always = read(TPageValues{});
+        TPageValues recorded;
+        recorded.Revisions = ShowRevisions({TRevision{"A", "1. 1. 2026.", "x"}});
+        std::vector<TWrittenSection> written = read(recorded);
+        for (TWrittenSection& section : written) {
             section.Table = std::find(section.Keys.begin(), section.Keys.end(), "Count") != section.Keys.end();
+            // A table's rows are counted, not listed as its keys.
+            if (section.Table) section.Keys = {"Count"};
+            section.Optional = std::none_of(always.begin(), always.end(),
+                                            [&](const TWrittenSection& a) { return a.Name == section.Name; });
+        }
         return written;
     }();
     return sections;
@@ -339,19 +353,23 @@ TFileCheck CheckProjectText(std::string_view text)
     }
     // The sections whose entries are read, in the order written; the first,
     // [Korvanta], holds only the format's version, which nothing reads.
+    // Every section a new project writes is always there: a file that lacks
+    // one ended before it (without its layer sections a building would be
+    // computed without its self-weight). A section only some projects write
+    // (the revision record) may be missing.
     std::vector<std::string> missingSections, missingKeys;
     for (std::size_t s = 1; s < written.size(); ++s) {
         const TWrittenSection& w = written[s];
         const TFound& f = found[s];
         if (!f.Present) {
-            for (std::size_t later = s + 1; later < written.size(); ++later)
-                if (found[later].Present) {
-                    check.Damage = damaged + "nema odjeljka " + Bracketed(w.Name) + ", a ima odjeljak " +
-                                   Bracketed(written[later].Name) + " koji se piše iza njega.";
-                    return check;
-                }
-            missingSections.push_back(Bracketed(w.Name));
+            if (!w.Optional) missingSections.push_back(Bracketed(w.Name));
             continue;
+        }
+        if (!missingSections.empty()) {
+            check.Damage = damaged + "nema " + (missingSections.size() == 1 ? "odjeljka " : "odjeljaka ") +
+                           Listed(missingSections) + ", a ima odjeljak " + Bracketed(w.Name) +
+                           " koji se piše iza " + (missingSections.size() == 1 ? "njega." : "njih.");
+            return check;
         }
         if (w.Table && !f.Count) {  // its rows cannot be told
             check.Damage = damaged + "odjeljak " + Bracketed(w.Name) + " nema ključa Count.";
@@ -359,6 +377,11 @@ TFileCheck CheckProjectText(std::string_view text)
         }
         if (w.Table) {
             const int count = ReadInteger(*f.Count, 0);
+            if (w.Name == "Revisions" && count > kMaxRevisions) {
+                check.Damage = damaged + "odjeljak " + Bracketed(w.Name) + " ima više od " +
+                               std::to_string(kMaxRevisions) + " redaka.";
+                return check;
+            }
             std::vector<int> rows = f.Rows;
             std::erase_if(rows, [&](int row) { return row >= count; });
             std::sort(rows.begin(), rows.end());
@@ -376,8 +399,11 @@ TFileCheck CheckProjectText(std::string_view text)
             missingKeys.push_back((keys.size() == 1 ? "ključa " : "ključeva ") + Listed(keys) + " u odjeljku " +
                                   Bracketed(w.Name));
     }
-    if (!missingSections.empty())
-        missingKeys.push_back((missingSections.size() == 1 ? "odjeljka " : "odjeljaka ") + Listed(missingSections));
+    if (!missingSections.empty()) {
+        check.Damage = damaged + (lastSection.empty() ? std::string() : "završava u odjeljku " + Bracketed(lastSection) + ": ") +
+                       "nema " + (missingSections.size() == 1 ? "odjeljka " : "odjeljaka ") + Listed(missingSections) + ".";
+        return check;
+    }
     if (!missingKeys.empty()) {
         check.Missing = "Projektna datoteka nema ";
         for (std::size_t i = 0; i < missingKeys.size(); ++i) check.Missing += (i ? " ni " : "") + missingKeys[i];

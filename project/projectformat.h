@@ -122,6 +122,7 @@ struct TWrittenSection {
     std::string Name;
     std::vector<std::string> Keys;
     bool Table = false;
+    bool Optional = false;  // written only by some projects (the revision record)
 };
 // Taken from the writer itself, so that a section it comes to write is
 // checked like the others. A new section belongs after the existing ones:

@@ -36,7 +36,8 @@ def run(*args, status=0):
 def project(name, entries):
     path = os.path.join(work, name)
     with open(path, "wb") as f:
-        f.write(("[Input]\r\n" + "".join(f"{k}={v}\r\n" for k, v in entries.items())).encode("cp1250"))
+        f.write(("[Input]\r\n" + "".join(f"{k}={v}\r\n" for k, v in entries.items())
+                 + "".join(f"[Layers{k}]\r\nCount=0\r\n" for k in range(3))).encode("cp1250"))
     return path
 
 

@@ -71,7 +71,8 @@ def plain_heading(text):
 
 
 with open(os.path.join(work, "basement.kvr"), "wb") as f:
-    f.write(b"[Input]\r\nProjectName=Podrum \xe8 [1/2]\r\nHasBasement=1\r\nHb=3\r\nRoofType=1\r\nRoofAngle=10\r\n")
+    f.write(b"[Input]\r\nProjectName=Podrum \xe8 [1/2]\r\nHasBasement=1\r\nHb=3\r\nRoofType=1\r\nRoofAngle=10\r\n"
+            b"[Layers0]\r\nCount=0\r\n[Layers1]\r\nCount=0\r\n[Layers2]\r\nCount=0\r\n")
 cases = {"type 0": ["--type", "0"], "type 2": ["--type", "2"], "basement": ["basement.kvr"]}
 for what, args in cases.items():
     for separator in (",", "."):

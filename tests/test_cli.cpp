@@ -23,6 +23,7 @@
 #include "calc/version.h"
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "tests/layer_sections.h"
 #include "project/fields.h"
 #include "project/binding.h"
 #include "project/projectformat.h"
@@ -459,12 +460,12 @@ TEST_F(TempDir, ProjectFileIsLaidOverTheStartPages)
 {
     // a file with a few entries: the rest keeps the type-0 values, as in the desktop program
     std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n[Layers0]\r\nCount=0\r\n"
-                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n";
+                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n[Layers2]\r\nCount=0\r\n";
     const CliRun r = Cli({"--decimal-separator", ",", "--lines", "-", (Dir / "p.kvr").string()});
     ASSERT_EQ(r.status, exDone) << r.err;
     // what the file lacks is named once
     EXPECT_EQ(r.err.rfind("korvanta-cli: upozorenje: Projektna datoteka nema ključeva Location, Investor, ", 0), 0u) << r.err;
-    EXPECT_TRUE(r.err.ends_with(", hw, qSurch u odjeljku [Input] ni odjeljka [Layers2].\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(", hw, qSurch u odjeljku [Input].\n")) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     // a table cut short is refused as damaged
     std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nB=12.5\r\n[Layers0]\r\nCount=5\r\nL0=a|0|0|1\r\nL1=b|0|0|1\r\n";
@@ -473,7 +474,7 @@ TEST_F(TempDir, ProjectFileIsLaidOverTheStartPages)
     EXPECT_EQ(cut.err, "korvanta-cli: Projektna datoteka je oštećena: odjeljak [Layers0] ima 2 od 5 slojeva.\n");
     EXPECT_EQ(cut.out, "");
     std::ofstream(Dir / "p.kvr", std::ios::binary) << "[Input]\r\nProjectName=Kuća Š\r\nB=12.5\r\n[Layers0]\r\nCount=0\r\n"
-                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n";
+                                                      "[Layers1]\r\nCount=1\r\nL0=AB ploča|0.2|25|0\r\n[Layers2]\r\nCount=0\r\n";
     EXPECT_NE(r.out.find("|Širina (raspon);B;12,50;m\n"), std::string::npos);
     EXPECT_NE(r.out.find("|Duljina;L;12,00;m\n"), std::string::npos) << r.out.substr(0, 400);
     const CliRun report = Cli({(Dir / "p.kvr").string()});
@@ -555,7 +556,11 @@ TEST_F(TempDir, ProjectErrors)
     for (const auto& c : cases) {
         const fs::path project = Dir / "p.kvr";
         fs::remove(project);
-        if (c.content) std::ofstream(project, std::ios::binary) << c.content;
+        // A project's few keys in a whole file (the layer sections it lacks, empty).
+        if (c.content)
+            std::ofstream(project, std::ios::binary)
+                << (std::string_view(c.content).starts_with("[Input]") ? kv::testing::WithLayerSections(c.content)
+                                                                       : std::string(c.content));
         const CliRun r = Cli({"--save", (Dir / "out.kvr").string(), "--json", (Dir / "r.json").string(),
                               project.string()});
         EXPECT_EQ(r.status, c.status) << c.message;
@@ -590,9 +595,9 @@ std::vector<std::string> JsonLines(const std::string& text)
 
 TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
 {
-    std::ofstream(Dir / "hall.kvr", std::ios::binary) << "[Input]\r\nBuildType=2\r\nnFloors=1\r\nB=18.5\r\n";
-    std::ofstream(Dir / "bad.kvr", std::ios::binary) << "[Input]\r\nB=12 ,5\r\n";
-    std::ofstream(Dir / "flat.kvr", std::ios::binary) << "[Input]\r\nRoofType=0\r\nProjectName=Zgrada \"A\"\r\n";
+    std::ofstream(Dir / "hall.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nBuildType=2\r\nnFloors=1\r\nB=18.5\r\n");
+    std::ofstream(Dir / "bad.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nB=12 ,5\r\n");
+    std::ofstream(Dir / "flat.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nRoofType=0\r\nProjectName=Zgrada \"A\"\r\n");
     const std::vector<std::string> files{(Dir / "hall.kvr").string(), (Dir / "bad.kvr").string(),
                                          (Dir / "flat.kvr").string()};
     const CliRun r = Cli({"--decimal-separator", ",", "--jsonl", "-", files[0], files[1], files[2]});
@@ -622,8 +627,8 @@ TEST_F(TempDir, JsonlOneLinePerFileInArgumentOrder)
 
 TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
 {
-    std::ofstream(Dir / "ok.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
-    std::ofstream(Dir / "q.kvr", std::ios::binary) << "[Input]\r\nqBeh=0.5\r\n";
+    std::ofstream(Dir / "ok.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nB=10\r\n");
+    std::ofstream(Dir / "q.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nqBeh=0.5\r\n");
     std::ofstream(Dir / "text.kvr", std::ios::binary) << "nothing here";
     std::ofstream(Dir / "layers.kvr", std::ios::binary) << "[Layers1]\r\nCount=40\r\n";
     const std::string ok = (Dir / "ok.kvr").string(), rejected = (Dir / "q.kvr").string(),
@@ -664,7 +669,7 @@ TEST_F(TempDir, JsonlExitStatusAndFailuresPerFile)
 TEST_F(TempDir, JsonlUsageErrors)
 {
     const std::string p = (Dir / "p.kvr").string();
-    std::ofstream(p, std::ios::binary) << "[Input]\r\nB=10\r\n";
+    std::ofstream(p, std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nB=10\r\n");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--jsonl", "-"}, {"--jsonl"}, {"--jsonl", "-", "--json", "-", p}, {"--lines", "-", p, p},
              {"--jsonl", (Dir / "missing" / "o.jsonl").string(), p}}) {
@@ -772,10 +777,10 @@ TEST_F(TempDir, CommandLineConventions)
         {"env -u XDG_RUNTIME_DIR $CLI --type 1 --set Zop=Z-1 --set Engineer=I --set ProjectNo=1 --set IssueDate=1.2.2026 "
          "--pdf a.pdf", 0, "", ""},
         // a project from standard input ("-"), a pipe or a device named as the file
-        {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n' | $CLI -", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "ANALIZA OPTEREĆENJA - Cijev\n"},
+        {"printf '[Input]\\r\\nProjectName=Cijev\\r\\n[Layers0]\\r\\nCount=0\\r\\n[Layers1]\\r\\nCount=0\\r\\n[Layers2]\\r\\nCount=0\\r\\n' | $CLI -", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "ANALIZA OPTEREĆENJA - Cijev\n"},
         {"cat p.kvr | $CLI --json - /dev/stdin", 0, "", "\"ProjectName\": \"Crtica\""},
         {"$CLI --report=- - <p.kvr", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
-        {"$CLI --decimal-separator , --lines - - <<'EOF'\n[Input]\nB=9.5\nEOF\n", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "|Širina (raspon);B;9,50;m\n"},
+        {"$CLI --decimal-separator , --lines - - <<'EOF'\n[Input]\nB=9.5\n[Layers0]\nCount=0\n[Layers1]\nCount=0\n[Layers2]\nCount=0\nEOF\n", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "|Širina (raspon);B;9,50;m\n"},
         {"cat '" KV_TEST_DATA "/windows1250.kvr' | $CLI --lines - -", 0, "korvanta-cli: upozorenje: Projektna datoteka nema ", "|Lokacija;-;Šibenik, Žirje - ČĆĐŠŽ;-\n"},
         {"mkfifo fifo && { cat p.kvr >fifo & } && $CLI fifo; rm fifo", 0, "", "ANALIZA OPTEREĆENJA - Crtica\n"},
         {"$CLI --jsonl - - q.kvr <p.kvr", 1, "", "{\"file\": \"-\", \"status\": \"ok\""},
@@ -834,7 +839,7 @@ TEST_F(TempDir, CommandLineConventions)
 // keeps the name as given; the line is one JSON object.
 TEST_F(TempDir, JsonlLinesAreUtf8WhateverTheFileNames)
 {
-    std::ofstream(Dir / "ku\xe6\x61.kvr", std::ios::binary) << "[Input]\r\nB=10\r\n";
+    std::ofstream(Dir / "ku\xe6\x61.kvr", std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nB=10\r\n");
     const ShellRun r = Shell(Dir, "$CLI --jsonl - ku*.kvr no\xff.kvr");
     EXPECT_EQ(r.status, exUsage);  // the second file does not exist
     const std::vector<std::string> lines = JsonLines(r.out);

@@ -272,7 +272,7 @@ private slots:
         const QString path = File(QStringLiteral("razred.kvr"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Input]\r\nImpClass=9\r\n");
+        file.write("[Input]\r\nImpClass=9\r\n[Layers0]\r\nCount=0\r\n[Layers1]\r\nCount=0\r\n[Layers2]\r\nCount=0\r\n");
         file.close();
         auto* list = qobject_cast<QComboBox*>(Form->FieldControl("ImpClass"));
         QVERIFY(list);

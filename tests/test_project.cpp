@@ -27,6 +27,7 @@
 #include "project/listing.h"
 #include "project/pagevalues.h"
 #include "project/projectfile.h"
+#include "tests/layer_sections.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -468,10 +469,11 @@ protected:
         std::ifstream f(Dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
     }
-    // Loads a file of these lines (joined with CR LF) over the start pages.
+    // Loads a file of these lines over the start pages (with the layer
+    // sections it lacks, empty).
     TPageValues LoadLines(const std::string& lines, TPageValues pages = StartPages()) const
     {
-        LoadProjectFile(Write("t.kvr", lines), pages);
+        LoadProjectFile(Write("t.kvr", kv::testing::WithLayerSections(lines)), pages);
         return pages;
     }
     fs::path Dir;
@@ -517,7 +519,7 @@ TEST_F(ProjectFile, TitleFieldsAndRevisionsSurviveSaveAndReopen)
 
     // A file of before: no title fields, no record.
     TPageValues old = back;
-    LoadProjectFile(Write("old.kvr", "[Korvanta]\r\nVersion=1.0\r\n[Input]\r\nProjectName=Stara\r\nB=9\r\n"), old);
+    LoadProjectFile(Write("old.kvr", kv::testing::WithLayerSections("[Korvanta]\r\nVersion=1.0\r\n[Input]\r\nProjectName=Stara\r\nB=9\r\n")), old);
     for (const char* key : {"Zop", "Director", "Discipline", "IssueDate"}) EXPECT_EQ(old[key].Text, QString()) << key;
     EXPECT_TRUE(old.Revisions.empty());
 }
@@ -891,6 +893,19 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndOlderOnesNameWhatTheyLack)
         {"inside the last row", file.substr(0, file.rfind('|')), "odjeljak [Layers2] završava usred retka."},
         {"a section lost", without("[Layers0]"), "nema odjeljka [Layers0], a ima odjeljak [Layers1] koji se piše iza njega."},
         {"the input lost", without("[Input]"), "nema odjeljka [Input], a ima odjeljak [Layers0] koji se piše iza njega."},
+        // Cut at a line end: the sections after the cut are missing.
+        {"the layers lost", file.substr(0, file.find("[Layers0]")),
+         "završava u odjeljku [Input]: nema odjeljaka [Layers0], [Layers1], [Layers2]."},
+        {"cut after a key", upTo("\r\nAltitude=50\r\n"),
+         "završava u odjeljku [Input]: nema odjeljaka [Layers0], [Layers1], [Layers2]."},
+        {"the last table lost", file.substr(0, file.find("[Layers2]")), "završava u odjeljku [Layers1]: nema odjeljka [Layers2]."},
+        // The revision record, when there is one, is counted like the layers.
+        {"revisions cut short", file + "[Revisions]\r\nCount=3\r\nR0=A|1. 1. 2026.|Prvo izdanje\r\n",
+         "odjeljak [Revisions] ima 1 od 3 redaka."},
+        {"revisions without a count", file + "[Revisions]\r\nR0=A|1. 1. 2026.|Prvo izdanje\r\n",
+         "odjeljak [Revisions] nema ključa Count."},
+        {"more revisions than the record holds", file + "[Revisions]\r\nCount=31\r\n",
+         "odjeljak [Revisions] ima više od 30 redaka."},
     };
     const TPageValues start = StartPages();
     for (const auto& c : cases) {
@@ -904,20 +919,22 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndOlderOnesNameWhatTheyLack)
         EXPECT_EQ(pages, start) << c.cut;
     }
 
-    // Every cut of the file is refused, or opens naming what it lacks; only
-    // the last empty line may go unnoticed.
+    // Every cut of the file is refused and changes nothing; only the last
+    // line end and the empty line after it may go.
     const std::size_t whole = file.find_last_not_of("\r\n") + 1;
     for (std::size_t size = 1; size < file.size(); ++size) {
         TPageValues pages = start;
         try {
             const std::string missing = LoadProjectFile(Write("cut.kvr", file.substr(0, size)), pages);
-            EXPECT_TRUE(!missing.empty() || size > whole) << size;
+            EXPECT_GT(size, whole) << "opened a file cut at byte " << size;
+            EXPECT_EQ(missing, "") << size;
         } catch (const TKvError&) {
+            EXPECT_LE(size, whole) << size;
             EXPECT_EQ(pages, start) << size;
         }
     }
 
-    // Older files: whole sections, fewer keys or sections at the end.
+    // Older files: whole sections with fewer keys.
     TPageValues pages = start;
     EXPECT_EQ(LoadProjectFile(Write("whole.kvr", file), pages), "");
     EXPECT_EQ(pages, saved);
@@ -928,8 +945,6 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndOlderOnesNameWhatTheyLack)
     }
     EXPECT_EQ(LoadProjectFile(Write("older.kvr", older), pages),
               "Projektna datoteka nema ključeva Investor, Designer u odjeljku [Input].");
-    EXPECT_EQ(LoadProjectFile(Write("older.kvr", file.substr(0, file.find("[Layers0]"))), pages),
-              "Projektna datoteka nema odjeljaka [Layers0], [Layers1], [Layers2].");
     EXPECT_EQ(LoadProjectFile(Write("older.kvr", "[input]\nb=5\n[layers0]\ncount=0\n[LAYERS1]\nCOUNT=0\n[Layers2]\nCount=0\n"), pages)
                   .rfind("Projektna datoteka nema ključeva ProjectName, Location, ", 0),
               0u);
@@ -988,7 +1003,8 @@ TEST_F(ProjectFile, BatchReaderAgreesWithTheCarefulWay)
         Separator pinned(separator);
         TProjectFileReader reader;
         for (const auto& c : cases) {
-            const std::string path = S(Write("t.kvr", c.bytes));
+            // A whole file of the case's keys (a case about damage as it stands).
+            const std::string path = S(Write("t.kvr", c.batch ? kv::testing::WithLayerSections(c.bytes) : c.bytes));
             const std::string careful = kv::fuzz::OpenCarefully(path, 1);
             const std::string batch = kv::fuzz::OpenInBatch(path, 1, reader);
             if (c.batch) EXPECT_EQ(batch, careful) << c.name;
@@ -1046,6 +1062,13 @@ TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
     LoadProjectFile(Path("ok.kvr"), back);
     EXPECT_EQ(back["Location"].Text, longest);
     EXPECT_EQ(back.Grids[lsRoof][0][0], longest);
+    // Blanks at its ends are kept (the file quotes them) but not counted,
+    // as the calculation reads the text without them.
+    SetText(pages, "Location", u' ' + longest + u'\t');
+    SaveProjectFile(Path("blanks.kvr"), pages);
+    LoadProjectFile(Path("blanks.kvr"), back);
+    EXPECT_EQ(back["Location"].Text, u' ' + longest + u'\t');
+    SetText(pages, "Location", longest);
 
     const struct {
         const char* what;
@@ -1053,9 +1076,9 @@ TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
         const char* message;  // after the file's name or "Predug tekst: "
     } cases[] = {
         {"a field", [&](TPageValues& p) { SetText(p, "Location", longest + u'x'); },
-         "polje \"Lokacija\" ima 501 znakova, a prima najviše 500."},
+         "polje \"Lokacija\" ima 501 znak, a prima najviše 500."},
         {"a layer", [&](TPageValues& p) { p.Grids[lsRoof][0][0] = u'x' + longest; },
-         "naziv sloja u tablici slojeva \"Krov\", redak 1, ima 501 znakova, a prima najviše 500."},
+         "naziv sloja u tablici slojeva \"Krov\", redak 1, ima 501 znak, a prima najviše 500."},
     };
     for (const auto& c : cases) {
         TPageValues longer = pages;
@@ -1117,7 +1140,7 @@ std::optional<long> PeakMemoryOf(const std::function<void()>& run)
 // Windows-1250, is opened within a few times its size.
 TEST_F(ProjectFile, TheLargestFileIsReadInAFewTimesItsSize)
 {
-    std::string bytes = "[Input]\r\nProjectName=Ku\xe6\x61\r\nB=7.5\r\n";
+    std::string bytes = "[Input]\r\nProjectName=Ku\xe6\x61\r\nB=7.5\r\n[Layers0]\r\nCount=0\r\n[Layers1]\r\nCount=0\r\n[Layers2]\r\nCount=0\r\n";
     for (int i = 0; bytes.size() + 40 < static_cast<std::size_t>(kMaxProjectFileSize); ++i)
         bytes += "[s" + std::to_string(i) + "]\r\nk" + std::to_string(i) + "=\x9a\r\n";
     const QString path = Write("big.kvr", bytes);

@@ -601,7 +601,7 @@ private slots:
         const QString path = Dir->filePath(QStringLiteral("razred.kvr"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Input]\r\nImpClass=9\r\nB=11\r\n");
+        file.write("[Input]\r\nImpClass=9\r\nB=11\r\n[Layers0]\r\nCount=0\r\n[Layers1]\r\nCount=0\r\n[Layers2]\r\nCount=0\r\n");
         file.close();
         Session->LoadProjectFile(path);
         QVERIFY(!Session->PageValues()["ImpClass"].Choice);
