@@ -182,7 +182,7 @@ bool TableRowKeepsWithNext(std::size_t row, std::size_t rows)
 
 std::vector<std::string> TableTitles(const std::vector<TReportBlock>& blocks)
 {
-    constexpr std::string_view kNumberChars = "0123456789.";
+    static constexpr std::string_view kNumberChars = "0123456789.";
     // The number a heading begins with ("5", "5.2"); "" for an unnumbered
     // one (an appendix).
     auto numberOf = [](std::string_view text) {
