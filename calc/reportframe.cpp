@@ -39,14 +39,16 @@ bool ReadDate(std::string_view text, int& day, int& month, int& year)
 std::string_view WithoutTdPrefix(std::string_view number)
 {
     std::string_view rest = Trimmed(number);
+    bool dotted = false;  // a dot after the D ends the prefix ("T.D.12/2026")
     for (char letter : {'t', 'd'}) {
         rest = Trimmed(rest);
         if (rest.empty() || std::tolower(static_cast<unsigned char>(rest.front())) != letter) return Trimmed(number);
         rest.remove_prefix(1);
-        if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+        dotted = !rest.empty() && rest.front() == '.';
+        if (dotted) rest.remove_prefix(1);
     }
-    // "TDK-12" is a number of its own, not a prefixed one.
-    if (!rest.empty() && std::isalnum(static_cast<unsigned char>(rest.front()))) return Trimmed(number);
+    // "TDK-12" and "TD12" are numbers of their own, not prefixed ones.
+    if (!dotted && !rest.empty() && std::isalnum(static_cast<unsigned char>(rest.front()))) return Trimmed(number);
     return Trimmed(rest);
 }
 
@@ -147,8 +149,14 @@ std::string ReportHeaderText(std::string_view projectName, std::string_view prog
 std::string ReportHeaderText(std::string_view projectName, std::string_view programTitle, std::string_view projectNo,
                              const std::function<double(std::string_view)>& width, double maxWidth)
 {
+    std::string number(WithoutTdPrefix(projectNo));
+    // A number too long for half the header is shortened as a name is, so
+    // that the name keeps its place.
+    if (width && !number.empty() && width("T.D. " + number) > maxWidth / 2) {
+        while (!number.empty() && width("T.D. " + number + "…") > maxWidth / 2) DropLastCharacter(number);
+        number = std::string(Trimmed(number)) + "…";
+    }
     std::string rest;
-    const std::string_view number = WithoutTdPrefix(projectNo);
     if (!number.empty()) rest.append(kHeaderSeparator).append("T.D. ").append(number);
     rest.append(kHeaderSeparator).append("Analiza opterećenja").append(kHeaderSeparator).append(programTitle);
     std::string name(Trimmed(projectName));

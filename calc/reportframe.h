@@ -97,7 +97,8 @@ std::vector<std::array<std::string, 3>> RevisionRows(const TInput& input);
 // "T.D. " and the project number when entered (a number that already starts
 // with "T.D." gets no second one), the report and the program, joined by
 // "  |  ". With a measure, a name too long for `maxWidth` is shortened with
-// "…", the separators and the rest kept whole.
+// "…", the separators and the rest kept whole; a number wider than half of
+// `maxWidth` is shortened so too.
 std::string ReportHeaderText(std::string_view projectName, std::string_view programTitle,
                              std::string_view projectNo = {});
 std::string ReportHeaderText(std::string_view projectName, std::string_view programTitle, std::string_view projectNo,

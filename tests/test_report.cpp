@@ -12,6 +12,7 @@
 #include "calc/calculate.h"
 #include "calc/defaults.h"
 #include "calc/report.h"
+#include "calc/reportframe.h"
 
 using namespace kv;
 
@@ -405,4 +406,29 @@ TEST(TableTitles, NumbersFollowTheSections)
         if (type == btMultiStorey) std::erase(expected, "4.1");
         EXPECT_EQ(numbers, expected);
     }
+}
+
+// The header prints one "T.D." whatever way the number was typed with it; a
+// number that merely starts with the letters keeps them.
+TEST(ReportHeader, OneProjectNumberPrefix)
+{
+    const struct {
+        const char* typed;
+        const char* printed;
+    } cases[] = {
+        {"27/2024", "T.D. 27/2024"},     {"T.D. 27/2024", "T.D. 27/2024"}, {"T.D.12/2026", "T.D. 12/2026"},
+        {"t. d. 3/2026", "T.D. 3/2026"}, {"TD 5/2025", "T.D. 5/2025"},     {"TDK-12", "T.D. TDK-12"},
+        {"TD12", "T.D. TD12"},
+    };
+    for (const auto& c : cases) {
+        const std::string header = ReportHeaderText("Zgrada", "Program", c.typed);
+        EXPECT_NE(header.find(std::string("  |  ") + c.printed + "  |  "), std::string::npos) << header;
+    }
+    // A number too long for the line is shortened like a name: the header
+    // keeps its width, the name and every separator.
+    const auto bytes = [](std::string_view text) { return static_cast<double>(text.size()); };
+    const std::string header = ReportHeaderText("Zgrada", "Program", std::string(440, '7'), bytes, 100);
+    EXPECT_LE(header.size(), 100u) << header;
+    EXPECT_TRUE(header.starts_with("Zgrada  |  T.D. 777")) << header;
+    EXPECT_TRUE(header.ends_with("…  |  Analiza opterećenja  |  Program")) << header;
 }
