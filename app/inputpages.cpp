@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,18 @@ namespace {
 
 // Grids of no rows show one empty row.
 TGridRows Shown(const TGridRows& rows) { return rows.empty() ? TGridRows(1) : rows; }
+
+// The revision record's cells hold as much text as a text field.
+class TRevisionCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(kMaxTextLength);
+        return editor;
+    }
+};
 
 }  // namespace
 
@@ -311,6 +324,7 @@ void TInputPages::AddRevisionGrid()
     QStringList headers;
     for (std::string_view header : kRevisionColumns) headers << FromUtf8(header);
     grid->setHorizontalHeaderLabels(headers);
+    grid->setItemDelegate(new TRevisionCellDelegate(grid));
     grid->setColumnWidth(0, Px(60));
     grid->setColumnWidth(1, Px(90));
     grid->horizontalHeader()->setStretchLastSection(true);

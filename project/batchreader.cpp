@@ -16,7 +16,7 @@ bool TProjectFileReader::Read(const std::string& path)
         return false;
     try {
         CheckTextLengths(Found, {});
-    } catch (const TFieldError&) {
+    } catch (const TKvError&) {
         return false;  // refused as the full reading refuses it
     }
     return true;

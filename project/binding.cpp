@@ -79,6 +79,20 @@ void CheckLayerNameLength(std::string_view name, int grid, std::size_t row, std:
                               std::to_string(kMaxTextLength) + ".");
 }
 
+// The same of the revision record's cells, naming the row and the column.
+void CheckRevisionLengths(const std::vector<TRevision>& revisions, std::string_view before)
+{
+    for (std::size_t j = 0; j < revisions.size(); ++j) {
+        const TRevision& r = revisions[j];
+        const std::array<const std::string*, 3> cells{&r.Mark, &r.Date, &r.Change};
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (const std::size_t n = Utf8Length(*cells[c]); n > static_cast<std::size_t>(kMaxTextLength))
+                throw TKvError(std::string(before) + "evidencija revizija, redak " + std::to_string(j + 1) + ", stupac \"" +
+                               std::string(kRevisionColumns[c]) + "\", ima " + Characters(n) + ", a prima najviše " +
+                               std::to_string(kMaxTextLength) + ".");
+    }
+}
+
 // The leading words of a message about the pages' text.
 constexpr std::string_view kTooLongOnPage = "Predug tekst: ";
 
@@ -300,10 +314,12 @@ void ReadInput(const TPageValues& pages, TInput& input)
             for (int k = 0; k < 3; ++k) input.Layers[k] = ReadGrid(pages.Grids[k], k, true);
         });
     input.Revisions = ReadRevisionGrid(pages.Revisions);
+    CheckRevisionLengths(input.Revisions, kTooLongOnPage);
 }
 
 void CheckTextLengths(const TProjectEntries& entries, std::string_view before)
 {
+    CheckRevisionLengths(RevisionEntries(entries.Revisions), before);
     for (const TFieldDef& f : Fields())
         if (f.Kind == fkText && entries.Fields[f.Index]) {
             // Counted as the calculation reads it: without the quotes that

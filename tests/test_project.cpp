@@ -1079,6 +1079,8 @@ TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
          "polje \"Lokacija\" ima 501 znak, a prima najviše 500."},
         {"a layer", [&](TPageValues& p) { p.Grids[lsRoof][0][0] = u'x' + longest; },
          "naziv sloja u tablici slojeva \"Krov\", redak 1, ima 501 znak, a prima najviše 500."},
+        {"a revision", [&](TPageValues& p) { p.Revisions = ShowRevisions({TRevision{"A", "1. 1. 2026.", std::string(502, 'x')}}); },
+         "evidencija revizija, redak 1, stupac \"Opis izmjene\", ima 502 znaka, a prima najviše 500."},
     };
     for (const auto& c : cases) {
         TPageValues longer = pages;
@@ -1087,7 +1089,7 @@ TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
         try {
             ReadInput(longer, in);
             ADD_FAILURE() << c.what;
-        } catch (const TFieldError& e) {
+        } catch (const TKvError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Predug tekst: ") + c.message);
         }
         SaveProjectFile(Path("long.kvr"), longer);
@@ -1095,7 +1097,7 @@ TEST_F(ProjectFile, TextsLongerThanTheyHoldAreRefusedNamingThem)
         try {
             LoadProjectFile(Path("long.kvr"), unchanged);
             ADD_FAILURE() << c.what;
-        } catch (const TFieldError& e) {
+        } catch (const TKvError& e) {
             EXPECT_EQ(std::string(e.what()), "Datoteka \"" + S(Path("long.kvr")) + "\" nije učitana: " + c.message);
         }
         EXPECT_EQ(unchanged, StartPages()) << c.what;
