@@ -241,7 +241,9 @@ bool IsAmbiguousNumber(const QString& text)
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     if (dot < 0 || s.size() - dot - 1 != 3) return false;
     const qsizetype first = s.startsWith(QLatin1Char('+')) || s.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (dot == first) return false;  // ".200" groups nothing
+    // Digit grouping leads with one to three digits, never with a 0:
+    // ".200", "0.015" and "1234.500" group nothing.
+    if (dot == first || dot - first > 3 || s[first] == QLatin1Char('0')) return false;
     for (qsizetype i = first; i < s.size(); ++i)
         if (i != dot && !(s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))) return false;
     return true;

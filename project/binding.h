@@ -33,8 +33,9 @@ namespace kv {
 // exponent ("E" or "e", optional sign, digits). No digit grouping, no "nan",
 // "inf" or hexadecimal; a number too large for a double (1e400) fails too.
 // With "," as the program's decimal separator, a text whose "." is followed
-// by exactly three digits and nothing else ("1.200", "-12.500") is refused
-// as ambiguous: a Croatian reader takes the "." for digit grouping.
+// by exactly three digits and nothing else, after one to three digits that
+// do not start with 0 ("1.200", "-12.500"), is refused as ambiguous: a
+// Croatian reader takes the "." for digit grouping ("0.015" is read as it is).
 // Returns no value when the text is not such a number.
 std::optional<double> ParseNumber(const QString& text);
 // Whether ParseNumber refuses the text as ambiguous (see above).

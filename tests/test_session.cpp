@@ -798,6 +798,9 @@ private slots:
         QTest::newRow("two digits") << QStringLiteral("1.20") << false << QString();
         QTest::newRow("four digits") << QStringLiteral("1.2000") << false << QString();
         QTest::newRow("no integer part") << QStringLiteral(".200") << false << QString();
+        QTest::newRow("leading zero") << QStringLiteral("0.015") << false << QString();
+        QTest::newRow("four integer digits") << QStringLiteral("1234.500") << false << QString();
+        QTest::newRow("three integer digits") << QStringLiteral("999.999") << true << QStringLiteral("\"999.999\" je nejasno: upišite 999999 ili 999,999");
         QTest::newRow("comma") << QStringLiteral("1,200") << false << QString();
         QTest::newRow("exponent") << QStringLiteral("1.200e3") << false << QString();
     }
