@@ -607,7 +607,7 @@ void TMainForm::HelpCommand()
     for (const QString& key : KeyList()) lines << QStringLiteral("   ") + QString(key).replace(QLatin1Char('\t'), QStringLiteral("  -  "));
     lines << QString() << QStringLiteral("Kratki vodič:")
           << QStringLiteral("1. Na stranici \"Opći podaci\" odaberite vrstu građevine: program nudi njezine tipične vrijednosti.")
-          << QStringLiteral("2. Na ostalim stranicama upišite dimenzije, slojeve (d i gama, ili izravno g) i podatke lokacije.")
+          << QStringLiteral("2. Na ostalim stranicama upišite dimenzije, slojeve (d i γ, ili izravno g) i podatke lokacije.")
           << QStringLiteral("3. Proračunaj (F9) računa sva djelovanja; izvještaj i crteži su na stranici \"Rezultati\".")
           << QStringLiteral("4. Izvoz u Word, PDF i Excel te Ispis rade s izvještajem; Spremi (Ctrl+S) čuva ulazne podatke (.kvr).")
           << QStringLiteral("Decimalni znak je zarez ili točka; uz zarez se \"1.200\" odbija kao nejasno (upišite 1200 ili 1,2).");

@@ -104,8 +104,8 @@ std::optional<TGridCell> FirstInvalidLayerCell(const TPageValues& pages)
 
 QString WeightCellRule()
 {
-    return QStringLiteral("g = d * gama dok su d i gama pozitivni brojevi.\n"
-                          "Upisani g vrijedi umjesto toga: d i gama se brišu (Ctrl+Z ih vraća).");
+    return QStringLiteral("g = d · γ dok su d i γ pozitivni brojevi.\n"
+                          "Upisani g vrijedi umjesto toga: d i γ se brišu (Ctrl+Z ih vraća).");
 }
 
 std::vector<qsizetype> PageMnemonics(const QString& taken, const QStringList& captions)

@@ -864,7 +864,7 @@ private slots:
         Session->EditGridCell(0, 0, 1, QStringLiteral("0,05"));
         Session->EditGridCell(0, 0, 2, QStringLiteral("20"));
         QCOMPARE(Session->PageValues().Grids[0][0][3], QStringLiteral("1,000"));
-        QVERIFY(WeightCellRule().contains(QStringLiteral("d i gama se brišu")));
+        QVERIFY(WeightCellRule().contains(QStringLiteral("d i γ se brišu")));
     }
     void typedWeightUndoGivesBackDAndGamma()
     {
