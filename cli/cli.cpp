@@ -152,6 +152,8 @@ void CheckProjectFiles(TOptions& o)
     if (HasOutput(o))
         throw TUsageError{"Opcija --jsonl ne može se kombinirati s --lines, --report, --json, --save, --figures, "
                           "--docx, --pdf, --xlsx ni --loads."};
+    if (!o.ComparePath.empty())
+        throw TUsageError{"Opcija --compare dodaje prilog izvještaju i ne može se kombinirati s --jsonl."};
     if (o.BatchFiles.empty()) throw TUsageError{"Opcija --jsonl traži barem jednu projektnu datoteku."};
     if (std::count(o.BatchFiles.begin(), o.BatchFiles.end(), "-") > 1)
         throw TUsageError{"Standardni ulaz može se pročitati samo jednom, a \"-\" je zadan više puta."};
@@ -495,7 +497,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         TResults previousResults;
         TReportLines previousLines;
         try {
-            LoadCliProject(o.ComparePath, previousPages);
+            if (const std::string missing = LoadCliProject(o.ComparePath, previousPages); !missing.empty())
+                err << "korvanta-cli: upozorenje: Prethodna revizija: " << missing << "\n";
             ReadInput(previousPages, previous);
             CalculateReport(previous, previousResults, previousLines);
         } catch (const TKvError& e) {

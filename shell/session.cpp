@@ -409,12 +409,16 @@ bool TProjectSession::Save(bool askName, const QString& folder, const std::funct
 
 TCalculation TProjectSession::CompareWith(const QString& path)
 {
-    TPageValues pages = Pages;
+    // Read as korvanta-cli reads it: over the typical values of a new
+    // project (of this project's type), so that a key an older file lacks
+    // takes the value it was computed with, not this project's.
+    TPageValues pages = NewProjectPages(GetChoice(Pages, "BuildType"));
     TInput previous;
     TResults results;
     TReportLines lines;
+    std::string missing;
     try {
-        kv::LoadProjectFile(path, pages);
+        missing = kv::LoadProjectFile(path, pages);
         kv::ReadInput(pages, previous);
         CalculateReport(previous, results, lines);
     } catch (const TKvError& error) {
@@ -422,6 +426,7 @@ TCalculation TProjectSession::CompareWith(const QString& path)
     }
     Previous.emplace(std::move(previous), std::move(results));
     PreviousPath = path;
+    CompareNote = missing.empty() ? QString() : QStringLiteral("Prethodna revizija: ") + QString::fromStdString(missing);
     return Calculate();
 }
 
@@ -467,6 +472,7 @@ TCalculation TProjectSession::Calculate()
     ResultsValid = true;
     Notes.clear();
     if (!FileNote.isEmpty()) Notes << FileNote;
+    if (!CompareNote.isEmpty() && Previous) Notes << CompareNote;
     for (const TScopeNote& note : kv::ScopeNotes(Input, Results)) Notes << FromUtf8(TypesetText(note.Text));
     SetStatusText(QStringLiteral("Proračun završen.  qp = %1 kN/m2,  s = %2 kN/m2,  Fb = %3 kN,  T1 = %4 s")
                       .arg(QString::fromStdString(FormatNum(3, Results.qp)), QString::fromStdString(FormatNum(3, Results.s)),

@@ -214,6 +214,7 @@ private:
     QString Status;
     QStringList Notes;
     QString FileNote;  // what the project file opened lacks, empty when nothing
+    QString CompareNote;  // what the previous revision's file lacks, empty when nothing
     QString SavedText;  // the project file text after the last New, Open or Save
     QString ShownCaption;
     QUndoStack* Steps = nullptr;

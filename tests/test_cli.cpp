@@ -672,7 +672,7 @@ TEST_F(TempDir, JsonlUsageErrors)
     std::ofstream(p, std::ios::binary) << kv::testing::WithLayerSections("[Input]\r\nB=10\r\n");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--jsonl", "-"}, {"--jsonl"}, {"--jsonl", "-", "--json", "-", p}, {"--lines", "-", p, p},
-             {"--jsonl", (Dir / "missing" / "o.jsonl").string(), p}}) {
+             {"--jsonl", (Dir / "missing" / "o.jsonl").string(), p}, {"--jsonl", "-", "--compare", p, p}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, exUsage) << args.size();
         EXPECT_EQ(r.out, "");
