@@ -374,6 +374,16 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     if (ResultsPage) ResultsPage->FitSplitter(width());
 }
 
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The window stands on the screen: the pages not shown yet are built
+    // now, in the idle time after its first paint.
+    if (FirstPainted) return;
+    FirstPainted = true;
+    Pages->BuildPagesWhenIdle();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (ExportRunning || !ConfirmLeaveProject()) {

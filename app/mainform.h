@@ -208,6 +208,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -238,6 +239,7 @@ private:
     TDialogs& Dialogs;
     bool Calculating = false;
     bool ExportRunning = false;
+    bool FirstPainted = false;
     TUserSettings Settings;
 };
 

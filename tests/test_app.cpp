@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -142,6 +143,42 @@ private slots:
         QCOMPARE(Form->DrawingList->item(0)->text(), QStringLiteral("Shema građevine"));
         QCOMPARE(Form->Logo.size(), QSize(480, 126));
         QVERIFY(!Form->ReportLogo.isNull());
+    }
+
+    // A window is made with its first page only; another page gets its
+    // controls when it is asked for or turned to, showing the project's
+    // values then, and the rest once the window is painted.
+    void pagesAreBuiltWhenNeeded()
+    {
+        CloseWindow();
+        test::TScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        const auto page = [](const char* key) { return Fields()[static_cast<std::size_t>(FindField(key))].Page; };
+        QVERIFY(form.Pages->PageBuilt(0));
+        QVERIFY(!form.Pages->PageBuilt(page("vb0")) && !form.Pages->PageBuilt(page("Tmax")));
+        QVERIFY(!form.FieldKeys[static_cast<std::size_t>(FindField("vb0"))].second);
+        QVERIFY(!form.LayerGrids[0]);
+
+        // A value the session took while the page was not built.
+        TPageValues values = form.PageValues();
+        values.Fields[static_cast<std::size_t>(FindField("vb0"))].Text = QStringLiteral("33,5");
+        values.Grids[0] = {{QStringLiteral("Crijep"), QStringLiteral("0,03"), QStringLiteral("20"), QString()}};
+        form.ShowPageValues(values);
+        QCOMPARE(qobject_cast<QLineEdit*>(form.FieldControl("VB0"))->text(), QStringLiteral("33,5"));
+        QVERIFY(form.Pages->PageBuilt(page("vb0")));
+
+        // Turned to: the layer grids hold the rows, the totals their sum;
+        // building a page is no step of the project's history.
+        const int steps = form.Session->History()->count();
+        for (int p = 0; p < kPageCount && !form.LayerGrids[0]; ++p) form.Pages->setCurrentIndex(p);
+        QVERIFY(form.LayerGrids[0]);
+        QCOMPARE(form.LayerGrids[0]->Cell(0, 0), QStringLiteral("Crijep"));
+        QVERIFY(form.LayerTotals[0]->text().contains(QStringLiteral("0,600")));
+        QCOMPARE(form.Session->History()->count(), steps);
+
+        form.Pages->setCurrentIndex(0);
+        QVERIFY(test::ShowActive(form));
+        for (int p = 0; p < kPageCount; ++p) QVERIFY(form.Pages->PageBuilt(p));
     }
 
     // "Opći podaci" stands in two columns whose headings share one top line.
