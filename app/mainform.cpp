@@ -33,7 +33,6 @@
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/text.h"
-#include "word/export.h"
 
 // The logo pictures live in a static library: register them explicitly.
 static void InitAppResources() { Q_INIT_RESOURCE(app); }
@@ -119,6 +118,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
     column->addWidget(Pages, 1);
     setCentralWidget(central);
     Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+    ResultsPage->ViewerSettings = &Settings;
 
     StatusBar = new QLabel(Session->StatusText());
     statusBar()->addWidget(StatusBar, 1);
@@ -181,10 +181,8 @@ void TMainForm::LoadLogos()
 {
     InitAppResources();
     // The window's pictures live under /app; the report's title-page logo is
-    // the Word library's.
+    // the Word library's (ReportLogo).
     Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
-    ReportLogo = kv::ReportLogo();
-    if (ReportLogo.isNull()) ReportLogo = Logo;
 }
 
 void TMainForm::BuildToolbar()

@@ -74,7 +74,9 @@ public:
     bool& Loading;
     QString& ProjectPath;
     QImage Logo;
-    QImage ReportLogo;
+    // The logo of the report's title page (the window's when the report's
+    // is missing); from the export module, so it throws as ExportModule.
+    QImage ReportLogo() const;
 
     // --- Controls -------------------------------------------------------------
     TInputPages* Pages = nullptr;  // the eight input pages and the results page

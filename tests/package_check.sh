@@ -68,8 +68,11 @@ for entry in \
 done
 # Nothing else: no build or test files, no caches that the triggers make;
 # owned by root, directories 755, files 644 and programs 755.
-allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions|lintian/overrides))/'
-parents='^\./(usr/(share/((doc|icons|man|mime|bash-completion|lintian)/)?)?)?$'
+# The window's export module lives in the program's own library folder.
+module='^-rw-r--r-- root/root \./usr/lib/([a-z0-9_-]+/)?korvanta/korvanta-export\.so$'
+grep -qE -- "$module" "$scratch/contents" || { cat "$scratch/contents"; fail "not in the package: the export module"; }
+allowed='^\./usr/(bin|lib/([a-z0-9_-]+/)?korvanta|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions|lintian/overrides))/'
+parents='^\./(usr/((share/((doc|icons|man|mime|bash-completion|lintian)/)?)|(lib/([a-z0-9_-]+/)?))?)?$'
 while read -r mode owner path; do
   [ "$owner" = root/root ] || fail "$path belongs to $owner"
   [[ $path =~ $allowed || ($mode == d* && $path =~ $parents) ]] || fail "unexpected in the package: $path"

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(Form->DrawingList->currentRow(), 0);
         QCOMPARE(Form->DrawingList->item(0)->text(), QStringLiteral("Shema građevine"));
         QCOMPARE(Form->Logo.size(), QSize(480, 126));
-        QVERIFY(!Form->ReportLogo.isNull());
+        QVERIFY(!Form->ReportLogo().isNull());
     }
 
     // A window is made with its first page only; another page gets its
