@@ -211,10 +211,10 @@ void TMainForm::BuildToolbar()
     LogoImage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     LogoImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!Logo.isNull()) {
-        QPixmap logo = QPixmap::fromImage(Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QImage logo = Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // On a dark palette the logo's white ground gives way to the window's.
-        if (IsDarkPalette(palette())) logo.setMask(logo.createMaskFromColor(Qt::white));
-        LogoImage->setPixmap(logo);
+        if (IsDarkPalette(palette())) logo = WithoutWhiteGround(logo);
+        LogoImage->setPixmap(QPixmap::fromImage(logo));
     }
     row->addWidget(LogoImage, 0, Qt::AlignTop);
     gap(26);

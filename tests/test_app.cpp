@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -22,6 +23,7 @@
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
+#include "app/style.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
 #include "calc/blocks.h"
@@ -179,6 +181,30 @@ private slots:
         form.Pages->setCurrentIndex(0);
         QVERIFY(test::ShowActive(form));
         for (int p = 0; p < kPageCount; ++p) QVERIFY(form.Pages->PageBuilt(p));
+    }
+
+    // On a dark palette the logo loses its white ground: over white every
+    // pixel shows as before, over a dark window an anti-aliased edge is no
+    // light fringe.
+    void logoLosesItsWhiteGround()
+    {
+        const QList<QColor> colours{Qt::white, QColor(20, 40, 90), QColor(200, 205, 220)};
+        QImage picture(static_cast<int>(colours.size()), 1, QImage::Format_RGB888);
+        for (int x = 0; x < colours.size(); ++x) picture.setPixelColor(x, 0, colours[x]);
+        const QImage logo = WithoutWhiteGround(picture);
+        QCOMPARE(logo.pixelColor(0, 0).alpha(), 0);
+        for (const QColor ground : {QColor(Qt::white), QColor(Qt::black)}) {
+            QImage shown(picture.size(), QImage::Format_RGB32);
+            shown.fill(ground);
+            QPainter(&shown).drawImage(0, 0, logo);
+            for (int x = 0; x < colours.size(); ++x) {
+                const QColor seen = shown.pixelColor(x, 0);
+                const QColor expected = ground == Qt::white ? colours[x] : (x == 0 ? ground : seen);
+                QVERIFY2(std::abs(seen.red() - expected.red()) <= 2 && std::abs(seen.blue() - expected.blue()) <= 2,
+                         qPrintable(seen.name()));
+            }
+            if (ground == Qt::black) QVERIFY(shown.pixelColor(2, 0).lightness() < 40);
+        }
     }
 
     // "Opći podaci" stands in two columns whose headings share one top line.

@@ -45,11 +45,19 @@ public:
         // Tall enough for a whole A4 page to be read on the screen, and wide
         // enough for its whole toolbar: the print button must not hide behind
         // the toolbar's extension arrow.
+        // On a narrow screen (a large scale factor) its icons get smaller
+        // until the whole toolbar fits.
         if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
             const QRect space = screen->availableGeometry();
             int width = space.height() * 3 / 4;
-            if (const auto* toolbar = dialog.findChild<QToolBar*>())
-                width = std::max(width, toolbar->sizeHint().width() + 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+            if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+                const int margins = 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+                for (const int icon : {24, 20, 16}) {
+                    if (toolbar->sizeHint().width() + margins <= space.width()) break;
+                    toolbar->setIconSize(QSize(icon, icon));
+                }
+                width = std::max(width, toolbar->sizeHint().width() + margins);
+            }
             dialog.resize(std::min(space.width(), width), space.height() * 9 / 10);
         }
         return dialog.exec() == QDialog::Accepted;
