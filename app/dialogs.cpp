@@ -7,18 +7,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QStyle>
-#include <QToolBar>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
+
+#include "app/exportmodule.h"
 
 namespace kv {
 namespace {
@@ -259,22 +255,7 @@ bool TQtDialogs::OpenDocument(const QString& path, QString& message)
 
 bool TQtDialogs::PrintPreview(QWidget* parent, const std::function<void(QPrinter&)>& paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Pregled ispisa"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) { paint(*target); });
-    // Tall enough for a whole A4 page to be read on the screen, and wide
-    // enough for its whole toolbar: the print button must not hide behind
-    // the toolbar's extension arrow.
-    if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
-        const QRect space = screen->availableGeometry();
-        int width = space.height() * 3 / 4;
-        if (const auto* toolbar = dialog.findChild<QToolBar*>())
-            width = std::max(width, toolbar->sizeHint().width() + 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
-        dialog.resize(std::min(space.width(), width), space.height() * 9 / 10);
-    }
-    return dialog.exec() == QDialog::Accepted;
+    return ExportModule().PrintPreview(parent, paint);
 }
 
 }  // namespace kv

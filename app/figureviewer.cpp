@@ -20,10 +20,10 @@
 #include <QWheelEvent>
 
 #include "app/dialogs.h"
+#include "app/exportmodule.h"
 #include "calc/error.h"
 #include "draw/draw.h"
 #include "draw/png.h"
-#include "draw/svg.h"
 #include "fileio/outputfile.h"
 #include "project/text.h"
 
@@ -152,8 +152,8 @@ QImage TFigureSubject::Picture(int scale) const
 
 QByteArray TFigureSubject::Svg() const
 {
-    return PictureSvg([this](QPainter& painter, const QRectF& target) { Paint(painter, target); },
-                      FromUtf8(FigureCaption(NameOf(Index))));
+    return ExportModule().PictureSvg([this](QPainter& painter, const QRectF& target) { Paint(painter, target); },
+                                     FromUtf8(FigureCaption(NameOf(Index))));
 }
 
 // --- The viewer -------------------------------------------------------------------
@@ -328,10 +328,11 @@ bool TFigureViewer::SaveCommand()
         return false;
     }
     const QString name = FileNameOf(Shown.Index);
+    const QString folder = Settings->LastFolder(TFolderKind::Drawing);
     const QString path = Dialogs.AskSaveFileName(
         this, {QStringLiteral("Spremi crtež"),
                QStringLiteral("PNG slika (*.png)|*.png|SVG crtež (*.svg)|*.svg"), QStringLiteral("png"),
-               LastFolder.isEmpty() ? name + QStringLiteral(".png") : LastFolder + QLatin1Char('/') + name + QStringLiteral(".png")});
+               folder.isEmpty() ? name + QStringLiteral(".png") : folder + QLatin1Char('/') + name + QStringLiteral(".png")});
     if (path.isEmpty()) return false;
     try {
         SaveFigure(path, DoubleResolution->isChecked());
@@ -339,7 +340,7 @@ bool TFigureViewer::SaveCommand()
         Dialogs.ShowError(this, QString::fromUtf8(error.what()));
         return false;
     }
-    LastFolder = QFileInfo(path).absolutePath();
+    Settings->RememberFolder(TFolderKind::Drawing, path);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "app/widgets.h"
 #include "calc/input.h"
 #include "calc/results.h"
+#include "shell/usersettings.h"
 
 class QCheckBox;
 class QLabel;
@@ -97,6 +98,9 @@ public:
     // "Spremi crtež...": the save dialog, then SaveFigure; an error is shown.
     // True when saved.
     bool SaveCommand();
+    // The save dialog's folder is kept in `settings` (the window's, so that
+    // it lasts between runs); until then in the viewer's own.
+    void UseSettings(TUserSettings& settings) { Settings = &settings; }
     // Writes the figure to path: SVG for the extension .svg, else PNG
     // (.png) at 1100 x 720, or 2200 x 1440 with doubleResolution. Throws
     // TKvError and then leaves no file and the old one unchanged.
@@ -124,7 +128,8 @@ private:
     TDialogs& Dialogs;
     TFigureSubject Shown;
     double Scale = 1;
-    QString LastFolder;
+    TUserSettings OwnSettings;
+    TUserSettings* Settings = &OwnSettings;
 };
 
 }  // namespace kv

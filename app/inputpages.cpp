@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -118,20 +121,19 @@ public:
 TInputPages::TInputPages(TProjectSession& session, QWidget* parent) : QTabWidget(parent), Session(session)
 {
     setFont(WindowFont());
-    for (const TPageDef& page : kv::Pages()) {
-        NewPage(FromUtf8(page.Caption));
-        for (const TPageRow& row : page.Rows) {
-            switch (row.Kind) {
-            case rkHeading: AddHeading(FromUtf8(row.Text)); break;
-            case rkHint: AddHint(FromUtf8(row.Text)); break;
-            case rkNextColumn: NextColumn(); break;
-            case rkLayerGrids: AddLayerGrids(); break;
-            case rkRevisions: AddRevisionGrid(); break;
-            case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
-            }
-        }
+    // A page is built before it is shown, by whatever turns to it: its
+    // controls then take part in the turn (the focus goes to its first field).
+    auto* bar = new QTabBar;
+    connect(bar, &QTabBar::currentChanged, this, [this](int page) { BuildPage(page); });
+    setTabBar(bar);
+    for (const TFieldDef& field : Fields()) {
+        FieldKeys.emplace_back(FromUtf8(field.Key), nullptr);
+        FieldLabels.append(FromUtf8(field.Label));
     }
-    AlignPages();
+    MeasureColumns();
+    for (const TPageDef& page : kv::Pages()) NewPage(FromUtf8(page.Caption));
+    Built.assign(static_cast<std::size_t>(count()), false);
+    BuildPage(0);
     UndoAction = Session.History()->createUndoAction(this, QStringLiteral("Poništi"));
     RedoAction = Session.History()->createRedoAction(this, QStringLiteral("Ponovi"));
     UndoAction->setShortcut(QKeySequence::Undo);  // shown in menus; the window handles the key
@@ -147,8 +149,68 @@ TInputPages::TInputPages(TProjectSession& session, QWidget* parent) : QTabWidget
     connect(&Session, &TProjectSession::PagesShown, this, [this](bool refill) { ShowValues(refill); });
     connect(&Session, &TProjectSession::LayerTotalsChanged, this, [this] { UpdateLayerTotals(); });
     connect(&Session, &TProjectSession::GridCellShown, this, [this](int k, int row, int column, const QString& text) {
-        LayerGrids[static_cast<std::size_t>(k)]->SetCell(row, column, text);
+        if (TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(k)]) grid->SetCell(row, column, text);
     });
+}
+
+bool TInputPages::PageBuilt(int page) const
+{
+    return page >= 0 && page < static_cast<int>(Built.size()) && Built[static_cast<std::size_t>(page)];
+}
+
+void TInputPages::BuildAllPages()
+{
+    for (int page = 0; page < static_cast<int>(Built.size()); ++page) BuildPage(page);
+}
+
+void TInputPages::BuildPagesWhenIdle()
+{
+    QTimer::singleShot(0, this, [this] { BuildAllPages(); });
+}
+
+void TInputPages::BuildPage(int page)
+{
+    if (page < 0 || page >= static_cast<int>(Built.size()) || Built[static_cast<std::size_t>(page)]) return;
+    Built[static_cast<std::size_t>(page)] = true;
+    CurrentArea = static_cast<QScrollArea*>(widget(page));
+    // In the page's area from the start, so that its controls are measured
+    // in the pages' font; shown once complete.
+    CurrentContent = new QWidget(CurrentArea);
+    CurrentContent->setBackgroundRole(QPalette::Base);
+    CurrentContent->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(CurrentContent);
+    columns->setContentsMargins(Px(16), Px(14), Px(16), Px(14));
+    columns->setSpacing(Px(48));
+    columns->addStretch(1);
+    FieldColumns.clear();
+    LabelColumn.clear();
+    PageLists.clear();
+    CurrentColumn = nullptr;
+    NextColumn();
+    std::vector<int> grids;
+    bool revisions = false;
+    for (const TPageRow& row : kv::Pages()[static_cast<std::size_t>(page)].Rows) {
+        switch (row.Kind) {
+        case rkHeading: AddHeading(FromUtf8(row.Text)); break;
+        case rkHint: AddHint(FromUtf8(row.Text)); break;
+        case rkNextColumn: NextColumn(); break;
+        case rkLayerGrids: AddLayerGrids(); grids = {0, 1, 2}; break;
+        case rkRevisions: AddRevisionGrid(); revisions = true; break;
+        case rkField: AddField(Fields()[static_cast<std::size_t>(row.Field)]); break;
+        }
+    }
+    AlignPage();
+
+    // The page shows the values the session holds (no edit of the user).
+    QScopedValueRollback loading(Session.Loading, true);
+    const TPageValues& values = Session.PageValues();
+    for (const TFieldDef& field : Fields())
+        if (field.Page == page) ShowField(static_cast<std::size_t>(field.Index), values.Fields[static_cast<std::size_t>(field.Index)]);
+    for (int k : grids) LayerGrids[static_cast<std::size_t>(k)]->SetRows(values.Grids[static_cast<std::size_t>(k)]);
+    if (revisions) ShowRevisionRows(values.Revisions);
+    if (!grids.empty()) UpdateLayerTotals();
+    // Shown (when its page is) with every control in place.
+    CurrentArea->setWidget(CurrentContent);
 }
 
 // --- Construction ------------------------------------------------------------------
@@ -159,17 +221,25 @@ void TInputPages::NewPage(const QString& caption)
     CurrentArea->setFrameShape(QFrame::NoFrame);
     CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
     CurrentArea->setWidgetResizable(true);
-    CurrentContent = new QWidget;
-    CurrentContent->setBackgroundRole(QPalette::Base);
-    CurrentContent->setAutoFillBackground(true);
-    auto* columns = new QHBoxLayout(CurrentContent);
-    columns->setContentsMargins(Px(16), Px(14), Px(16), Px(14));
-    columns->setSpacing(Px(48));
-    columns->addStretch(1);
-    CurrentArea->setWidget(CurrentContent);
     addTab(CurrentArea, caption);
-    CurrentColumn = nullptr;
-    NextColumn();
+}
+
+void TInputPages::MeasureColumns()
+{
+    // The widest label and the widest list of all pages, measured on one
+    // label and one list of the pages' font and style.
+    QLabel label(this);
+    TChoiceList list;
+    list.setParent(this);
+    list.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const TFieldDef& field : Fields()) {
+        if (field.Kind == fkSwitch) continue;
+        label.setText(FromUtf8(field.Label));
+        LabelWidth = std::max(LabelWidth, label.sizeHint().width());
+        if (field.Kind == fkChoice)
+            for (std::string_view option : field.Options) list.addItem(QString::fromStdString(PlainText(option)));
+    }
+    ListWidth = list.sizeHint().width();
 }
 
 void TInputPages::NextColumn()
@@ -245,6 +315,7 @@ void TInputPages::AddField(const TFieldDef& field)
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
         const bool buildingType = field.Key == "BuildType";
+        PageLists.push_back(list);
         connect(list, &QComboBox::currentIndexChanged, this, [this, index, buildingType, list](int choice) {
             const bool byUser = !Session.Loading;
             if (choice >= 0) MarkInvalid(list, false);
@@ -265,8 +336,7 @@ void TInputPages::AddField(const TFieldDef& field)
     ++CurrentRow;
     control->setObjectName(FromUtf8(field.Key));
     control->setToolTip(FromUtf8(FieldToolTip(field)));
-    FieldKeys.emplace_back(FromUtf8(field.Key), control);
-    FieldLabels.append(label);
+    FieldKeys[static_cast<std::size_t>(index)].second = control;
 }
 
 QLabel* TInputPages::FieldLabel(const QString& text)
@@ -276,18 +346,15 @@ QLabel* TInputPages::FieldLabel(const QString& text)
     return label;
 }
 
-void TInputPages::AlignPages()
+void TInputPages::AlignPage()
 {
     // One label column for every page, as wide as the widest label, so that
     // the edits and lists of all pages start at the same x; one width for
     // all lists, that of the widest.
-    int labels = 0, lists = 0;
+    int labels = LabelWidth;
     for (QLabel* label : LabelColumn) labels = std::max(labels, label->sizeHint().width());
     for (QGridLayout* column : FieldColumns) column->setColumnMinimumWidth(0, labels);
-    for (const auto& [key, control] : FieldKeys)
-        if (auto* list = qobject_cast<QComboBox*>(control)) lists = std::max(lists, list->sizeHint().width());
-    for (const auto& [key, control] : FieldKeys)
-        if (auto* list = qobject_cast<QComboBox*>(control)) list->setFixedWidth(lists);
+    for (QWidget* list : PageLists) list->setFixedWidth(std::max(ListWidth, list->sizeHint().width()));
 }
 
 void TInputPages::AddPageMnemonics(const QString& taken)
@@ -499,43 +566,47 @@ void TInputPages::ControlEdited(int field)
 void TInputPages::ShowValues(bool refill)
 {
     const TPageValues& values = Session.PageValues();
-    for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) {
-        QWidget* control = FieldKeys[i].second;
-        const TFieldValue& value = values.Fields[i];
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            if (edit->text() != value.Text) edit->setText(value.Text);
-        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-            const int index = value.Choice.value_or(-1);
-            list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-            // A value none of the options (from a file) stays as it is, marked.
-            list->setPlaceholderText(value.Choice ? QString() : value.Text);
-            MarkInvalid(list, !value.Choice);
-        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            box->setChecked(value.Switch);
-        }
-    }
+    for (std::size_t i = 0; i < FieldKeys.size() && i < values.Fields.size(); ++i) ShowField(i, values.Fields[i]);
     for (std::size_t k = 0; k < 3; ++k)
-        if (refill || LayerGrids[k]->Rows() != Shown(values.Grids[k])) LayerGrids[k]->SetRows(values.Grids[k]);
-    ShowRevisionRows(values.Revisions);
+        if (LayerGrids[k] && (refill || LayerGrids[k]->Rows() != Shown(values.Grids[k]))) LayerGrids[k]->SetRows(values.Grids[k]);
+    if (RevisionGrid) ShowRevisionRows(values.Revisions);
     UpdateLayerTotals();
+}
+
+void TInputPages::ShowField(std::size_t i, const TFieldValue& value)
+{
+    QWidget* control = FieldKeys[i].second;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->text() != value.Text) edit->setText(value.Text);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        const int index = value.Choice.value_or(-1);
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+        // A value none of the options (from a file) stays as it is, marked.
+        list->setPlaceholderText(value.Choice ? QString() : value.Text);
+        MarkInvalid(list, !value.Choice);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(value.Switch);
+    }
 }
 
 void TInputPages::UpdateLayerTotals()
 {
-    for (int k = 0; k < 3; ++k) LayerTotals[static_cast<std::size_t>(k)]->setText(Session.LayerTotal(k));
+    for (int k = 0; k < 3; ++k)
+        if (QLabel* total = LayerTotals[static_cast<std::size_t>(k)]) total->setText(Session.LayerTotal(k));
 }
 
-QWidget* TInputPages::FieldControl(std::string_view key) const
+QWidget* TInputPages::FieldControl(std::string_view key)
 {
-    const QString wanted = FromUtf8(key);
-    for (const auto& [k, control] : FieldKeys)
-        if (k.compare(wanted, Qt::CaseInsensitive) == 0) return control;
-    throw TKvError("Interna greška: nepoznato polje " + std::string(key));
+    const int field = FindField(key);
+    if (field < 0) throw TKvError("Interna greška: nepoznato polje " + std::string(key));
+    BuildPage(Fields()[static_cast<std::size_t>(field)].Page);
+    return FieldKeys[static_cast<std::size_t>(field)].second;
 }
 
 void TInputPages::FocusField(int field)
 {
     if (field < 0 || field >= static_cast<int>(FieldKeys.size())) return;
+    BuildPage(Fields()[static_cast<std::size_t>(field)].Page);
     setCurrentIndex(Fields()[static_cast<std::size_t>(field)].Page);
     QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
     control->setFocus(Qt::OtherFocusReason);
@@ -544,6 +615,9 @@ void TInputPages::FocusField(int field)
 
 void TInputPages::FocusCell(const TGridCell& cell)
 {
+    for (std::size_t page = 0; page < kv::Pages().size(); ++page)
+        for (const TPageRow& row : kv::Pages()[page].Rows)
+            if (row.Kind == rkLayerGrids) BuildPage(static_cast<int>(page));
     TLayerGrid* grid = LayerGrids[static_cast<std::size_t>(cell.Kind)];
     for (int i = 0; i < count(); ++i)
         if (widget(i)->isAncestorOf(grid)) setCurrentIndex(i);

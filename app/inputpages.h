@@ -2,6 +2,11 @@
 // field registry (key and control of every field) and the three layer grids.
 // The pages show the session's page values and hand every user change to
 // it; they hold no state of the project themselves.
+//
+// Only the first page is built with the window; every other page gets its
+// controls when it is first shown or one of its fields is asked for
+// (FieldControl, FocusField, FocusCell), or by BuildAllPages. Until then its
+// entries in the registry and the grids are null.
 #pragma once
 
 #include <QString>
@@ -38,7 +43,8 @@ class TInputPages : public QTabWidget {
 public:
     explicit TInputPages(TProjectSession& session, QWidget* parent = nullptr);
 
-    // The field registry: key and input control, in registration order, and
+    // The field registry: key and input control of every field, in the
+    // order of Fields() (the control null while its page is not built), and
     // the label of each (for a check box its caption).
     std::vector<std::pair<QString, QWidget*>> FieldKeys;
     QStringList FieldLabels;
@@ -48,9 +54,16 @@ public:
     std::array<QPushButton*, 3> RemoveLayerButtons{};
     QTableWidget* RevisionGrid = nullptr;  // the revision record: mark, date, change
 
-    // The control of a key (letter case ignored); an unknown key throws
-    // TKvError "Interna greška: nepoznato polje " + key.
-    QWidget* FieldControl(std::string_view key) const;
+    // The control of a key (letter case ignored), its page built first; an
+    // unknown key throws TKvError "Interna greška: nepoznato polje " + key.
+    QWidget* FieldControl(std::string_view key);
+    // Builds the controls of a page (index as in Pages()) unless built; they
+    // show the session's values.
+    void BuildPage(int page);
+    void BuildAllPages();
+    // Builds the pages not built yet once the event loop is idle.
+    void BuildPagesWhenIdle();
+    bool PageBuilt(int page) const;
     // Shows the session's page values in every control that shows other ones;
     // refill: every grid anew, its first row current.
     void ShowValues(bool refill = true);
@@ -76,6 +89,10 @@ signals:
 
 private:
     void NewPage(const QString& caption);
+    // The widths every page's label column and lists take, from the field table.
+    void MeasureColumns();
+    // The value of field i in its control.
+    void ShowField(std::size_t i, const TFieldValue& value);
     void NextColumn();
     void AddHeading(const QString& text);
     void AddHint(const QString& text);
@@ -87,8 +104,9 @@ private:
     TRevisionRows RevisionRows() const;
     void ShowRevisionRows(const TRevisionRows& rows);
     QLabel* FieldLabel(const QString& text);
-    // Lines up the edits and lists of all pages.
-    void AlignPages();
+    // Lines up the edits and lists of the page under construction with
+    // those of every other page.
+    void AlignPage();
     // A field's control changed by the user: its value to the session.
     void ControlEdited(int field);
     void RemoveLayerRow(int k);
@@ -100,8 +118,12 @@ private:
     QWidget* CurrentContent = nullptr;
     QGridLayout* CurrentColumn = nullptr;
     int CurrentRow = 0;
-    std::vector<QGridLayout*> FieldColumns;  // every column of every page
-    std::vector<QLabel*> LabelColumn;        // the labels beside edits and lists
+    std::vector<QGridLayout*> FieldColumns;  // every column of the page under construction
+    std::vector<QLabel*> LabelColumn;        // its labels beside edits and lists
+    std::vector<QWidget*> PageLists;         // its lists
+    std::vector<bool> Built;                 // each page
+    int LabelWidth = 0;                      // of the widest label of all pages
+    int ListWidth = 0;                       // of the widest list of all pages
 };
 
 }  // namespace kv

@@ -33,7 +33,6 @@
 #include "project/binding.h"
 #include "project/fields.h"
 #include "project/text.h"
-#include "word/export.h"
 
 // The logo pictures live in a static library: register them explicitly.
 static void InitAppResources() { Q_INIT_RESOURCE(app); }
@@ -119,6 +118,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
     column->addWidget(Pages, 1);
     setCentralWidget(central);
     Pages->addTab(ResultsPage, QStringLiteral("Rezultati"));
+    ResultsPage->ViewerSettings = &Settings;
 
     StatusBar = new QLabel(Session->StatusText());
     statusBar()->addWidget(StatusBar, 1);
@@ -181,10 +181,8 @@ void TMainForm::LoadLogos()
 {
     InitAppResources();
     // The window's pictures live under /app; the report's title-page logo is
-    // the Word library's.
+    // the Word library's (ReportLogo).
     Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
-    ReportLogo = kv::ReportLogo();
-    if (ReportLogo.isNull()) ReportLogo = Logo;
 }
 
 void TMainForm::BuildToolbar()
@@ -213,10 +211,10 @@ void TMainForm::BuildToolbar()
     LogoImage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     LogoImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!Logo.isNull()) {
-        QPixmap logo = QPixmap::fromImage(Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QImage logo = Logo.scaled(QSize(Px(250), Px(64)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // On a dark palette the logo's white ground gives way to the window's.
-        if (IsDarkPalette(palette())) logo.setMask(logo.createMaskFromColor(Qt::white));
-        LogoImage->setPixmap(logo);
+        if (IsDarkPalette(palette())) logo = WithoutWhiteGround(logo);
+        LogoImage->setPixmap(QPixmap::fromImage(logo));
     }
     row->addWidget(LogoImage, 0, Qt::AlignTop);
     gap(26);
@@ -372,6 +370,16 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (ResultsPage) ResultsPage->FitSplitter(width());
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The window stands on the screen: the pages not shown yet are built
+    // now, in the idle time after its first paint.
+    if (FirstPainted) return;
+    FirstPainted = true;
+    Pages->BuildPagesWhenIdle();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

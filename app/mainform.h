@@ -74,7 +74,9 @@ public:
     bool& Loading;
     QString& ProjectPath;
     QImage Logo;
-    QImage ReportLogo;
+    // The logo of the report's title page (the window's when the report's
+    // is missing); from the export module, so it throws as ExportModule.
+    QImage ReportLogo() const;
 
     // --- Controls -------------------------------------------------------------
     TInputPages* Pages = nullptr;  // the eight input pages and the results page
@@ -208,6 +210,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -238,6 +241,7 @@ private:
     TDialogs& Dialogs;
     bool Calculating = false;
     bool ExportRunning = false;
+    bool FirstPainted = false;
     TUserSettings Settings;
 };
 

@@ -7,21 +7,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QPrinter>
 #include <QScopedValueRollback>
 
 #include <exception>
 
 #include "app/dialogs.h"
+#include "app/exportmodule.h"
 #include "app/mainform.h"
 #include "app/style.h"
 #include "calc/calculate.h"
 #include "calc/version.h"
 #include "fileio/outputfile.h"
-#include "print/layout.h"
 #include "project/text.h"
-#include "word/export.h"
-#include "xlsx/workbook.h"
 
 namespace kv {
 namespace {
@@ -59,6 +56,12 @@ QImage LoadLogo(const QString& resource, const QString& fallbackFile)
 }
 
 // --- Exports, printing and About ----------------------------------------------
+
+QImage TMainForm::ReportLogo() const
+{
+    const QImage logo = ExportModule().ReportLogo();
+    return logo.isNull() ? Logo : logo;
+}
 
 void TMainForm::ShowProgress(const std::string& text)
 {
@@ -130,7 +133,7 @@ void TMainForm::ExportCommand()
     RunExport({QStringLiteral("Izvoz u Word"), kWordFilter, QStringLiteral("docx"),
                QStringLiteral("Greška pri izvozu u Word:"), QStringLiteral("nije pronađen program za Word dokumente."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToWord({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
+                   ExportModule().ExportToWord({ReportLines, Input, Results, ReportLogo(), path, kProgramTitle, progress});
                },
                true});
 }
@@ -140,7 +143,7 @@ void TMainForm::PdfCommand()
     RunExport({QStringLiteral("Izvoz u PDF"), kPdfFilter, QStringLiteral("pdf"),
                QStringLiteral("Greška pri izvozu u PDF:"), QStringLiteral("nije pronađen preglednik PDF dokumenata."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
-                   ExportToPdf({ReportLines, Input, Results, ReportLogo, path, kProgramTitle, progress});
+                   ExportModule().ExportToPdf({ReportLines, Input, Results, ReportLogo(), path, kProgramTitle, progress});
                },
                true});
 }
@@ -151,7 +154,7 @@ void TMainForm::ExcelCommand()
                QStringLiteral("Greška pri izvozu u Excel:"), QStringLiteral("nije pronađen program za radne knjige Excel."),
                [this](const std::string& path, const std::function<void(const std::string&)>& progress) {
                    progress("Izvoz u Excel...");
-                   WriteOutputFile(path, WorkbookBytes(Input, path));
+                   WriteOutputFile(path, ExportModule().WorkbookBytes(Input, path));
                }});
 }
 
@@ -170,13 +173,12 @@ void TMainForm::PrintCommand()
             // painted (the preview would show pages being replaced).
             try {
                 TBusyCursor busy;
-                printer.setDocName(Session->PrintJobName());
-                printer.setCreator(FromUtf8(kProgramTitle));
-                PaintReport(printer, ReportLines, Input, Results, ReportLogo, kProgramTitle,
-                            [this](const std::string& text) {
-                                SetStatusText(QString::fromStdString(text));
-                                StatusBar->repaint();
-                            });
+                ExportModule().PrintReport(printer, Session->PrintJobName(),
+                                           {ReportLines, Input, Results, ReportLogo(), {}, kProgramTitle,
+                                            [this](const std::string& text) {
+                                                SetStatusText(QString::fromStdString(text));
+                                                StatusBar->repaint();
+                                            }});
             } catch (const std::exception& error) {
                 if (!failure) failure = QString::fromUtf8(error.what());
             }

@@ -212,7 +212,10 @@ void TResultsPage::FollowDrawing(const TInput* input, const TResults* results)
 
 void TResultsPage::OpenViewer(const TInput* input, const TResults* results)
 {
-    if (!Viewer) Viewer = new TFigureViewer(Dialogs, window());
+    if (!Viewer) {
+        Viewer = new TFigureViewer(Dialogs, window());
+        if (ViewerSettings) Viewer->UseSettings(*ViewerSettings);
+    }
     const bool opening = !Viewer->isVisible();
     Viewer->show();
     if (opening) Viewer->ShowActualSize();

@@ -40,6 +40,7 @@ public:
     TFigureView* DrawingView = nullptr;
     QPushButton* ZoomButton = nullptr;  // "Povećaj": the drawing in the viewer
     TFigureViewer* Viewer = nullptr;    // made on first use
+    TUserSettings* ViewerSettings = nullptr;  // where the viewer keeps its save folder
 
     // The report lines as text, from the first line.
     void ShowReport(const TReportLines& lines, const std::string& projectName);

@@ -37,6 +37,22 @@ int Px(int pixels)
     return std::max(pixels, pixels * height / 13);
 }
 
+QImage WithoutWhiteGround(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            // The least opacity that gives the colour over white.
+            const int alpha = 255 - std::min({r, g, b});
+            const auto channel = [alpha](int c) { return alpha == 0 ? 0 : std::clamp(255 - (255 - c) * 255 / alpha, 0, 255); };
+            line[x] = qRgba(channel(r), channel(g), channel(b), alpha * qAlpha(line[x]) / 255);
+        }
+    }
+    return image;
+}
+
 bool IsDarkPalette(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();

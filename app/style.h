@@ -2,6 +2,8 @@
 // input pages and the results page.
 #pragma once
 
+#include <QImage>
+
 #include "print/style.h"
 #include <QColor>
 #include <QFont>
@@ -28,6 +30,11 @@ int Px(int pixels);
 // palette (light text on a dark window) lighter inks on darker grounds, so
 // that each reads as well as on a light one.
 bool IsDarkPalette(const QPalette& palette);
+
+// The picture with its white ground made transparent: each pixel's share of
+// white becomes transparency, so that on any ground it shows as it did on
+// white, its anti-aliased edges without a light fringe.
+QImage WithoutWhiteGround(const QImage& picture);
 // The contrast ratio of two colours by their relative luminance, from 1 (the
 // same) to 21 (black on white), as accessibility guidelines measure it.
 double ContrastRatio(const QColor& a, const QColor& b);

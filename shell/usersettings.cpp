@@ -16,6 +16,7 @@ QString FolderKey(TFolderKind kind)
     case TFolderKind::Open: return QStringLiteral("Mape/Otvori");
     case TFolderKind::Save: return QStringLiteral("Mape/Spremi");
     case TFolderKind::Export: return QStringLiteral("Mape/Izvoz");
+    case TFolderKind::Drawing: return QStringLiteral("Mape/Crtezi");
     }
     return {};
 }

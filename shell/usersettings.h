@@ -18,7 +18,7 @@ class QSettings;
 namespace kv {
 
 // The file dialogs that each remember their own folder.
-enum class TFolderKind { Open, Save, Export };
+enum class TFolderKind { Open, Save, Export, Drawing };
 
 class TUserSettings {
 public:

@@ -18,6 +18,11 @@ foreach(f bin/korvanta share/applications/korvanta.desktop share/mime/packages/k
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The window's export module, in the program's own library folder.
+file(GLOB_RECURSE module "${PREFIX}/lib*/korvanta-export.so")
+if(NOT module)
+  message(FATAL_ERROR "not installed: the export module korvanta-export.so")
+endif()
 file(READ "${PREFIX}/share/applications/korvanta.desktop" entry)
 foreach(line "Exec=korvanta %f" "MimeType=application/x-korvanta-project;" "Icon=korvanta")
   string(FIND "${entry}" "\n${line}\n" at)

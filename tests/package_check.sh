@@ -68,8 +68,11 @@ for entry in \
 done
 # Nothing else: no build or test files, no caches that the triggers make;
 # owned by root, directories 755, files 644 and programs 755.
-allowed='^\./usr/(bin|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions|lintian/overrides))/'
-parents='^\./(usr/(share/((doc|icons|man|mime|bash-completion|lintian)/)?)?)?$'
+# The window's export module lives in the program's own library folder.
+module='^-rw-r--r-- root/root \./usr/lib/([a-z0-9_-]+/)?korvanta/modules/korvanta-export\.so$'
+grep -qE -- "$module" "$scratch/contents" || { cat "$scratch/contents"; fail "not in the package: the export module"; }
+allowed='^\./usr/(bin|lib/([a-z0-9_-]+/)?korvanta|share/(applications|doc/korvanta|icons/hicolor|man/man1|metainfo|mime/packages|korvanta|bash-completion/completions|lintian/overrides))/'
+parents='^\./(usr/((share/((doc|icons|man|mime|bash-completion|lintian)/)?)|(lib/([a-z0-9_-]+/)?))?)?$'
 while read -r mode owner path; do
   [ "$owner" = root/root ] || fail "$path belongs to $owner"
   [[ $path =~ $allowed || ($mode == d* && $path =~ $parents) ]] || fail "unexpected in the package: $path"
@@ -104,10 +107,13 @@ for option in $("$cli" --help | grep -oE '^  --[a-z-]+'); do
     fail "korvanta-cli(1) does not describe $option"
 done
 
-# Debian's hardening flags reached both programs (cmake/Hardening.cmake):
-# relocations read-only and bound at start-up, a position-independent
-# executable, the stack protector, and checked (fortified) libc calls.
-for program in "$root/usr/bin/korvanta" "$cli"; do
+# Debian's hardening flags reached both programs and the window's export
+# module (cmake/Hardening.cmake): relocations read-only and bound at
+# start-up, position-independent code, the stack protector, and checked
+# (fortified) libc calls.
+for program in "$root/usr/bin/korvanta" "$cli" "$root"/usr/lib/*korvanta/modules/korvanta-export.so \
+               "$root"/usr/lib/*/korvanta/modules/korvanta-export.so; do
+  [ -e "$program" ] || continue
   name=$(basename "$program")
   readelf -lW "$program" | grep -q GNU_RELRO || fail "$name: no GNU_RELRO segment (-z relro)"
   readelf -dW "$program" | grep -qE 'FLAGS.*\bNOW\b' || fail "$name: not bound at start-up (-z now)"

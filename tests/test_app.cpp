@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -21,6 +23,7 @@
 
 #include "app/dialogs.h"
 #include "app/mainform.h"
+#include "app/style.h"
 #include "app/widgets.h"
 #include "calc/calculate.h"
 #include "calc/blocks.h"
@@ -141,7 +144,67 @@ private slots:
         QCOMPARE(Form->DrawingList->currentRow(), 0);
         QCOMPARE(Form->DrawingList->item(0)->text(), QStringLiteral("Shema građevine"));
         QCOMPARE(Form->Logo.size(), QSize(480, 126));
-        QVERIFY(!Form->ReportLogo.isNull());
+        QVERIFY(!Form->ReportLogo().isNull());
+    }
+
+    // A window is made with its first page only; another page gets its
+    // controls when it is asked for or turned to, showing the project's
+    // values then, and the rest once the window is painted.
+    void pagesAreBuiltWhenNeeded()
+    {
+        CloseWindow();
+        test::TScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        const auto page = [](const char* key) { return Fields()[static_cast<std::size_t>(FindField(key))].Page; };
+        QVERIFY(form.Pages->PageBuilt(0));
+        QVERIFY(!form.Pages->PageBuilt(page("vb0")) && !form.Pages->PageBuilt(page("Tmax")));
+        QVERIFY(!form.FieldKeys[static_cast<std::size_t>(FindField("vb0"))].second);
+        QVERIFY(!form.LayerGrids[0]);
+
+        // A value the session took while the page was not built.
+        TPageValues values = form.PageValues();
+        values.Fields[static_cast<std::size_t>(FindField("vb0"))].Text = QStringLiteral("33,5");
+        values.Grids[0] = {{QStringLiteral("Crijep"), QStringLiteral("0,03"), QStringLiteral("20"), QString()}};
+        form.ShowPageValues(values);
+        QCOMPARE(qobject_cast<QLineEdit*>(form.FieldControl("VB0"))->text(), QStringLiteral("33,5"));
+        QVERIFY(form.Pages->PageBuilt(page("vb0")));
+
+        // Turned to: the layer grids hold the rows, the totals their sum;
+        // building a page is no step of the project's history.
+        const int steps = form.Session->History()->count();
+        for (int p = 0; p < kPageCount && !form.LayerGrids[0]; ++p) form.Pages->setCurrentIndex(p);
+        QVERIFY(form.LayerGrids[0]);
+        QCOMPARE(form.LayerGrids[0]->Cell(0, 0), QStringLiteral("Crijep"));
+        QVERIFY(form.LayerTotals[0]->text().contains(QStringLiteral("0,600")));
+        QCOMPARE(form.Session->History()->count(), steps);
+
+        form.Pages->setCurrentIndex(0);
+        QVERIFY(test::ShowActive(form));
+        for (int p = 0; p < kPageCount; ++p) QVERIFY(form.Pages->PageBuilt(p));
+    }
+
+    // On a dark palette the logo loses its white ground: over white every
+    // pixel shows as before, over a dark window an anti-aliased edge is no
+    // light fringe.
+    void logoLosesItsWhiteGround()
+    {
+        const QList<QColor> colours{Qt::white, QColor(20, 40, 90), QColor(200, 205, 220)};
+        QImage picture(static_cast<int>(colours.size()), 1, QImage::Format_RGB888);
+        for (int x = 0; x < colours.size(); ++x) picture.setPixelColor(x, 0, colours[x]);
+        const QImage logo = WithoutWhiteGround(picture);
+        QCOMPARE(logo.pixelColor(0, 0).alpha(), 0);
+        for (const QColor ground : {QColor(Qt::white), QColor(Qt::black)}) {
+            QImage shown(picture.size(), QImage::Format_RGB32);
+            shown.fill(ground);
+            QPainter(&shown).drawImage(0, 0, logo);
+            for (int x = 0; x < colours.size(); ++x) {
+                const QColor seen = shown.pixelColor(x, 0);
+                const QColor expected = ground == Qt::white ? colours[x] : (x == 0 ? ground : seen);
+                QVERIFY2(std::abs(seen.red() - expected.red()) <= 2 && std::abs(seen.blue() - expected.blue()) <= 2,
+                         qPrintable(seen.name()));
+            }
+            if (ground == Qt::black) QVERIFY(shown.pixelColor(2, 0).lightness() < 40);
+        }
     }
 
     // "Opći podaci" stands in two columns whose headings share one top line.

@@ -524,8 +524,9 @@ private slots:
         QCOMPARE(Dialogs->SaveAsked.last().FileName, File(QStringLiteral("Kuca.kvr")));
     }
 
-    // Recent projects, geometry and the results splitter survive a restart;
-    // a recent project that is gone leaves the list with a message.
+    // Recent projects, geometry, the results splitter and the drawing
+    // viewer's folder survive a restart; a recent project that is gone
+    // leaves the list with a message.
     void restartKeepsRecentProjectsAndGeometry()
     {
         const QString ini = File(QStringLiteral("korvanta.ini"));
@@ -534,6 +535,11 @@ private slots:
             Form->UseSettings(store);
             Save(File(QStringLiteral("a.kvr")));
             Save(File(QStringLiteral("b.kvr")));
+            QVERIFY(QDir(Dir->path()).mkpath(QStringLiteral("crtezi")));
+            Form->CalculateButton->click();
+            Form->OpenViewer();
+            Dialogs->SaveNames = {File(QStringLiteral("crtezi/shema.png"))};
+            QVERIFY(Form->Viewer->SaveCommand());
             Form->setGeometry(QRect(40, 50, 1000, 640));
             QVERIFY(Form->close());
         }
@@ -543,6 +549,10 @@ private slots:
         Form->UseSettings(store);
         QVERIFY(test::ShowActive(*Form));
         QCOMPARE(Form->size(), QSize(1000, 640));
+        Form->CalculateButton->click();
+        Form->OpenViewer();
+        QVERIFY(!Form->Viewer->SaveCommand());
+        QCOMPARE(QFileInfo(Dialogs->SaveAsked.last().FileName).absolutePath(), File(QStringLiteral("crtezi")));
         const QList<QAction*> recent = Form->RecentMenu->actions();
         QCOMPARE(recent.size(), 2);
         QVERIFY(recent[0]->text().startsWith(QStringLiteral("&1 b.kvr")));
@@ -900,7 +910,7 @@ private slots:
         });
         const bool printed = real.PrintPreview(Form.get(), [&](QPrinter& printer) {
             ++painted;
-            PaintReport(printer, Form->ReportLines, Form->Input, Form->Results, Form->ReportLogo, kProgramTitle,
+            PaintReport(printer, Form->ReportLines, Form->Input, Form->Results, Form->ReportLogo(), kProgramTitle,
                         [](const std::string&) {});
         });
         QVERIFY(!printed);

@@ -262,6 +262,7 @@ private slots:
             Form->SetChoice("BuildType", 2);
         } else {
             Form = std::make_unique<TMainForm>(*Dialogs);
+            Form->Pages->BuildAllPages();  // as after its first paint
         }
         QVERIFY2(Dialogs->Errors.isEmpty(), qPrintable(Dialogs->Errors.join(QStringLiteral("; "))));
         for (int k = 0; k < 3; ++k) {

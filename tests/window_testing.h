@@ -24,12 +24,15 @@
 namespace kv::test {
 
 // Shows `window`, makes it the active window and waits until it is; false
-// when it does not become active.
+// when it does not become active. The main window builds the pages it does
+// not show first once it is painted: it is waited for with all of them.
 inline bool ShowActive(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    auto* form = qobject_cast<TMainForm*>(&window);
+    return !form || QTest::qWaitFor([form] { return form->Pages->PageBuilt(form->Pages->count() - 2); });
 }
 
 // Answers the window's questions and file dialogs from a script and records
