@@ -497,8 +497,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         TResults previousResults;
         TReportLines previousLines;
         try {
-            if (const std::string missing = LoadCliProject(o.ComparePath, previousPages); !missing.empty())
+            if (const std::string missing = LoadCliProject(o.ComparePath, previousPages); !missing.empty()) {
+                notes.push_back(MissingKeysNote("Prethodna revizija: " + missing));
                 err << "korvanta-cli: upozorenje: Prethodna revizija: " << missing << "\n";
+            }
             ReadInput(previousPages, previous);
             CalculateReport(previous, previousResults, previousLines);
         } catch (const TKvError& e) {

@@ -808,9 +808,12 @@ TEST_F(TempDir, CommandLineConventions)
         {"$CLI --set B", 2, "korvanta-cli: Opcija --set traži KLJUČ=VRIJEDNOST", ""},
         {"$CLI --fields", 0, "", "\nRoofType\tizbor 0-2\tOblik krova: 0 "},
         // The previous revision compared: three inputs changed, appendix E lists them.
-        {"$CLI --set RoofAngle=35 --set vb0=35 --set Altitude=450 --compare p.kvr --lines - p.kvr | grep -A6 '^#1 Prilog E'",
+        {"$CLI --set RoofAngle=35 --set vb0=35 --set Altitude=450 --compare p.kvr --lines - p.kvr > e.txt; s=$?; "
+         "grep -A6 '^#1 Prilog E' e.txt; exit $s",
          0, "",
          "#1 Prilog E. Izmjene u odnosu na prethodnu reviziju\n"},
+        {"$CLI --set RoofAngle=35 --compare p.kvr --lines - p.kvr > e.txt; s=$?; grep -A6 '^#2 E.1' e.txt; exit $s", 0, "",
+         "|Nagib krova {alpha} [{deg}];30;35\n"},
         {"$CLI --compare nema.kvr", 2, "korvanta-cli: Prethodna revizija (--compare): ", ""},
         {"$CLI --compare", 2, "korvanta-cli: Opcija --compare traži vrijednost.", ""},
         // no display is ever needed, whatever platform the environment names
