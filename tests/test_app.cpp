@@ -207,14 +207,15 @@ private slots:
         }
     }
 
-    // "Opći podaci" stands in two columns whose headings share one top line.
+    // "Opći podaci" stands in two columns whose headings share one top line:
+    // the project's identification, then the building.
     void firstPageHasTwoColumns()
     {
         QLabel* left = nullptr;
         QLabel* right = nullptr;
         for (QLabel* label : Form->Pages->widget(0)->findChildren<QLabel*>()) {
             if (label->text() == QStringLiteral("Projekt")) left = label;
-            if (label->text() == QStringLiteral("Krov i lokacija")) right = label;
+            if (label->text() == QStringLiteral("Geometrija građevine")) right = label;
         }
         QVERIFY(left && right);
         const QPoint l = left->mapTo(Form.get(), QPoint(0, 0));
