@@ -105,7 +105,8 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
       Viewer(ResultsPage->Viewer), Dialogs(dialogs)
 {
     LoadLogos();
-    setWindowIcon(QIcon(QStringLiteral(":/app/ICON")));
+    const QImage icon = RawRgbImage(QStringLiteral(":/app/ICON_RGB"), QSize(64, 64));
+    setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/app/ICON")) : QIcon(QPixmap::fromImage(icon)));
     setWindowTitle(Session->Caption());
     setFont(WindowFont());
 
@@ -182,7 +183,9 @@ void TMainForm::LoadLogos()
     InitAppResources();
     // The window's pictures live under /app; the report's title-page logo is
     // the Word library's (ReportLogo).
-    Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
+    Logo = RawRgbImage(QStringLiteral(":/app/LOGO_RGB"), QSize(480, 126));
+    if (Logo.isNull())
+        Logo = LoadLogo(QStringLiteral(":/app/LOGO"), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logo.bmp")));
 }
 
 void TMainForm::BuildToolbar()

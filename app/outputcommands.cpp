@@ -1,6 +1,7 @@
 // The output commands of the main window: the export helper that every
 // document export goes through (Word, PDF, Excel), printing with its preview, and
 // About.
+#include <QFile>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,18 @@ QString AboutText()
                        QString(),
                        QStringLiteral("Rezultati su pomoć pri izradi projekta i potrebno ih je provjeriti.")}
         .join(QStringLiteral("\r\n"));
+}
+
+QImage RawRgbImage(const QString& resource, QSize size)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    const QByteArray pixels = file.readAll();
+    const qsizetype line = 3 * qsizetype(size.width());
+    if (size.isEmpty() || pixels.size() != line * size.height()) return QImage();
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(), line,
+                  QImage::Format_RGB888)
+        .copy();
 }
 
 QImage LoadLogo(const QString& resource, const QString& fallbackFile)

@@ -358,6 +358,21 @@ private slots:
         QVERIFY(LoadLogo(QStringLiteral(":/NOLOGO"), dir.filePath(QStringLiteral("none.bmp"))).isNull());
     }
 
+    // The raw pixels the window starts with are the logo and the icon the
+    // pictures show; a resource of another size gives no picture.
+    void rawPicturesAreThePngs()
+    {
+        const QImage logo = RawRgbImage(QStringLiteral(":/app/LOGO_RGB"), QSize(480, 126));
+        QCOMPARE(logo, LoadLogo(QStringLiteral(":/app/LOGO"), QString()));
+        const QImage icon = RawRgbImage(QStringLiteral(":/app/ICON_RGB"), QSize(64, 64));
+        QVERIFY(!icon.isNull());
+        const QImage big = QImage(QStringLiteral(":/app/ICON")).convertToFormat(QImage::Format_RGB888);
+        QCOMPARE(icon.pixelColor(32, 32).name(), big.pixelColor(128, 128).name());
+        QVERIFY(RawRgbImage(QStringLiteral(":/app/LOGO_RGB"), QSize(480, 125)).isNull());
+        QVERIFY(RawRgbImage(QStringLiteral(":/NOLOGO"), QSize(1, 1)).isNull());
+        QCOMPARE(Form->windowIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
+    }
+
     // "Novi" on an unchanged project loses nothing: it asks nothing.
     void newProjectOnUnchangedAsksNothing()
     {

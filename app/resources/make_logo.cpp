@@ -2,6 +2,9 @@
 // logo_report.png 800 x 210, the report's title-page logo built into word/) and the desktop icon (korvanta.png 256 x 256, the emblem alone). Not part of the build; rerun by hand after a change:
 //   g++ -std=c++20 -fPIC make_logo.cpp -o make_logo $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen ./make_logo
+// then the raw pixels the window loads at start (no image decoder needed):
+//   convert logo.png -depth 8 rgb:logo.rgb
+//   convert ../desktop/korvanta.png -resize 64x64 -depth 8 rgb:icon64.rgb
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
