@@ -117,12 +117,13 @@ TEST(FieldTable, PagesHoldTheirRowsInConstructionOrder)
     }
     EXPECT_EQ(field, kFieldCount);
 
-    // page 1: two columns, the second opening with its heading
+    // page 1: two columns, the project's identification (its 15 texts),
+    // then the building, the second opening with its heading
     const auto& first = pages[0].Rows;
     EXPECT_EQ(first[0].Kind, rkHeading);
     EXPECT_EQ(first[0].Text, "Projekt");
-    EXPECT_EQ(first[23].Kind, rkNextColumn);
-    EXPECT_EQ(first[24].Text, "Krov i lokacija");
+    EXPECT_EQ(first[16].Kind, rkNextColumn);
+    EXPECT_EQ(first[17].Text, "Geometrija građevine");
     EXPECT_EQ(first.back().Kind, rkHint);
     ASSERT_EQ(pages[1].Rows.size(), 1u);
     EXPECT_EQ(pages[1].Rows[0].Kind, rkLayerGrids);
