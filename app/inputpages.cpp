@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QUndoStack>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -232,12 +233,22 @@ void TInputPages::MeasureColumns()
     TChoiceList list;
     list.setParent(this);
     list.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A label's size hint lays its text out: only the few widest by the
+    // font's advance are laid out (the window's start waits for this).
+    std::vector<std::pair<int, QString>> labels;
+    const QFontMetrics metrics(label.font());
     for (const TFieldDef& field : Fields()) {
         if (field.Kind == fkSwitch) continue;
-        label.setText(FromUtf8(field.Label));
-        LabelWidth = std::max(LabelWidth, label.sizeHint().width());
+        const QString text = FromUtf8(field.Label);
+        labels.emplace_back(metrics.horizontalAdvance(text), text);
         if (field.Kind == fkChoice)
             for (std::string_view option : field.Options) list.addItem(QString::fromStdString(PlainText(option)));
+    }
+    const auto widest = labels.begin() + std::min<std::ptrdiff_t>(3, std::ssize(labels));
+    std::partial_sort(labels.begin(), widest, labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto l = labels.begin(); l != widest; ++l) {
+        label.setText(l->second);
+        LabelWidth = std::max(LabelWidth, label.sizeHint().width());
     }
     ListWidth = list.sizeHint().width();
 }
