@@ -164,16 +164,34 @@ void TInputPages::BuildAllPages()
     for (int page = 0; page < static_cast<int>(Built.size()); ++page) BuildPage(page);
 }
 
-void TInputPages::BuildPagesWhenIdle()
+void TInputPages::BuildPagesWhenIdle(std::function<void()> then)
 {
-    QTimer::singleShot(0, this, [this] { BuildAllPages(); });
+    constexpr int kPauseMs = 150;
+    QTimer::singleShot(kPauseMs, this, [this, then = std::move(then)]() mutable { BuildNextPage(std::move(then)); });
+}
+
+void TInputPages::BuildNextPage(std::function<void()> then)
+{
+    const auto next = std::find(Built.begin(), Built.end(), false);
+    if (next == Built.end()) {
+        if (then) then();
+        return;
+    }
+    BuildPage(static_cast<int>(next - Built.begin()));
+    QTimer::singleShot(0, this, [this, then = std::move(then)]() mutable { BuildNextPage(std::move(then)); });
 }
 
 void TInputPages::BuildPage(int page)
 {
     if (page < 0 || page >= static_cast<int>(Built.size()) || Built[static_cast<std::size_t>(page)]) return;
     Built[static_cast<std::size_t>(page)] = true;
-    CurrentArea = static_cast<QScrollArea*>(widget(page));
+    // The page's scrolling area in the place the tab holds for it.
+    QWidget* place = widget(page);
+    CurrentArea = new QScrollArea;
+    CurrentArea->setFrameShape(QFrame::NoFrame);
+    CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
+    CurrentArea->setWidgetResizable(true);
+    place->layout()->addWidget(CurrentArea);
     // In the page's area from the start, so that its controls are measured
     // in the pages' font; shown once complete.
     CurrentContent = new QWidget(CurrentArea);
@@ -212,17 +230,25 @@ void TInputPages::BuildPage(int page)
     if (!grids.empty()) UpdateLayerTotals();
     // Shown (when its page is) with every control in place.
     CurrentArea->setWidget(CurrentContent);
+    if (place->isVisible()) CurrentArea->show();
 }
 
 // --- Construction ------------------------------------------------------------------
 
 void TInputPages::NewPage(const QString& caption)
 {
-    CurrentArea = new QScrollArea;
-    CurrentArea->setFrameShape(QFrame::NoFrame);
-    CurrentArea->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields only
-    CurrentArea->setWidgetResizable(true);
-    addTab(CurrentArea, caption);
+    // The tab holds a place; the page's scrolling area and controls come
+    // when it is built.
+    auto* place = new QWidget;
+    auto* stack = new QVBoxLayout(place);
+    stack->setContentsMargins(0, 0, 0, 0);
+    addTab(place, caption);
+}
+
+QScrollArea* TInputPages::PageArea(int page) const
+{
+    const QWidget* place = widget(page);
+    return place ? place->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void TInputPages::MeasureColumns()
@@ -230,9 +256,10 @@ void TInputPages::MeasureColumns()
     // The widest label and the widest list of all pages, measured on one
     // label and one list of the pages' font and style.
     QLabel label(this);
+    // Before it is first shown a list's size hint fits its widest option;
+    // asking for AdjustToContents would make its popup as well.
     TChoiceList list;
     list.setParent(this);
-    list.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A label's size hint lays its text out: only the few widest by the
     // font's advance are laid out (the window's start waits for this).
     std::vector<std::pair<int, QString>> labels;
@@ -321,7 +348,6 @@ void TInputPages::AddField(const TFieldDef& field)
     case fkChoice: {
         auto* list = new TChoiceList;
         for (std::string_view option : field.Options) list->addItem(QString::fromStdString(PlainText(option)));
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->setCurrentIndex(0);
         CurrentColumn->addWidget(FieldLabel(label), CurrentRow, 0);
         CurrentColumn->addWidget(list, CurrentRow, 1, 1, 3);
@@ -621,7 +647,7 @@ void TInputPages::FocusField(int field)
     setCurrentIndex(Fields()[static_cast<std::size_t>(field)].Page);
     QWidget* control = FieldKeys[static_cast<std::size_t>(field)].second;
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* area = qobject_cast<QScrollArea*>(currentWidget())) area->ensureWidgetVisible(control);
+    if (QScrollArea* area = PageArea(currentIndex())) area->ensureWidgetVisible(control);
 }
 
 void TInputPages::FocusCell(const TGridCell& cell)
@@ -634,7 +660,7 @@ void TInputPages::FocusCell(const TGridCell& cell)
         if (widget(i)->isAncestorOf(grid)) setCurrentIndex(i);
     grid->setFocus(Qt::OtherFocusReason);
     grid->setCurrentCell(cell.Row, cell.Column);
-    if (auto* area = qobject_cast<QScrollArea*>(currentWidget())) area->ensureWidgetVisible(grid);
+    if (QScrollArea* area = PageArea(currentIndex())) area->ensureWidgetVisible(grid);
 }
 
 }  // namespace kv

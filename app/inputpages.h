@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,9 +62,14 @@ public:
     // show the session's values.
     void BuildPage(int page);
     void BuildAllPages();
-    // Builds the pages not built yet once the event loop is idle.
-    void BuildPagesWhenIdle();
+    // Builds the pages not built yet in the background: after a pause (the
+    // window manager and the screen finish showing the window first), then
+    // one page per turn of the event loop, so that a key or a click in
+    // between waits for one page at most; `then` runs after the last.
+    void BuildPagesWhenIdle(std::function<void()> then = {});
     bool PageBuilt(int page) const;
+    // The scrolling area of an input page once it is built, else null.
+    QScrollArea* PageArea(int page) const;
     // Shows the session's page values in every control that shows other ones;
     // refill: every grid anew, its first row current.
     void ShowValues(bool refill = true);
@@ -88,6 +94,7 @@ signals:
     void BuildingTypePicked(int type);
 
 private:
+    void BuildNextPage(std::function<void()> then);
     void NewPage(const QString& caption);
     // The widths every page's label column and lists take, from the field table.
     void MeasureColumns();

@@ -64,6 +64,11 @@ int main(int argc, char** argv)
 
     // Unfocused fields keep a visible frame on a dark desktop theme too.
     kv::UseWindowStyle();
+    // Every window of the program (dialogs, the drawing viewer, the print
+    // preview) writes in the window font. Controls are then made in the font
+    // they show rather than laid out in the desktop's first and again when
+    // placed on a page (about 4 ms of the start, a second font loaded).
+    QApplication::setFont(kv::WindowFont());
 
     kv::TQtDialogs dialogs;
     kv::TMainForm form(dialogs);

@@ -15,11 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -379,10 +381,12 @@ void TMainForm::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
     // The window stands on the screen: the pages not shown yet are built
-    // now, in the idle time after its first paint.
+    // in the background after its first paint, the results page last.
     if (FirstPainted) return;
     FirstPainted = true;
-    Pages->BuildPagesWhenIdle();
+    Pages->BuildPagesWhenIdle([page = QPointer<TResultsPage>(ResultsPage)] {
+        if (page) page->EnsureBuilt();
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

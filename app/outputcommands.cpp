@@ -2,6 +2,7 @@
 // document export goes through (Word, PDF, Excel), printing with its preview, and
 // About.
 #include <QFile>
+#include <QResource>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -49,11 +50,18 @@ QString AboutText()
 
 QImage RawRgbImage(const QString& resource, QSize size)
 {
+    const qsizetype line = 3 * qsizetype(size.width());
+    if (size.isEmpty()) return QImage();
+    // Stored uncompressed, the pixels are used where the program holds
+    // them (read-only; a change would copy them first).
+    if (const QResource stored(resource); stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
+        return stored.size() == line * size.height()
+                   ? QImage(stored.data(), size.width(), size.height(), line, QImage::Format_RGB888)
+                   : QImage();
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) return QImage();
     const QByteArray pixels = file.readAll();
-    const qsizetype line = 3 * qsizetype(size.width());
-    if (size.isEmpty() || pixels.size() != line * size.height()) return QImage();
+    if (pixels.size() != line * size.height()) return QImage();
     return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(), line,
                   QImage::Format_RGB888)
         .copy();

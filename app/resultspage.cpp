@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/dialogs.h"
 #include "app/style.h"
@@ -27,10 +28,20 @@ TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent)
     setFont(WindowFont());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TResultsPage::showEvent(QShowEvent* event)
+{
+    EnsureBuilt();
+    QWidget::showEvent(event);
+}
+
+void TResultsPage::EnsureBuilt()
+{
+    if (IsBuilt()) return;
     ResultsSplitter = new QSplitter(Qt::Horizontal);
     connect(ResultsSplitter, &QSplitter::splitterMoved, this, [this] { SplitterPlaced = true; });
     ResultsSplitter->setChildrenCollapsible(false);
-    layout->addWidget(ResultsSplitter);
 
     ReportView = new QPlainTextEdit;
     ReportView->setReadOnly(true);
@@ -55,6 +66,10 @@ TResultsPage::TResultsPage(TDialogs& dialogs, QWidget* parent) : QWidget(parent)
     // A splitter sized while its page was hidden lays its panes out anew
     // when first shown: the report's width is fitted again then.
     ResultsSplitter->installEventFilter(this);
+    layout()->addWidget(ResultsSplitter);
+    if (!KeptSplitter.isEmpty()) RestoreSplitter(std::exchange(KeptSplitter, QByteArray()));
+    // Built while the page shows: at once, not at the layout's next turn.
+    if (isVisible()) ResultsSplitter->show();
 }
 
 QWidget* TResultsPage::BuildDrawingPanel()
@@ -153,6 +168,7 @@ QWidget* TResultsPage::BuildScopeBand()
 
 void TResultsPage::ShowReport(const TReportLines& lines, const std::string& projectName)
 {
+    EnsureBuilt();
     const std::vector<std::string> rendered = kv::RenderReport(lines, projectName);
     std::string text;
     std::size_t size = 0;
@@ -176,6 +192,7 @@ void TResultsPage::ShowReport(const TReportLines& lines, const std::string& proj
 
 void TResultsPage::ShowNotes(const QStringList& notes)
 {
+    EnsureBuilt();
     QStringList items;
     for (const QString& note : notes) items << QStringLiteral("\u2022 ") + note;
     ScopeText->setText(items.join(u'\n'));
@@ -184,17 +201,20 @@ void TResultsPage::ShowNotes(const QStringList& notes)
 
 void TResultsPage::UpdateStaleBand(bool resultsValid)
 {
+    if (!IsBuilt()) return;  // no report shown yet
     StaleBand->setVisible(!resultsValid && !ReportView->document()->isEmpty());
 }
 
 void TResultsPage::Clear()
 {
+    if (!IsBuilt()) return;
     ReportView->clear();
     DrawingView->Clear();
 }
 
 void TResultsPage::ShowDrawing(const TInput* input, const TResults* results)
 {
+    EnsureBuilt();
     FollowDrawing(input, results);
     if (!input || !results) return;
     const int i = DrawingList->currentRow();
@@ -206,12 +226,13 @@ void TResultsPage::ShowDrawing(const TInput* input, const TResults* results)
 
 void TResultsPage::FollowDrawing(const TInput* input, const TResults* results)
 {
-    if (!Viewer || !Viewer->isVisible()) return;
+    if (!Viewer || !Viewer->isVisible() || !IsBuilt()) return;
     Viewer->ShowFigure(DrawingList->currentRow(), input, results);
 }
 
 void TResultsPage::OpenViewer(const TInput* input, const TResults* results)
 {
+    EnsureBuilt();
     if (!Viewer) {
         Viewer = new TFigureViewer(Dialogs, window());
         if (ViewerSettings) Viewer->UseSettings(*ViewerSettings);
@@ -224,16 +245,20 @@ void TResultsPage::OpenViewer(const TInput* input, const TResults* results)
     Viewer->activateWindow();
 }
 
-QByteArray TResultsPage::SplitterState() const { return ResultsSplitter->saveState(); }
+QByteArray TResultsPage::SplitterState() const { return IsBuilt() ? ResultsSplitter->saveState() : KeptSplitter; }
 
 void TResultsPage::RestoreSplitter(const QByteArray& state)
 {
+    if (!IsBuilt()) {
+        KeptSplitter = state;
+        return;
+    }
     if (!state.isEmpty() && ResultsSplitter->restoreState(state)) SplitterPlaced = true;
 }
 
 void TResultsPage::FitSplitter(int total)
 {
-    if (SplitterPlaced) return;
+    if (SplitterPlaced || !IsBuilt()) return;
     // The report keeps about half the width, never less than 380, and more
     // when its longest line needs it, leaving the drawings at least 300.
     int report = std::max(Px(380), total / 2 - Px(40));

@@ -28,7 +28,12 @@ class TDialogs;
 class TResultsPage : public QWidget {
     Q_OBJECT
 public:
+    // The page's controls are made when it is first shown or asked to show
+    // something (EnsureBuilt), not with the window: until then the pointers
+    // below are null.
     TResultsPage(TDialogs& dialogs, QWidget* parent = nullptr);
+    void EnsureBuilt();
+    bool IsBuilt() const { return ResultsSplitter != nullptr; }
 
     QFrame* ScopeBand = nullptr;
     QLabel* ScopeText = nullptr;
@@ -70,6 +75,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildScopeBand();
@@ -78,6 +84,7 @@ private:
     TDialogs& Dialogs;
     int ReportWidth = 0;  // of the longest report line, in pixels
     bool SplitterPlaced = false;  // by the user, or restored
+    QByteArray KeptSplitter;  // a position restored before the page was built
 };
 
 }  // namespace kv

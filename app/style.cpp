@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -100,6 +103,35 @@ public:
     {
         if (hint == SH_UnderlineShortcut) return 1;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // The menu bar's overflow button shows a chevron drawn here: the style's
+    // own picture is a PNG, and the first PNG read before the window shows
+    // first loads every image-format and icon-engine plugin (about 2 ms).
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const QColor ink = (widget ? widget->palette() : QApplication::palette()).color(QPalette::ButtonText);
+        const bool horizontal = icon == SP_ToolBarHorizontalExtensionButton;
+        QIcon chevrons;
+        for (const int side : {16, 32}) {
+            QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(ink, side / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const double unit = side / 16.0;
+            for (const double at : {4.0, 8.5}) {
+                // Two ">" (or "v") side by side: the menus that do not fit.
+                const QPointF a(at, 4), b(at + 3.5, 8), c(at, 12);
+                auto place = [&](QPointF p) { return horizontal ? p * unit : QPointF(p.y(), p.x()) * unit; };
+                painter.drawPolyline(QPolygonF{place(a), place(b), place(c)});
+            }
+            painter.end();
+            chevrons.addPixmap(QPixmap::fromImage(picture));
+        }
+        return chevrons;
     }
 
 private:

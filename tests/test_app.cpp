@@ -160,6 +160,7 @@ private slots:
         QVERIFY(!form.Pages->PageBuilt(page("vb0")) && !form.Pages->PageBuilt(page("Tmax")));
         QVERIFY(!form.FieldKeys[static_cast<std::size_t>(FindField("vb0"))].second);
         QVERIFY(!form.LayerGrids[0]);
+        QVERIFY(!form.ResultsPage->IsBuilt() && !form.ReportView);
 
         // A value the session took while the page was not built.
         TPageValues values = form.PageValues();
@@ -178,9 +179,18 @@ private slots:
         QVERIFY(form.LayerTotals[0]->text().contains(QStringLiteral("0,600")));
         QCOMPARE(form.Session->History()->count(), steps);
 
+        // After the first paint the rest are built in the background, one
+        // per turn of the event loop, the results page last.
         form.Pages->setCurrentIndex(0);
         QVERIFY(test::ShowActive(form));
+        QTRY_VERIFY(form.ResultsPage->IsBuilt());
         for (int p = 0; p < kPageCount; ++p) QVERIFY(form.Pages->PageBuilt(p));
+
+        // The results page turned to before that shows its controls at once.
+        TMainForm early(dialogs);
+        QVERIFY(test::ShowActive(early));
+        early.Pages->setCurrentWidget(early.ResultsPage);
+        QVERIFY(early.ResultsPage->IsBuilt() && early.ReportView->isVisible() && early.DrawingList->isVisible());
     }
 
     // On a dark palette the logo loses its white ground: over white every
@@ -314,7 +324,7 @@ private slots:
         for (const TFieldDef& f : Fields()) {
             if (f.Page != page || f.Kind == fkSwitch) continue;
             QWidget* control = Form->FieldControl(f.Key);
-            QVERIFY2(x(control) == left, f.Key.data());
+            QVERIFY2(x(control) == left, qPrintable(QString::number(x(control)) + QStringLiteral(" ") + QString::number(left)));
             if (f.Kind == fkChoice) QVERIFY2(control->width() == width, f.Key.data());
         }
     }

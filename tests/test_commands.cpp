@@ -467,6 +467,7 @@ private slots:
         Form.reset();
         Dialogs = std::make_unique<test::TScriptedDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->ResultsPage->EnsureBuilt();  // as the window does after its first paint
         Form->show();
 
         // Not an existing file: said, and the new project stands.
@@ -545,6 +546,7 @@ private slots:
         }
         Form.reset();
         Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->ResultsPage->EnsureBuilt();  // as the window does after its first paint
         QSettings store(ini, QSettings::IniFormat);
         Form->UseSettings(store);
         QVERIFY(test::ShowActive(*Form));

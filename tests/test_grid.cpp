@@ -308,7 +308,7 @@ private slots:
         // The page scrolls down to a row added below its visible part.
         Form->resize(1200, 600);
         for (int i = 0; i < 20; ++i) Form->AddLayerButtons[2]->click();
-        auto* page = qobject_cast<QScrollArea*>(Form->Pages->currentWidget());
+        QScrollArea* page = Form->Pages->PageArea(Form->Pages->currentIndex());
         TLayerGrid* wall = Grid(2);
         QVERIFY(page && FocusedEditor(wall));
         const QRect cell = wall->visualRect(wall->currentIndex());

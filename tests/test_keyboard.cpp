@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -255,9 +256,23 @@ private slots:
         UseWindowStyle();
         if (dark) QApplication::setPalette(DarkPalette());
         Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->ResultsPage->EnsureBuilt();  // as the window does after its first paint
         QVERIFY(kv::test::ShowActive(*Form));
         const QPalette palette = QApplication::palette();
         QCOMPARE(Form->Toolbar->palette().color(Form->Toolbar->backgroundRole()), palette.color(QPalette::Base));
+
+        // The menu bar's button for menus that do not fit: a chevron in the
+        // palette's button text, on either ground.
+        for (const auto icon : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+            const QImage chevron = Form->style()->standardIcon(icon, nullptr, Form->menuBar()).pixmap(16).toImage();
+            int inked = 0;
+            for (int y = 0; y < chevron.height(); ++y)
+                for (int x = 0; x < chevron.width(); ++x) {
+                    const QColor pixel = chevron.pixelColor(x, y);
+                    if (pixel.alpha() > 200 && pixel.rgb() == palette.color(QPalette::ButtonText).rgb()) ++inked;
+                }
+            QVERIFY2(inked >= 12, qPrintable(QString::number(inked)));
+        }
 
         // Unfocused frames, the focus in the project name.
         Edit("ProjectName")->setFocus();

@@ -336,6 +336,7 @@ private slots:
     {
         Dialogs = std::make_unique<TFakeDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->ResultsPage->EnsureBuilt();  // as the window does after its first paint
         Form->resize(1200, 800);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));

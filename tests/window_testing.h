@@ -117,6 +117,7 @@ struct TWindowFixture {
     {
         Dialogs = std::make_unique<TScriptedDialogs>();
         Form = std::make_unique<TMainForm>(*Dialogs);
+        Form->ResultsPage->EnsureBuilt();  // as the window does after its first paint
         if (size.isValid()) Form->resize(size);
         return ShowActive(*Form);
     }
