@@ -731,6 +731,14 @@ bool TMainForm::SaveAsCommand() { return SaveProject(true); }
 bool TMainForm::SaveProject(bool askName)
 {
     if (ExportRunning) return false;
+    // Pages the file would not give back as they stand: said, and the
+    // field or cell to mend takes the focus; nothing is asked or written.
+    if (const TCalculation blocked = Session->SaveBlocker(); !blocked.Message.isEmpty()) {
+        if (blocked.Cell) Pages->FocusCell(*blocked.Cell);
+        else Pages->FocusField(blocked.Field);
+        Dialogs.ShowError(this, blocked.Message);
+        return false;
+    }
     TFocusReturn focus(this, [this] { return FocusOnPage(); });
     const bool saved = Session->Save(
         askName, Settings.LastFolder(TFolderKind::Save),

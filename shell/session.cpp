@@ -313,7 +313,11 @@ void TProjectSession::FreshHistory()
 
 // --- Project commands ----------------------------------------------------------------
 
-bool TProjectSession::HasUnsavedChanges() const { return ProjectFileText(Pages) != SavedText; }
+bool TProjectSession::HasUnsavedChanges() const
+{
+    // Pages the file cannot hold as they stand are never saved as they are.
+    return ProjectFileText(Pages) != SavedText || !SaveBlocker().Message.isEmpty();
+}
 
 void TProjectSession::MarkSaved()
 {
@@ -398,6 +402,10 @@ bool TProjectSession::Save(bool askName, const QString& folder, const std::funct
             return false;
         }
     };
+    if (const TCalculation blocked = SaveBlocker(); !blocked.Message.isEmpty()) {
+        failed(blocked.Message);
+        return false;
+    }
     // The project's own file takes the plain save without a question; when
     // that fails, the dialog follows, where the project was, with its name.
     if (!askName && !ProjectPath.isEmpty() && write(ProjectPath)) return true;
@@ -430,22 +438,53 @@ TCalculation TProjectSession::CompareWith(const QString& path)
     return Calculate();
 }
 
+QString TProjectSession::InvalidCellMessage(const TGridCell& cell) const
+{
+    const TGridRow& row = Pages.Grids[static_cast<std::size_t>(cell.Kind)][static_cast<std::size_t>(cell.Row)];
+    const QString hint = AmbiguousNumberHint(row[static_cast<std::size_t>(cell.Column)]);
+    return QStringLiteral("Neispravan broj u slojevima \"%1\", red %2 (%3): %4")
+               .arg(GridName(cell.Kind))
+               .arg(cell.Row + 1)
+               .arg(row[0].trimmed().isEmpty() ? QStringLiteral("bez naziva") : row[0].trimmed(),
+                    FromUtf8(kLayerGridColumns[static_cast<std::size_t>(cell.Column)].Header)) +
+           (hint.isEmpty() ? QString() : QStringLiteral(" (") + hint + QLatin1Char(')'));
+}
+
+TCalculation TProjectSession::SaveBlocker() const
+{
+    // The file holds a number field's text with "." as separator and the
+    // layers as numbers: an ambiguous "1.200" would come back as 1,2 and a
+    // cell that is no number as 0. Other texts a field holds come back as
+    // they were typed.
+    TCalculation blocked;
+    for (const TFieldDef& field : Fields()) {
+        if (field.Kind != fkNumber && field.Kind != fkInteger) continue;
+        if (!IsAmbiguousNumber(Pages.Fields[static_cast<std::size_t>(field.Index)].Text)) continue;
+        blocked.Field = field.Index;
+        try {
+            kv::GetNumber(Pages, field.Key);
+        } catch (const std::exception& error) {
+            blocked.Message = QString::fromUtf8(error.what());
+        }
+        break;
+    }
+    if (blocked.Field < 0) {
+        blocked.Cell = FirstInvalidLayerCell(Pages);
+        if (!blocked.Cell) return blocked;
+        blocked.Message = InvalidCellMessage(*blocked.Cell);
+    }
+    blocked.Message += QStringLiteral(
+        ".\nProjekt nije spremljen: datoteka bi umjesto tog upisa spremila drugi broj. Ispravite ga pa spremite ponovo.");
+    return blocked;
+}
+
 TCalculation TProjectSession::Calculate()
 {
     TCalculation outcome;
     try {
         if (const auto cell = FirstInvalidLayerCell(Pages)) {
-            const TGridRow& row = Pages.Grids[static_cast<std::size_t>(cell->Kind)][static_cast<std::size_t>(cell->Row)];
             outcome.Cell = cell;
-            const QString& text = row[static_cast<std::size_t>(cell->Column)];
-            const QString hint = AmbiguousNumberHint(text);
-            throw TKvError((QStringLiteral("Neispravan broj u slojevima \"%1\", red %2 (%3): %4")
-                                .arg(GridName(cell->Kind))
-                                .arg(cell->Row + 1)
-                                .arg(row[0].trimmed().isEmpty() ? QStringLiteral("bez naziva") : row[0].trimmed(),
-                                     FromUtf8(kLayerGridColumns[static_cast<std::size_t>(cell->Column)].Header)) +
-                            (hint.isEmpty() ? QString() : QStringLiteral(" (") + hint + QLatin1Char(')')))
-                               .toStdString());
+            throw TKvError(InvalidCellMessage(*cell).toStdString());
         }
         Input = TInput{};
         kv::ReadInput(Pages, Input);

@@ -126,6 +126,8 @@ public:
     QUndoStack* History() const { return Steps; }
 
     // --- Project commands ------------------------------------------------------
+    // The pages differ from the file last opened or saved, or hold what a
+    // file cannot (SaveBlocker).
     bool HasUnsavedChanges() const;
     void MarkSaved();
     // New (after the question): the typical values of `type`, no file, no results.
@@ -151,6 +153,12 @@ public:
     // and a plain save that failed ask nameAsked for the file, proposing
     // ProposedProjectName(folder); an empty answer cancels. Every failed
     // write is told through `failed` and changes nothing. True when saved.
+    // What keeps the pages from being saved as they stand (Message empty:
+    // nothing): a number field holding an ambiguous number ("1.200" under a
+    // decimal comma), which the file would read back as another, or a layer
+    // cell that is no number, which it would hold as 0. Field or Cell names
+    // it. Save refuses such pages, before any question, writing nothing.
+    TCalculation SaveBlocker() const;
     bool Save(bool askName, const QString& folder, const std::function<QString(const QString& proposed)>& nameAsked,
               const std::function<void(const QString& message)>& failed);
 
@@ -200,6 +208,8 @@ signals:
 
 private:
     friend class TPagesStep;
+    // "Neispravan broj u slojevima ..." for a layer cell that is no number.
+    QString InvalidCellMessage(const TGridCell& cell) const;
     // Applies values from the history: shown, and a change of the project;
     // `status` replaces the status text unless the results went stale.
     void RestorePages(const TPageValues& values, const QString& status);

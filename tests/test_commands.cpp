@@ -108,6 +108,11 @@ class TCommandsTest : public QObject, public test::TWindowFixture {
     std::unique_ptr<QTemporaryDir> Dir;
 
     QString File(const QString& name) { return Dir->filePath(name); }
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     TState State() const
     {
@@ -335,6 +340,28 @@ private slots:
         QCOMPARE(Dialogs->Errors[0],
                  QStringLiteral("Datoteka \"") + path + QStringLiteral("\" ne može se spremiti: mapa ne postoji."));
         QVERIFY(State() == before);
+    }
+
+    // Ctrl+S with a field the file would read back as another number: the
+    // message, the focus in that field, no dialog, the file as it was; the
+    // window counts the pages as unsaved, so closing asks.
+    void saveRefusedForAnAmbiguousNumber()
+    {
+        const QString path = File(QStringLiteral("Kuca.kvr"));
+        Save(path);
+        Dialogs->SaveAsked.clear();
+        const QByteArray saved = ReadAll(path);
+        Edit("ProjectName")->setFocus();
+        Edit("L")->setText(QStringLiteral("1.200"));
+        QVERIFY(Form->windowTitle().contains(QLatin1Char('*')));
+        Dialogs->SaveNames = {path};
+        QVERIFY(!Form->SaveCommand());
+        QCOMPARE(Dialogs->Errors.size(), 1);
+        QVERIFY2(Dialogs->Errors[0].contains(QStringLiteral("upišite 1200 ili 1,2")), qPrintable(Dialogs->Errors[0]));
+        QVERIFY(Dialogs->SaveAsked.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), Edit("L"));
+        QCOMPARE(ReadAll(path), saved);
+        QVERIFY(Form->HasUnsavedChanges());
     }
 
     // Cancelling any file dialog changes nothing and shows nothing.

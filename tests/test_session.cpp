@@ -959,6 +959,59 @@ private slots:
         QVERIFY(errors.isEmpty() || !errors.first().isEmpty());
     }
 
+    // Pages the file would not give back as they stand are not saved: an
+    // ambiguous number in a field (it would come back as 1,2) or a layer cell
+    // that is no number (it would come back as 0). Nothing is asked or
+    // written, the message names the field or the cell. A field's other
+    // texts are saved as typed and come back so.
+    void saveRefusesWhatTheFileWouldChange_data()
+    {
+        QTest::addColumn<QString>("key");  // a field, else a cell of the roof's row 1
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("ambiguous field") << QStringLiteral("B") << -1 << QStringLiteral("1.200")
+                                         << QStringLiteral("\"1.200\" je nejasno: upišite 1200 ili 1,2");
+        QTest::newRow("ambiguous cell") << QString() << 2 << QStringLiteral("1.200")
+                                        << QStringLiteral("red 1 (Crijep): gama");
+        QTest::newRow("cell no number") << QString() << 1 << QStringLiteral("0,03x")
+                                        << QStringLiteral("Neispravan broj u slojevima \"");
+        QTest::newRow("field no number") << QStringLiteral("B") << -1 << QStringLiteral("1O") << QString();
+    }
+    void saveRefusesWhatTheFileWouldChange()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        const QString path = Dir->filePath(QStringLiteral("projekt.kvr"));
+        QStringList asked, errors;
+        auto ask = [&](const QString& proposed) {
+            asked << proposed;
+            return path;
+        };
+        auto fail = [&](const QString& message) { errors << message; };
+        if (!key.isEmpty()) Session->EditField(Field(key.toUtf8().constData()), Text(text));
+        else Session->EditGridCell(0, 0, column, text);
+
+        const TCalculation blocked = Session->SaveBlocker();
+        QCOMPARE(Session->Save(false, QString(), ask, fail), said.isEmpty());
+        if (said.isEmpty()) {
+            QVERIFY(blocked.Message.isEmpty());
+            TPageValues back = NewProjectPages(0);
+            LoadProjectFile(path, back);
+            QVERIFY(back == Session->PageValues());
+            return;
+        }
+        QVERIFY(asked.isEmpty() && !QFileInfo::exists(path));
+        QCOMPARE(errors, QStringList{blocked.Message});
+        QVERIFY2(blocked.Message.contains(said), qPrintable(blocked.Message));
+        QVERIFY(blocked.Message.endsWith(QStringLiteral("Ispravite ga pa spremite ponovo.")));
+        if (!key.isEmpty()) QCOMPARE(blocked.Field, Field(key.toUtf8().constData()));
+        else QVERIFY(blocked.Cell && blocked.Cell->Kind == 0 && blocked.Cell->Row == 0 && blocked.Cell->Column == column);
+        QVERIFY(Session->HasUnsavedChanges());
+    }
+
     void missingCommandLineProject()
     {
         const QString missing = Dir->filePath(QStringLiteral("nema.kvr"));
