@@ -15,6 +15,7 @@
 #include "app/style.h"
 #include "calc/report.h"
 #include "calc/version.h"
+#include "fileio/outputfile.h"
 #include "fileio/utf8text.h"
 
 namespace {
@@ -48,6 +49,9 @@ int AnswerInformationOption(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Started with a standard descriptor closed, the toolkit's files or a
+    // saved project could take its number and receive what is written there.
+    kv::HoldClosedStandardDescriptors();
     if (const int status = AnswerInformationOption(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(kv::FromUtf8(kv::kProgramName));
