@@ -461,11 +461,13 @@ TCalculation TProjectSession::SaveBlocker() const
         if (field.Kind != fkNumber && field.Kind != fkInteger) continue;
         if (!IsAmbiguousNumber(Pages.Fields[static_cast<std::size_t>(field.Index)].Text)) continue;
         blocked.Field = field.Index;
+        // The calculation's message for the field ("Neispravan broj u polju: ...").
         try {
             kv::GetNumber(Pages, field.Key);
         } catch (const std::exception& error) {
             blocked.Message = QString::fromUtf8(error.what());
         }
+        if (blocked.Message.isEmpty()) blocked.Message = AmbiguousNumberHint(Pages.Fields[static_cast<std::size_t>(field.Index)].Text);
         break;
     }
     if (blocked.Field < 0) {
