@@ -148,17 +148,17 @@ public:
     // The name a save dialog proposes: the project's own file, else
     // "Projekt.kvr" in `folder` (none: the dialog's own folder).
     QString ProposedProjectName(const QString& folder) const;
-    // Save (Ctrl+S, askName false) writes a project that has its own file
-    // there without a question; Save As (askName), a project never saved
-    // and a plain save that failed ask nameAsked for the file, proposing
-    // ProposedProjectName(folder); an empty answer cancels. Every failed
-    // write is told through `failed` and changes nothing. True when saved.
     // What keeps the pages from being saved as they stand (Message empty:
     // nothing): a number field holding an ambiguous number ("1.200" under a
     // decimal comma), which the file would read back as another, or a layer
     // cell that is no number, which it would hold as 0. Field or Cell names
     // it. Save refuses such pages, before any question, writing nothing.
     TCalculation SaveBlocker() const;
+    // Save (Ctrl+S, askName false) writes a project that has its own file
+    // there without a question; Save As (askName), a project never saved
+    // and a plain save that failed ask nameAsked for the file, proposing
+    // ProposedProjectName(folder); an empty answer cancels. Every failed
+    // write is told through `failed` and changes nothing. True when saved.
     bool Save(bool askName, const QString& folder, const std::function<QString(const QString& proposed)>& nameAsked,
               const std::function<void(const QString& message)>& failed);
 
