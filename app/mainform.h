@@ -40,13 +40,13 @@ class TLayerGrid;
 // The eleven lines of the About box, joined by CR LF.
 QString AboutText();
 
-// The picture of a built-in image, else of fallbackFile when that exists and
-// reads, else an empty image; always 24-bit RGB when not empty.
 // A picture stored as raw 8-bit RGB pixels of the given size (the window's
 // logo and icon: decoding a PNG before the window shows would first read the
 // metadata of every image-format plugin); a null image when the resource is
 // missing or of another size.
 QImage RawRgbImage(const QString& resource, QSize size);
+// The picture of a built-in image, else of fallbackFile when that exists and
+// reads, else an empty image; always 24-bit RGB when not empty.
 QImage LoadLogo(const QString& resource, const QString& fallbackFile);
 
 // What tells one export of the report from another.

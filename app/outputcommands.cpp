@@ -1,14 +1,14 @@
 // The output commands of the main window: the export helper that every
 // document export goes through (Word, PDF, Excel), printing with its preview, and
 // About.
-#include <QFile>
-#include <QResource>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QResource>
 #include <QScopedValueRollback>
 
 #include <exception>

@@ -2,11 +2,10 @@
 // input pages and the results page.
 #pragma once
 
-#include <QImage>
-
 #include "print/style.h"
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QString>

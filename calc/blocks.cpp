@@ -1,8 +1,8 @@
 #include "calc/blocks.h"
 
 #include <algorithm>
-#include <map>
 #include <array>
+#include <map>
 
 namespace kv {
 namespace {
