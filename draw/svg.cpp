@@ -19,16 +19,30 @@ QByteArray PictureSvg(const TFigurePainter& paint, const QString& title)
     generator.setSize(QSize(kFigureWidth, kFigureHeight));
     generator.setViewBox(QRect(0, 0, kFigureWidth, kFigureHeight));
     generator.setResolution(96);
-    generator.setTitle(title);
-    generator.setDescription(FromUtf8(kProgramTitle));
+    // Some versions of the generator write the title and the description as
+    // they are ("&" or "<" in a title broke the XML): it writes placeholders,
+    // replaced here by the texts escaped.
+    const QString titleMark = QStringLiteral("kv-svg-title"), descriptionMark = QStringLiteral("kv-svg-description");
+    generator.setTitle(titleMark);
+    generator.setDescription(descriptionMark);
     QPainter painter(&generator);
     const QRectF area(0, 0, kFigureWidth, kFigureHeight);
     painter.fillRect(area, Qt::white);
     paint(painter, area);
     painter.end();
-    // The generator escapes markup but writes control characters, U+FFFE and
-    // U+FFFF of a title or a label as they are: the picture is an XML part.
-    return XmlSafe(FromUtf8(std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())))).toUtf8();
+    QString text = FromUtf8(std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
+    const auto element = [](const QString& name, const QString& content) {
+        return QLatin1Char('<') + name + QLatin1Char('>') + content + QStringLiteral("</") + name + QLatin1Char('>');
+    };
+    const auto replaceFirst = [&text](const QString& from, const QString& to) {
+        if (const qsizetype at = text.indexOf(from); at >= 0) text.replace(at, from.size(), to);
+    };
+    replaceFirst(element(QStringLiteral("title"), titleMark), element(QStringLiteral("title"), title.toHtmlEscaped()));
+    replaceFirst(element(QStringLiteral("desc"), descriptionMark),
+                 element(QStringLiteral("desc"), FromUtf8(kProgramTitle).toHtmlEscaped()));
+    // Labels are escaped by the generator, which writes control characters,
+    // U+FFFE and U+FFFF as they are: the picture is an XML part.
+    return XmlSafe(text).toUtf8();
 }
 
 QByteArray FigureSvg(std::string_view name, const TInput& input, const TResults& results, int minTextPixels)

@@ -277,6 +277,25 @@ private slots:
         QCOMPARE(outside, 0);
     }
 
+    // A title with markup characters and a control character: the picture
+    // stays well-formed XML and reads back the title as given.
+    void svgTitleIsEscaped()
+    {
+        const QString title = QStringLiteral("a&B> \"Š\" <c>\u0003");
+        const QByteArray svg = PictureSvg([](QPainter&, const QRectF&) {}, title);
+        QXmlStreamReader xml(svg);
+        QString read, description;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                if (xml.name() == QStringLiteral("title")) read = xml.readElementText();
+                else if (xml.name() == QStringLiteral("desc")) description = xml.readElementText();
+            }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(read, QStringLiteral("a&B> \"Š\" <c>\uFFFD"));
+        QVERIFY(description.startsWith(QStringLiteral("Korvanta Analyzer")));
+        QVERIFY(QSvgRenderer(svg).isValid());
+    }
+
     void failedSaveLeavesNothing_data()
     {
         QTest::addColumn<QString>("relative");
